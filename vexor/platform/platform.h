@@ -1,0 +1,68 @@
+// The one place that knows the operating system.  platform_posix.cpp and
+// platform_win32.cpp implement it; CMake compiles exactly one of them.
+//
+// Every function that can fail returns 0 or the system's error code
+// (errno on POSIX, GetLastError on Windows).
+#ifndef VEXOR_PLATFORM_H
+#define VEXOR_PLATFORM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A system handle (a file descriptor, or a Win32 HANDLE) or kNoHandle.
+using PlatformHandle = std::intptr_t;
+inline constexpr PlatformHandle kNoHandle = -1;
+
+// The code a named mapping reports when another mapping of that name is
+// alive (ERROR_ALREADY_EXISTS); used as the exit code on every platform.
+inline constexpr int kErrorAlreadyExists = 183;
+
+// The size of the named file, looked up before it is opened.
+int platform_file_size(const char* path, std::uint64_t* size);
+
+// Opens an existing file for reading; others may read it too.
+int platform_open_read(const char* path, PlatformHandle* file);
+
+// Creates the read-only mapping object of the whole file under `name`.
+// A name that another live mapping holds gives kErrorAlreadyExists with
+// *mapping left at kNoHandle.  The name is private to the user.
+int platform_create_mapping(PlatformHandle file, const char* name,
+                            PlatformHandle* mapping);
+
+// Maps a read-only view of the first `size` bytes (size > 0).
+int platform_map_view(PlatformHandle file, PlatformHandle mapping,
+                      std::uint64_t size, const void** view);
+
+void platform_unmap_view(const void* view, std::uint64_t size);
+void platform_close_mapping(PlatformHandle mapping);
+void platform_close_file(PlatformHandle file);
+
+// The system's text for an error code, with its trailing blanks, control
+// characters and full stop removed; empty when the system has none.
+std::string platform_error_text(int code);
+
+// The code of the last failed C library call (errno on every platform).
+int platform_last_crt_error();
+
+// Writes `length` bytes as a new file, replacing one of that name.
+// *failed_step is 1 when the file could not be created, 2 when the
+// write failed.
+int platform_write_whole_file(const char* path, const void* bytes,
+                              std::size_t length, int* failed_step);
+
+// The local time, field for field as the Win32 SYSTEMTIME holds it.
+struct LocalTime {
+  std::uint16_t year, month, day_of_week, day;
+  std::uint16_t hour, minute, second, milliseconds;
+};
+LocalTime platform_local_time();
+
+// A millisecond tick count, the serial number of the volume that holds
+// the current directory (0 when it cannot be read), and a value that
+// differs between two processes started at the same moment.
+std::uint32_t platform_tick_count();
+std::uint32_t platform_volume_serial();
+std::uint32_t platform_process_entropy();
+
+#endif
