@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds everything twice and runs every test: a -Werror build, then an
+# AddressSanitizer + UndefinedBehaviorSanitizer build, then a short fuzz run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S . -B build/werror -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXOR_WERROR=ON
+cmake --build build/werror -j"$jobs"
+ctest --test-dir build/werror --output-on-failure -j"$jobs"
+
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXOR_WERROR=ON -DVEXOR_SANITIZE=ON \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake --build build/asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan --output-on-failure -j"$jobs"
+
+bash tools/fuzz.sh 60
+echo "All tests passed."
