@@ -10,6 +10,13 @@
 #include <cstdint>
 #include <string>
 
+// Lets the compiler check every printf-style call.
+#if defined(__GNUC__) || defined(__clang__)
+#define VEXOR_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
+#else
+#define VEXOR_PRINTF_FORMAT(fmt, first)
+#endif
+
 // A system handle (a file descriptor, or a Win32 HANDLE) or kNoHandle.
 using PlatformHandle = std::intptr_t;
 inline constexpr PlatformHandle kNoHandle = -1;

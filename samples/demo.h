@@ -1,0 +1,18 @@
+// The demo BGL: each record family adds the sections it shows.
+#ifndef SAMPLES_DEMO_H
+#define SAMPLES_DEMO_H
+
+#include <functional>
+#include <vector>
+
+#include "bgl_builder.h"
+
+using DemoSection = std::function<void(BglBuilder&)>;
+
+// One function per record family; each appends its sections.
+void add_frame_demo(std::vector<DemoSection>& sections);
+
+// The whole demo file.
+std::vector<std::uint8_t> build_demo_bgl();
+
+#endif

@@ -1,0 +1,27 @@
+// The decoder of each section type.  The section walk calls them once
+// per subsection with the subsection entry's record count, file offset
+// and length; the boundary sections are walked whole through their index.
+#ifndef VEXOR_DECODERS_H
+#define VEXOR_DECODERS_H
+
+#include <cstdint>
+
+struct Run;
+
+using SectionDecoder = void (*)(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length);
+
+void decode_airport_section(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length);
+void decode_vor_section(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length);
+void decode_ndb_section(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length);
+void decode_marker_section(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length);
+void decode_waypoint_section(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length);
+void decode_scenery_object_section(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length);
+void load_name_list(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length);
+void decode_model_data_section(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length);
+void decode_exclusion_section(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length);
+
+// Sections 32 (airspace boundaries) and 35 (geopolitical lines).
+void walk_boundary_section(Run& run, std::uint32_t type, std::uint32_t count, std::uint32_t table_offset,
+                           std::uint32_t table_size);
+
+#endif

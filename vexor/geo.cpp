@@ -1,0 +1,134 @@
+#include "geo.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "run.h"
+
+double decode_latitude(std::int32_t v) {
+  return 90.0 - static_cast<double>(v) * 180.0 * (1.0 / 536870912.0);
+}
+
+double decode_longitude(std::int32_t v) {
+  return static_cast<double>(v) * 360.0 * 1.241763432820638e-9 - 180.0;
+}
+
+// printf into a std::string, however long the result.
+static std::string format(const char* fmt, ...) VEXOR_PRINTF_FORMAT(1, 2);
+static std::string format(const char* fmt, ...) {
+  char local[64];
+  va_list args;
+  va_start(args, fmt);
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(local, sizeof local, fmt, args);
+  va_end(args);
+  std::string result;
+  if (n >= 0 && static_cast<std::size_t>(n) < sizeof local) {
+    result.assign(local, static_cast<std::size_t>(n));
+  } else if (n >= 0) {
+    std::vector<char> big(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(big.data(), big.size(), fmt, copy);
+    result.assign(big.data(), static_cast<std::size_t>(n));
+  }
+  va_end(copy);
+  return result;
+}
+
+std::string format_latlon(const Switches& sw, double value) {
+  if (!sw.degrees_minutes) return format("%0.6lf", value);
+  if (value >= 0.0) {
+    double d = std::trunc(value) + 0.0;  // never a negative zero
+    return format("%.0f %0.5lf", d, (value - d) * 60.0);
+  }
+  double a = -value;
+  double d = std::trunc(a);
+  return format("-%.0f %0.5lf", d, (a - d) * 60.0);
+}
+
+std::string format_altitude_mm(const Switches& sw, std::int32_t mm) {
+  double x = static_cast<double>(mm) * 0.001;
+  if (sw.feet) return format("\"%0.3lfF\"", x * kFeetPerMetre);
+  return format("\"%0.2lf\"", x);
+}
+
+std::string format_altitude_m(const Switches& sw, float metres) {
+  double m = metres;
+  if (sw.feet) return format("\"%0.3lfF\"", m * kFeetPerMetre);
+  return format("\"%0.2lf\"", m);
+}
+
+std::string format_range_m(const Switches& sw, float metres) {
+  double m = metres;
+  if (sw.nautical_miles) return format("\"%0.2lfN\"", m * 0.001 * kNauticalMilesPerKm);
+  return format("\"%0.2lf\"", m);
+}
+
+double great_circle_distance(double lat1, double lon1, double lat2, double lon2) {
+  double c = std::cos((lon2 - lon1) * kRadiansPerDegree);
+  double a = lat1 * kRadiansPerDegree;
+  double b = lat2 * kRadiansPerDegree;
+  double s = (std::cos(b - a) * (c + 1.0) - std::cos(b + a) * (1.0 - c)) * 0.5;
+  if (s > 1.0) s = 1.0;
+  if (s < -1.0) s = -1.0;
+  return std::acos(s) * kEarthRadius;
+}
+
+double initial_bearing(double lat1, double lon1, double lat2, double lon2) {
+  double a = lat1 * kRadiansPerDegree;
+  double b = lat2 * kRadiansPerDegree;
+  double delta = (lon2 - lon1) * kRadiansPerDegree;
+  double theta = std::atan2(std::sin(delta), std::cos(a) * std::tan(b) - std::sin(a) * std::cos(delta)) *
+                 kDegreesPerRadian;
+  if (theta < 0.0) theta += 360.0;
+  return theta;
+}
+
+// A field's decimal value: leading blanks, sign, digits, fraction and
+// exponent; the rest of the field ignored; 0 when there is no number.
+static double field_value(const char* begin, const char* end) {
+  std::string field(begin, end);
+  return std::strtod(field.c_str(), nullptr);
+}
+
+double parse_angle(const char* text) {
+  double sign = 1.0;
+  if (*text == 'N' || *text == 'E' || *text == '+') {
+    ++text;
+  } else if (*text == 'S' || *text == 'W' || *text == '-') {
+    sign = -1.0;
+    ++text;
+  }
+  static const double kScale[3] = {1.0, 0.016666666666666666, 0.0002777777777777778};
+  double degrees = 0.0;
+  int fields = 0;
+  const char* p = text;
+  while (*p && fields < 3) {
+    if (*p == ':') {
+      ++p;
+      continue;
+    }
+    const char* start = p;
+    while (*p && *p != ':') ++p;
+    degrees += field_value(start, p) * kScale[fields];
+    ++fields;
+  }
+  if (fields == 0) return field_value(text, text + std::char_traits<char>::length(text));
+  return sign * degrees;
+}
+
+bool in_partial_circle(const PartialCircle& circle, double lat, double lon) {
+  if (!circle.active) return true;
+  double d = great_circle_distance(circle.center_lat, circle.center_lon, lat, lon);
+  return !(d > circle.radius_m);
+}
+
+std::int32_t double_to_s32(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<std::int32_t>(value);
+}

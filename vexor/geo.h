@@ -1,0 +1,39 @@
+// Coordinates, altitudes, distances and angles.
+#ifndef VEXOR_GEO_H
+#define VEXOR_GEO_H
+
+#include <cstdint>
+#include <string>
+
+struct Switches;
+struct PartialCircle;
+
+inline constexpr double kFeetPerMetre = 3.2808;
+// One nautical mile taken as 1.8532 km.
+inline constexpr double kNauticalMilesPerKm = 0.5396071659831643;
+inline constexpr double kRadiansPerDegree = 0.01745329251993889;
+inline constexpr double kDegreesPerRadian = 57.29577951309679;
+inline constexpr double kEarthRadius = 6367311.808279064484;
+inline constexpr unsigned long kLargestRadiusKm = 4000;
+
+double decode_latitude(std::int32_t v);
+double decode_longitude(std::int32_t v);
+
+// The formatted texts are returned whole: a value too large for the
+// usual 23 characters is never cut.
+std::string format_latlon(const Switches& sw, double degrees);
+std::string format_altitude_mm(const Switches& sw, std::int32_t mm);  // with its quotes
+std::string format_altitude_m(const Switches& sw, float metres);      // with its quotes
+std::string format_range_m(const Switches& sw, float metres);         // with its quotes
+
+double great_circle_distance(double lat1, double lon1, double lat2, double lon2);
+double initial_bearing(double lat1, double lon1, double lat2, double lon2);
+double parse_angle(const char* text);
+
+bool in_partial_circle(const PartialCircle& circle, double lat, double lon);
+
+// A double as a 32-bit integer without undefined behaviour: truncated
+// toward zero, saturated at the ends of the range, NaN as 0.
+std::int32_t double_to_s32(double value);
+
+#endif

@@ -1,0 +1,80 @@
+// The mapped input file, the header check and the bounds-checked reader.
+//
+// Every read of the BGL goes through Input: a read that would leave the
+// file touches no memory, yields 0 and reports the damage once.
+#ifndef VEXOR_INPUT_H
+#define VEXOR_INPUT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform.h"
+
+struct MappedFile {
+  PlatformHandle file = kNoHandle;
+  PlatformHandle mapping = kNoHandle;
+  const std::uint8_t* view = nullptr;
+  std::uint32_t size = 0;
+};
+
+// Mapping-object names of the input and of the object-name catalogue.
+inline constexpr const char* kInputMappingName = "vexor_file";
+inline constexpr const char* kCatalogueMappingName = "xml_obj_file";
+
+// Returns 0, 5 for an empty file, or the system error code of the step
+// that failed; the message has then been printed and `mf` holds nothing.
+int map_file(const char* file_name, const char* mapping_name, MappedFile& mf);
+void unmap_file(MappedFile& mf);
+void report_system_error(const char* message, int code);
+
+// A bounds-checked view of the input.  Offsets are 64-bit so that an
+// offset from the file plus a field position can never wrap around.
+class Input {
+ public:
+  Input() = default;
+  Input(const std::uint8_t* data, std::uint32_t size) : data_(data), size_(size) {}
+
+  std::uint32_t size() const { return size_; }
+  const std::uint8_t* data() const { return data_; }
+
+  // True when `length` bytes at `offset` lie inside the file.
+  bool contains(std::uint64_t offset, std::uint64_t length) const {
+    return offset <= size_ && length <= size_ - offset;
+  }
+
+  std::uint8_t u8(std::uint64_t offset);
+  std::uint16_t u16(std::uint64_t offset);
+  std::uint32_t u32(std::uint64_t offset);
+  std::int32_t s32(std::uint64_t offset) { return static_cast<std::int32_t>(u32(offset)); }
+  std::int16_t s16(std::uint64_t offset) { return static_cast<std::int16_t>(u16(offset)); }
+  float f32(std::uint64_t offset);
+  double f64(std::uint64_t offset);
+
+  // Copies `length` bytes into `out`; bytes outside the file read as 0.
+  void bytes(std::uint64_t offset, void* out, std::size_t length);
+
+  // Prints one damaged-input line, "Damaged input at offset 0x...: <what>",
+  // and marks the run.  Lines after the first hundred are counted only.
+  void report_damage(std::uint64_t offset, const char* fmt, ...)
+      VEXOR_PRINTF_FORMAT(3, 4);
+
+  bool damaged() const { return damage_count_ > 0; }
+  unsigned damage_count() const { return damage_count_; }
+
+ private:
+  bool check_read(std::uint64_t offset, std::uint64_t length);
+
+  const std::uint8_t* data_ = nullptr;
+  std::uint32_t size_ = 0;
+  unsigned damage_count_ = 0;
+};
+
+// Accepted when the input is at least 56 bytes, byte 0 or byte 1 is 1,
+// and the u32 at 16 is the FS2004 facility mark.
+bool check_header(Input& in);
+
+inline constexpr std::uint32_t kFacilityMark = 0x08051803;
+inline constexpr std::uint32_t kHeaderSize = 56;
+
+#endif

@@ -1,0 +1,53 @@
+// The output stream and the document frame.
+//
+// All XML goes through one buffered writer.  It turns every LF into CR LF,
+// writes '.' as the decimal separator (the decoder never changes the C
+// locale) and remembers the first write error, which close() reports.
+#ifndef VEXOR_OUTPUT_H
+#define VEXOR_OUTPUT_H
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "platform.h"
+
+class Output {
+ public:
+  Output() = default;
+  ~Output();
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  // Creates or truncates the file; false when it cannot be created.
+  bool open(const char* file_name);
+  bool is_open() const { return file_ != nullptr; }
+
+  void write(const char* fmt, ...) VEXOR_PRINTF_FORMAT(2, 3);
+  // Writes `length` bytes as they are (LF still becomes CR LF).
+  void put(const char* text, std::size_t length);
+  void put(const char* text);
+  void put_char(char c);
+
+  // Flushes and closes; returns 0 or the system code of the first failed
+  // write.
+  int close();
+  int error() const { return error_; }
+
+ private:
+  void flush();
+
+  static constexpr std::size_t kBufferSize = 16384;
+  std::FILE* file_ = nullptr;
+  char buffer_[kBufferSize];
+  std::size_t used_ = 0;
+  int error_ = 0;
+};
+
+void write_document_header(Output& out);
+
+// Writes a block of bytes as a new file; 0, or the system code after the
+// "Can't open" or "Can't write" report.
+int write_whole_file(const char* path, const void* bytes, std::size_t length);
+
+#endif

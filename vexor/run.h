@@ -1,0 +1,41 @@
+// The state of one run of the decoder, passed by reference to every
+// decoder: the mapped input, the output, the switches, the
+// partial-decoding circle, the output directory and the collections.
+#ifndef VEXOR_RUN_H
+#define VEXOR_RUN_H
+
+#include <cstdint>
+#include <string>
+
+#include "collections.h"
+#include "input.h"
+#include "output.h"
+
+struct Switches {
+  std::int32_t quiet = 0;            // -t: no comments in the output
+  std::int32_t degrees_minutes = 0;  // -d: degrees and decimal minutes
+  std::int32_t feet = 0;             // -f: altitudes and lengths in feet
+  std::int32_t nautical_miles = 0;   // -m: ranges in nautical miles
+  const char* center_lat_text = nullptr;  // -n
+  const char* center_lon_text = nullptr;  // -e
+  unsigned long radius_km = 0;            // -r
+};
+
+struct PartialCircle {
+  std::int32_t active = 0;
+  double radius_m = 0.0;
+  double center_lat = 0.0;
+  double center_lon = 0.0;
+};
+
+struct Run {
+  MappedFile input_file;
+  Input in;
+  Output out;
+  Switches switches;
+  PartialCircle partial_circle;
+  std::string output_dir;  // OutputDir: with its trailing separator, or empty
+  Collections collections;
+};
+
+#endif

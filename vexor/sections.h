@@ -1,0 +1,41 @@
+// The section walk and the dispatch of each section type to its decoder.
+#ifndef VEXOR_SECTIONS_H
+#define VEXOR_SECTIONS_H
+
+#include <cstdint>
+
+struct Run;
+
+// Section types.
+enum SectionType : std::uint32_t {
+  kSectionAirport = 0x03,
+  kSectionVor = 0x13,
+  kSectionNdb = 0x17,
+  kSectionMarker = 0x18,
+  kSectionBoundary = 0x20,
+  kSectionWaypoint = 0x22,
+  kSectionGeopol = 0x23,
+  kSectionSceneryObject = 0x25,
+  kSectionNameList = 0x27,
+  kSectionModelData = 0x2B,
+  kSectionExclusion = 0x2E,
+};
+
+inline constexpr std::uint32_t kSectionEntrySize = 20;
+inline constexpr std::uint32_t kSubsectionEntrySize = 16;
+
+void walk_sections(Run& run);
+void walk_subsections(Run& run, std::uint32_t type, std::uint32_t count, std::uint32_t table_offset);
+
+// Checks a record before it is decoded: at least `min_size` bytes, and
+// `size` bytes from `record` inside both `end` (the end of what encloses
+// it) and the file.  Otherwise reports the damage and returns false; the
+// caller then ends its walk.
+bool record_fits(Run& run, const char* what, std::uint64_t record, std::uint64_t size,
+                 std::uint64_t min_size, std::uint64_t end);
+
+// The end of a subsection's records: offset + length, never past the end
+// of the file (a negative length counts as 0).
+std::uint64_t subsection_end(Run& run, std::uint32_t offset, std::int32_t length);
+
+#endif

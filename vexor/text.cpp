@@ -1,0 +1,191 @@
+#include "text.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "run.h"
+
+namespace {
+
+const char kAlphabet[] = "  0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Smallest and largest d for an ident of k characters, k = 1..5.
+struct IdentRange {
+  std::uint32_t smallest;
+  std::uint32_t largest;
+};
+constexpr IdentRange kIdentRanges[5] = {
+    {0, 1120},
+    {2432, 47424},
+    {94848, 1755808},
+    {3606656, 66724256},
+    {137055360, 2535525280u},
+};
+
+void put_reference(Output& out, unsigned char c) {
+  char ref[8];
+  std::snprintf(ref, sizeof ref, "&#x%.2X;", c);
+  out.put(ref);
+}
+
+}  // namespace
+
+bool is_forbidden_xml_byte(unsigned char c) {
+  return (c >= 0x01 && c <= 0x08) || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F);
+}
+
+std::string decode_region(std::uint32_t r) {
+  if (r > 1443) r &= 0x7FF;
+  if (r == 0) return std::string();
+  if (r < 2 || r > 1443) return "AA";
+  std::string result;
+  result += kAlphabet[r / 38];
+  result += kAlphabet[r % 38];
+  if (result[0] == ' ') result.erase(0, 1);
+  return result;
+}
+
+std::string decode_ident(std::uint32_t v, std::uint32_t bias) {
+  if (v == 0) return std::string();
+  std::uint32_t d = v - bias;
+  for (int k = 1; k <= 5; ++k) {
+    const IdentRange& range = kIdentRanges[k - 1];
+    if (d < range.smallest || d > range.largest) continue;
+    std::uint32_t n = (d - range.smallest) >> 5;
+    char digits[6] = {};
+    bool valid = true;
+    for (int i = k - 1; i >= 0; --i) {
+      std::uint32_t q = n % 38;
+      n /= 38;
+      if (q >= 36) valid = false;
+      digits[i] = kAlphabet[q + 2];
+    }
+    if (valid) return std::string(digits, static_cast<std::size_t>(k));
+    break;
+  }
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%.8X", v);
+  return hex;
+}
+
+void write_record_comment(Run& run, const char* label, std::uint64_t offset) {
+  std::uint32_t off32 = static_cast<std::uint32_t>(offset);
+  run.out.write("\n\t<!-- %s, offset 0x%.8X (%d) -->\n", label, off32, static_cast<std::int32_t>(off32));
+}
+
+void write_hex_dump(Run& run, std::uint64_t offset, std::uint64_t length) {
+  run.out.put("\t\t<!--");
+  std::uint64_t available = run.in.contains(offset, 0) ? run.in.size() - offset : 0;
+  if (length > available) {
+    run.in.report_damage(offset, "%llu bytes to dump, only %llu left in the file",
+                         static_cast<unsigned long long>(length),
+                         static_cast<unsigned long long>(available));
+    length = available;
+  }
+  const std::uint8_t* bytes = run.in.data() + (length ? offset : 0);
+  for (std::uint64_t i = 0; i < length; ++i) {
+    if (i % 16 == 0) run.out.put("\n\t\t\t");
+    if (i % 16 == 8) run.out.put_char(' ');
+    run.out.write("%.2X ", bytes[i]);
+  }
+  run.out.put("\n\t\t-->\n\n");
+}
+
+void write_quoted_text(Output& out, const char* text, std::size_t length) {
+  out.put_char('"');
+  for (std::size_t i = 0; i < length; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0 || is_forbidden_xml_byte(c)) continue;
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+                 c == '\t' || c == '\n' || c == '\r';
+    if (plain)
+      out.put_char(static_cast<char>(c));
+    else
+      put_reference(out, c);
+  }
+  out.put_char('"');
+}
+
+void write_quoted_text(Output& out, const std::string& text) {
+  write_quoted_text(out, text.data(), text.size());
+}
+
+void write_attribute_text(Output& out, const char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0 || is_forbidden_xml_byte(c)) continue;
+    if (c == '&' || c == '<' || c == '"' || c > 0x7F)
+      put_reference(out, c);
+    else
+      out.put_char(static_cast<char>(c));
+  }
+}
+
+void write_attribute_text(Output& out, const std::string& text) {
+  write_attribute_text(out, text.data(), text.size());
+}
+
+void write_sign_label_text(Output& out, const char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0 || is_forbidden_xml_byte(c)) continue;
+    if (c == '<')
+      out.put("&lt;");
+    else if (c == '>')
+      out.put("&gt;");
+    else if (c == '&' || c == '"' || c > 0x7F)
+      put_reference(out, c);
+    else
+      out.put_char(static_cast<char>(c));
+  }
+}
+
+void write_sign_label_text(Output& out, const std::string& text) {
+  write_sign_label_text(out, text.data(), text.size());
+}
+
+void write_comment_text(Output& out, const char* text, std::size_t length) {
+  // Forbidden bytes go first, so "-\x01-" also becomes "- -".
+  std::string kept;
+  for (std::size_t i = 0; i < length; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c != 0 && !is_forbidden_xml_byte(c)) kept += static_cast<char>(c);
+  }
+  char previous = 0;
+  for (char ch : kept) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (ch == '-' && previous == '-') out.put_char(' ');
+    if (c > 0x7F)
+      put_reference(out, c);
+    else
+      out.put_char(ch);
+    previous = ch;
+  }
+}
+
+void write_comment_text(Output& out, const std::string& text) {
+  write_comment_text(out, text.data(), text.size());
+}
+
+std::string read_file_text(Input& in, std::uint64_t offset, std::int64_t length, std::size_t max_length) {
+  if (length <= 0) return std::string();
+  std::uint64_t n = static_cast<std::uint64_t>(length);
+  if (n > max_length) n = max_length;
+  if (!in.contains(offset, n)) {
+    std::uint64_t available = in.contains(offset, 0) ? in.size() - offset : 0;
+    in.report_damage(offset, "a text of %llu bytes goes past the end of the file",
+                     static_cast<unsigned long long>(n));
+    n = available;
+  }
+  const char* p = reinterpret_cast<const char*>(in.data()) + (n ? offset : 0);
+  std::size_t end = 0;
+  while (end < n && p[end] != 0) ++end;
+  return std::string(p, end);
+}
+
+std::string format_object_id(Input& in, std::uint64_t offset) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.8x%.8x%.8x%.8x", in.u32(offset), in.u32(offset + 4),
+                in.u32(offset + 8), in.u32(offset + 12));
+  return text;
+}

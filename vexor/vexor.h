@@ -1,0 +1,31 @@
+// The run sequence of the decoder.
+#ifndef VEXOR_VEXOR_H
+#define VEXOR_VEXOR_H
+
+#include <string>
+
+struct Run;
+
+// Exit code of a run that met damaged input (no open or mapping failure
+// can give it).
+inline constexpr int kExitDamagedInput = 250;
+
+// File names longer than this are refused rather than cut.
+inline constexpr std::size_t kMaxFileName = 1023;
+
+// The whole program: banner, switches, names, decoding; returns the exit
+// code.
+int vexor_main(int argc, char** argv);
+
+// Writes the document for an input already mapped and accepted: head,
+// section walk, tail.  The output must be open and the collections
+// allocated; they are freed here.
+void decode_document(Run& run);
+
+// The name with its extension replaced; only the file-name part is
+// searched for the dot.
+std::string replace_extension(const std::string& name, const char* extension);
+// The directory part with its trailing separator, or empty.
+std::string directory_part(const std::string& path);
+
+#endif
