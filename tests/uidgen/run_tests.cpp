@@ -1,0 +1,147 @@
+// The real uidgen program: one run, a run whose output cannot be written,
+// and a burst of runs that must all print different identifiers.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <regex>
+#include <set>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const std::regex LinePattern("^([0-9A-F]{8} ){4}\r\n$");
+
+// The program under test and, when set, the runner to start it with.
+std::vector<std::string> command_line(const std::vector<std::string>& args) {
+  std::vector<std::string> argv;
+  if (const char* runner = std::getenv("VEXOR_TEST_RUNNER"); runner && *runner)
+    argv.push_back(runner);
+  const char* exe = std::getenv("UIDGEN_TEST_EXE");
+  argv.push_back(exe && *exe ? exe : UIDGEN_EXE);
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+struct Child {
+  pid_t pid = -1;
+  int output = -1;  // read end of its stdout pipe, or -1
+};
+
+// The environment with the sanitizer's leak check turned off at exit: it
+// costs tens of milliseconds per run, too much for a burst of a thousand.
+// The single runs keep it.
+std::vector<std::string> environment_without_leak_check() {
+  std::vector<std::string> env;
+  bool amended = false;
+  for (char** e = environ; *e; ++e) {
+    env.emplace_back(*e);
+    if (env.back().rfind("ASAN_OPTIONS=", 0) == 0) {
+      env.back() += ":detect_leaks=0";
+      amended = true;
+    }
+  }
+  if (!amended) env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+  return env;
+}
+
+// Starts uidgen with stdout on a pipe, or on `stdout_path` when given;
+// stderr goes to /dev/null.  `env` replaces the environment when given.
+Child start_uidgen(const std::vector<std::string>& args = {},
+                   const char* stdout_path = nullptr,
+                   std::vector<std::string>* env = nullptr) {
+  Child child;
+  int pipe_fds[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (stdout_path) {
+    posix_spawn_file_actions_addopen(&actions, 1, stdout_path, O_WRONLY, 0);
+  } else {
+    if (pipe(pipe_fds) != 0) ADD_FAILURE() << "pipe failed";
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+  }
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+
+  std::vector<std::string> argv_text = command_line(args);
+  std::vector<char*> argv;
+  for (std::string& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  if (env) {
+    for (std::string& e : *env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+  }
+  int rc = posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(),
+                        env ? envp.data() : environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) ADD_FAILURE() << "cannot start " << argv[0] << ": " << rc;
+  if (pipe_fds[1] >= 0) close(pipe_fds[1]);
+  child.output = pipe_fds[0];
+  return child;
+}
+
+// Reads everything the child printed and returns its exit code (-1 when
+// it did not exit normally).
+int finish_uidgen(Child& child, std::string* output) {
+  if (child.output >= 0) {
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(child.output, buffer, sizeof buffer)) != 0) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      if (output) output->append(buffer, static_cast<std::size_t>(n));
+    }
+    close(child.output);
+  }
+  int status = 0;
+  if (child.pid < 0 || waitpid(child.pid, &status, 0) != child.pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(UidgenRun, PrintsOneLineAndExitsWithZero) {
+  const std::vector<std::string> arg_sets[] = {{}, {"-x", "ignored"}};
+  for (const auto& args : arg_sets) {
+    Child child = start_uidgen(args);
+    std::string output;
+    EXPECT_EQ(finish_uidgen(child, &output), 0);
+    EXPECT_EQ(output.size(), 38u);
+    EXPECT_TRUE(std::regex_match(output, LinePattern)) << output;
+  }
+}
+
+TEST(UidgenRun, FailedWriteGivesNonZeroExitCode) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  Child child = start_uidgen({}, "/dev/full");
+  EXPECT_NE(finish_uidgen(child, nullptr), 0);
+}
+
+// Runs started together, many in the same millisecond, still print
+// different identifiers.
+TEST(UidgenRun, BurstOfRunsPrintsDistinctLines) {
+  const int runs = 1000;
+  const int batch = 20;
+  std::vector<std::string> env = environment_without_leak_check();
+  std::set<std::string> lines;
+  for (int started = 0; started < runs; started += batch) {
+    std::vector<Child> children;
+    for (int i = 0; i < batch; ++i) children.push_back(start_uidgen({}, nullptr, &env));
+    for (Child& child : children) {
+      std::string output;
+      ASSERT_EQ(finish_uidgen(child, &output), 0);
+      ASSERT_TRUE(std::regex_match(output, LinePattern)) << output;
+      lines.insert(output);
+    }
+  }
+  EXPECT_EQ(lines.size(), static_cast<std::size_t>(runs));
+}
+
+}  // namespace
