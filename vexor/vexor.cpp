@@ -44,6 +44,8 @@ bool name_too_long(const std::string& name, const char* what) {
   return true;
 }
 
+}  // namespace
+
 // The circle is active when both centre texts were given and the radius
 // is above 0; a centre on the equator or the prime meridian is a centre
 // like any other.
@@ -57,8 +59,6 @@ void set_partial_circle(Run& run) {
   c.center_lon = parse_angle(sw.center_lon_text);
   c.active = c.radius_m > 0.0 ? 1 : 0;
 }
-
-}  // namespace
 
 std::string replace_extension(const std::string& name, const char* extension) {
   std::size_t dir = name.find_last_of("\\/");

@@ -22,6 +22,9 @@ int vexor_main(int argc, char** argv);
 // allocated; they are freed here.
 void decode_document(Run& run);
 
+// Sets PartialCircle from the -n, -e and -r switches.
+void set_partial_circle(Run& run);
+
 // The name with its extension replaced; only the file-name part is
 // searched for the dot.
 std::string replace_extension(const std::string& name, const char* extension);
