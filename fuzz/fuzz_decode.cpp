@@ -1,0 +1,51 @@
+// Fuzz target: the whole decode of one input, in-process.
+//
+// The last byte of the input chooses the switches (-t, -d, -f, -m and a
+// partial-decoding circle), so every formatter and filter is reached
+// without disturbing the header.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "run.h"
+#include "vexor.h"
+
+static std::string g_model_dir;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Damage reports go to stdout; libFuzzer reports on stderr.
+  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+  char pattern[] = "/tmp/vexor-fuzz-XXXXXX";
+  if (!mkdtemp(pattern)) std::abort();
+  g_model_dir = std::string(pattern) + "/";
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 0xFFFFFFFFu) return 0;
+  Run run;
+  if (!allocate_collections(run.collections)) std::abort();
+  run.in = Input(data, static_cast<std::uint32_t>(size));
+  if (!check_header(run.in)) {
+    free_collections(run.collections);
+    return 0;
+  }
+  std::uint8_t choice = size ? data[size - 1] : 0;
+  run.switches.quiet = choice & 1;
+  run.switches.degrees_minutes = (choice >> 1) & 1;
+  run.switches.feet = (choice >> 2) & 1;
+  run.switches.nautical_miles = (choice >> 3) & 1;
+  if (choice & 0x10) {
+    run.switches.center_lat_text = "N47:30";
+    run.switches.center_lon_text = "E8:33";
+    run.switches.radius_km = 50;
+    set_partial_circle(run);
+  }
+  run.output_dir = g_model_dir;
+  if (!run.out.open("/dev/null")) std::abort();
+  decode_document(run);
+  run.out.close();
+  return 0;
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the decoder and decodes the bundled demo BGL into out/demo.xml
+# (models beside it), with the demo object-name catalogue.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXOR_TESTS=OFF -DVEXOR_QUILLET=OFF
+cmake --build build/release --target vexor -j"$(nproc 2>/dev/null || echo 2)"
+# The decoder reads "objfile.txt" from its own folder.
+if [ -f samples/objfile.txt ]; then cp samples/objfile.txt build/release/objfile.txt; fi
+mkdir -p out
+status=0
+build/release/vexor samples/demo.bgl out/demo.xml || status=$?
+echo "vexor exited with $status; the document is out/demo.xml"
+exit "$status"

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the fuzz target with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) and fuzzes the whole decoder for the given
+# number of seconds (default 60), starting from the demo BGL.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXOR_FUZZ=ON -DVEXOR_TESTS=OFF \
+      -DVEXOR_QUILLET=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake --build build/fuzz --target fuzz_decode -j"$(nproc 2>/dev/null || echo 2)"
+corpus=build/fuzz/corpus
+mkdir -p "$corpus"
+cp samples/*.bgl "$corpus"/ 2>/dev/null || true
+[ -d fuzz/regressions ] && cp fuzz/regressions/* "$corpus"/ 2>/dev/null || true
+# Every crash the fuzzer ever found stays a regression case.
+if [ -d fuzz/regressions ]; then
+  build/fuzz/fuzz/fuzz_decode -runs=0 fuzz/regressions/*
+fi
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build/fuzz/fuzz/fuzz_decode -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix=build/fuzz/ "$corpus"
