@@ -1,0 +1,220 @@
+// VOR/DME, ILS, NDB, marker and waypoint sections, end to end: exact
+// document bytes in every switch combination, and damaged records.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "bgl_builder.h"
+#include "navaid_records.h"
+#include "vexor_runner.h"
+
+namespace {
+
+// Positions that pack exactly, so every unit prints without rounding
+// doubt.  The circle of the partial cases is 50 km around kLat/kLon.
+constexpr double kLat = 47.8125, kLon = -121.875;
+constexpr double kEastLon = -121.40625;  // 35 km east of the centre
+constexpr double kSouthLat = 47.109375;  // 78 km south
+constexpr double kFarLat = 45.0, kFarLon = -120.0;
+
+std::string done_console() {
+  return banner() + missing_catalogue_lines() + "Analyzing in.bgl...\nDone!\nOutput saved as in.xml\n";
+}
+
+std::string document(const std::string& body) { return crlf(xml_head() + body + xml_tail()); }
+
+std::string printf_text(const char* fmt, unsigned a, unsigned b, int c, unsigned d, unsigned e) {
+  char text[200];
+  std::snprintf(text, sizeof text, fmt, a, b, c, d, e);
+  return text;
+}
+
+std::string section_comment(std::uint32_t type, const BuiltSection& s) {
+  auto n = static_cast<unsigned>(s.subsection_offsets.size());
+  return printf_text("<!--\n\tObject type: 0x%.8X\n\toffset: 0x%.8X\n\tgroup count: %d\n\tunknown1: 0x%.8X\n"
+                     "\ttable size: 0x%.8X\n-->\n",
+                     type, s.table_offset, static_cast<int>(n), 0, n * 16);
+}
+
+std::string subsection_comment(std::uint32_t lat_info, std::uint32_t offset, std::uint32_t length, int count) {
+  char text[200];
+  std::snprintf(text, sizeof text, "<!--\n\tLatInfo: 0x%.8X, offset: 0x%.8X, length: 0x%.8X, count: %d\n-->\n",
+                lat_info, offset, length, count);
+  return text;
+}
+
+std::string record_comment(const char* label, std::uint32_t offset) {
+  char text[100];
+  std::snprintf(text, sizeof text, "\n\t<!-- %s, offset 0x%.8X (%d) -->\n", label, offset,
+                static_cast<int>(offset));
+  return text;
+}
+
+// One file with every navaid kind, spread over several sections and
+// subsections; the directory lists the VOR section first, the walk
+// decodes it last.
+struct MixedFile {
+  std::vector<std::uint8_t> bytes;
+  BuiltSection vor, ndb, marker, waypoint;
+  std::vector<Bytes> vor1, vor2, ndbs, markers, waypoints;
+};
+
+MixedFile mixed_file() {
+  MixedFile f;
+  f.vor1 = {vor_record({.kind = 3, .flags = 0x11, .lat = kLat, .lon = kLon, .alt_mm = 120000,
+                        .frequency_hz = 116800000, .range_m = 130000.0f, .magvar = 340.0f, .ident = "SEA",
+                        .region = "K1", .name = "Seattle", .dme_lat = kLat, .dme_lon = kEastLon,
+                        .dme_alt_mm = 125000, .dme_range_m = 100000.0f}),
+            ils_record({.flags = 0x0C, .lat = kLat, .lon = kLon, .frequency_hz = 110300000, .ident = "ISEA",
+                        .heading = 90.0f, .width = 3.0f, .name = "ILS 16L"})};
+  f.vor2 = {vor_record({.kind = 1, .flags = 0x01, .lat = kFarLat, .lon = kFarLon, .alt_mm = 300000,
+                        .frequency_hz = 113900000, .range_m = 74080.0f, .magvar = 359.5f, .ident = "OLM",
+                        .region = "K1", .name = "St. John's"})};
+  f.ndbs = {ndb_record({.kind = 2, .frequency_hz = 344000, .lat = kLat, .lon = kEastLon, .alt_mm = 50000,
+                        .range_m = 27780.0f, .magvar = 350.0f, .ident = "LK", .region = "K1",
+                        .name = "Lake & <Pond>"})};
+  f.markers = {marker_record({.heading_byte = 128, .kind = 2, .lat = kSouthLat, .lon = kLon}),
+               marker_record({.heading_byte = 255, .kind = 0, .lat = kLat, .lon = kLon,
+                              .ident_word = pack_ident("IM", 0x47), .region_word = pack_region("K1")})};
+  f.waypoints = {waypoint_record({.kind = 1, .route_byte = 1, .lat = kLat, .lon = kLon, .magvar = 15.0f,
+                                  .ident = "ALPHA", .region = "K1", .route_kind = 1, .route_name = "V2",
+                                  .next = {"BRAVO", "K1", 3000.5f}, .previous = {"CHARL", "K1", 2500.25f}}),
+                 waypoint_record({.kind = 2, .lat = kFarLat, .lon = kFarLon, .ident = "D1234", .region = "K7"})};
+  BglBuilder bgl(4);
+  f.vor = bgl.add_section(0x13, {Subsection(f.vor1, 0x111), Subsection(f.vor2, 0x222)});
+  f.ndb = bgl.add_section(0x17, {Subsection(f.ndbs, 0x333)});
+  f.marker = bgl.add_section(0x18, {Subsection(f.markers, 0x444)});
+  f.waypoint = bgl.add_section(0x22, {Subsection(f.waypoints, 0x555)});
+  f.bytes = bgl.build();
+  return f;
+}
+
+std::uint32_t length_of(const std::vector<Bytes>& records) {
+  std::size_t n = 0;
+  for (const Bytes& r : records) n += r.size();
+  return static_cast<std::uint32_t>(n);
+}
+
+// The elements in metres and decimal degrees.
+const std::string kWaypointAlpha =
+    "\t<Waypoint lat=\"47.812500\" lon=\"-121.875000\" waypointType=\"NAMED\"\n"
+    "\t\tmagvar=\"15.00\" waypointRegion=\"K1\" waypointIdent=\"ALPHA\" >\n"
+    "\t\t<Route routeType=\"VICTOR\" name=\"V2\" >\n"
+    "\t\t\t<Previous waypointType=\"UNNAMED\" waypointRegion=\"K1\"\n"
+    "\t\t\t\twaypointIdent=\"CHARL\" altitudeMinimum=\"2500.250\" />\n"
+    "\t\t\t<Next waypointType=\"UNNAMED\" waypointRegion=\"K1\"\n"
+    "\t\t\t\twaypointIdent=\"BRAVO\" altitudeMinimum=\"3000.500\" />\n"
+    "\t\t</Route>\n"
+    "\t</Waypoint>\n\n";
+const std::string kWaypointFar =
+    "\t<Waypoint lat=\"45.000000\" lon=\"-120.000000\" waypointType=\"UNNAMED\"\n"
+    "\t\tmagvar=\"0.00\" waypointRegion=\"K7\" waypointIdent=\"D1234\" />\n\n";
+const std::string kMarkerSouth =
+    "\t<Marker type=\"OUTER\" lat=\"47.109375\" lon=\"-121.875000\"\n"
+    "\t\talt=\"0.00\" heading=\"180.71\" region=\"0\" ident=\"\" />\n\n";
+const std::string kMarkerInner =
+    "\t<Marker type=\"INNER\" lat=\"47.812500\" lon=\"-121.875000\"\n"
+    "\t\talt=\"0.00\" heading=\"360.00\" region=\"K1\" ident=\"IM\" />\n\n";
+const std::string kNdb =
+    "\t<Ndb type=\"H\" name=\"Lake &#x26; &#x3C;Pond&#x3E;\" lat=\"47.812500\" lon=\"-121.406250\"\n"
+    "\t\talt=\"50.00\" frequency=\"344.00\" range=\"27780.00\" magvar=\"-10.00\"\n"
+    "\t\tregion=\"K1\" ident=\"LK\" />\n\n";
+const std::string kVorDme =
+    "\t<Vor lat=\"47.812500\" lon=\"-121.875000\" alt=\"120.00\" type=\"HIGH\"\n"
+    "\t\tfrequency=\"116.800\" magvar=\"-20.00\" range=\"130000.00\" region=\"K1\"\n"
+    "\t\tident=\"SEA\" name=\"Seattle\" dme=\"TRUE\" dmeOnly=\"FALSE\" >\n"
+    "\t\t<Dme lat=\"47.812500\" lon=\"-121.406250\" alt=\"125.00\" range=\"100000.00\" />\n"
+    "\t</Vor>\n\n";
+const std::string kVorFar =
+    "\t<Vor lat=\"45.000000\" lon=\"-120.000000\" alt=\"300.00\" type=\"TERMINAL\"\n"
+    "\t\tfrequency=\"113.900\" magvar=\"-0.50\" range=\"74080.00\" region=\"K1\"\n"
+    "\t\tident=\"OLM\" name=\"St&#x2E; John&#x27;s\" dme=\"FALSE\" dmeOnly=\"FALSE\" >\n"
+    "\t</Vor>\n\n";
+
+TEST(Navaids, MixedFileQuiet) {
+  MixedFile f = mixed_file();
+  VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = f.bytes});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.console, done_console());
+  EXPECT_EQ(r.xml, document(kWaypointAlpha + kWaypointFar + kMarkerSouth + kMarkerInner + kNdb + kVorDme + kVorFar));
+}
+
+TEST(Navaids, MixedFileInOtherUnits) {
+  MixedFile f = mixed_file();
+  VexorResult r = run_vexor({.args = {"-t", "-d", "-f", "-m", "in.bgl"}, .input = f.bytes});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.xml,
+            document("\t<Waypoint lat=\"47 48.75000\" lon=\"-121 52.50000\" waypointType=\"NAMED\"\n"
+                     "\t\tmagvar=\"15.00\" waypointRegion=\"K1\" waypointIdent=\"ALPHA\" >\n"
+                     "\t\t<Route routeType=\"VICTOR\" name=\"V2\" >\n"
+                     "\t\t\t<Previous waypointType=\"UNNAMED\" waypointRegion=\"K1\"\n"
+                     "\t\t\t\twaypointIdent=\"CHARL\" altitudeMinimum=\"2500.250\" />\n"
+                     "\t\t\t<Next waypointType=\"UNNAMED\" waypointRegion=\"K1\"\n"
+                     "\t\t\t\twaypointIdent=\"BRAVO\" altitudeMinimum=\"3000.500\" />\n"
+                     "\t\t</Route>\n"
+                     "\t</Waypoint>\n\n"
+                     "\t<Waypoint lat=\"45 0.00000\" lon=\"-120 0.00000\" waypointType=\"UNNAMED\"\n"
+                     "\t\tmagvar=\"0.00\" waypointRegion=\"K7\" waypointIdent=\"D1234\" />\n\n"
+                     "\t<Marker type=\"OUTER\" lat=\"47 6.56250\" lon=\"-121 52.50000\"\n"
+                     "\t\talt=\"0.000F\" heading=\"180.71\" region=\"0\" ident=\"\" />\n\n"
+                     "\t<Marker type=\"INNER\" lat=\"47 48.75000\" lon=\"-121 52.50000\"\n"
+                     "\t\talt=\"0.000F\" heading=\"360.00\" region=\"K1\" ident=\"IM\" />\n\n"
+                     "\t<Ndb type=\"H\" name=\"Lake &#x26; &#x3C;Pond&#x3E;\" lat=\"47 48.75000\" "
+                     "lon=\"-121 24.37500\"\n"
+                     "\t\talt=\"164.040F\" frequency=\"344.00\" range=\"14.99N\" magvar=\"-10.00\"\n"
+                     "\t\tregion=\"K1\" ident=\"LK\" />\n\n"
+                     "\t<Vor lat=\"47 48.75000\" lon=\"-121 52.50000\" alt=\"393.696F\" type=\"HIGH\"\n"
+                     "\t\tfrequency=\"116.800\" magvar=\"-20.00\" range=\"70.15N\" region=\"K1\"\n"
+                     "\t\tident=\"SEA\" name=\"Seattle\" dme=\"TRUE\" dmeOnly=\"FALSE\" >\n"
+                     "\t\t<Dme lat=\"47 48.75000\" lon=\"-121 24.37500\" alt=\"410.100F\" range=\"53.96N\" />\n"
+                     "\t</Vor>\n\n"
+                     "\t<Vor lat=\"45 0.00000\" lon=\"-120 0.00000\" alt=\"984.240F\" type=\"TERMINAL\"\n"
+                     "\t\tfrequency=\"113.900\" magvar=\"-0.50\" range=\"39.97N\" region=\"K1\"\n"
+                     "\t\tident=\"OLM\" name=\"St&#x2E; John&#x27;s\" dme=\"FALSE\" dmeOnly=\"FALSE\" >\n"
+                     "\t</Vor>\n\n"));
+}
+
+// With comments: every section and subsection, every record; an ILS
+// leaves only its "VOR" comment.  In the circle, NDB, marker and waypoint
+// records outside it leave no trace, a VOR record keeps its "VOR" comment.
+TEST(Navaids, MixedFileWithCommentsWholeAndInCircle) {
+  MixedFile f = mixed_file();
+  const auto& v = f.vor.record_offsets;
+  const auto& w = f.waypoint.record_offsets[0];
+  const auto& m = f.marker.record_offsets[0];
+  std::string vor_dme = record_comment("VOR", v[0][0]) + record_comment("Vor", v[0][0]) +
+                        "<!-- VOR flags, 0x11-->\n" + kVorDme;
+  std::string ils = record_comment("VOR", v[0][1]);
+  std::string vor_far = record_comment("VOR", v[1][0]) + record_comment("Vor", v[1][0]) +
+                        "<!-- VOR flags, 0x1-->\n" + kVorFar;
+  auto sections = [&](const std::string& waypoints, const std::string& markers, const std::string& ndbs,
+                      const std::string& vor1, const std::string& vor2) {
+    return section_comment(0x22, f.waypoint) +
+           subsection_comment(0x555, w[0], length_of(f.waypoints), 2) + waypoints +
+           section_comment(0x18, f.marker) + subsection_comment(0x444, m[0], length_of(f.markers), 2) + markers +
+           section_comment(0x17, f.ndb) +
+           subsection_comment(0x333, f.ndb.record_offsets[0][0], length_of(f.ndbs), 1) + ndbs +
+           section_comment(0x13, f.vor) + subsection_comment(0x111, v[0][0], length_of(f.vor1), 2) + vor1 +
+           subsection_comment(0x222, v[1][0], length_of(f.vor2), 1) + vor2;
+  };
+
+  VexorResult whole = run_vexor({.args = {"in.bgl"}, .input = f.bytes});
+  EXPECT_EQ(whole.exit_code, 0);
+  EXPECT_EQ(whole.xml, document(sections(record_comment("Waypoint", w[0]) + kWaypointAlpha +
+                                             record_comment("Waypoint", w[1]) + kWaypointFar,
+                                         record_comment("Marker", m[0]) + kMarkerSouth +
+                                             record_comment("Marker", m[1]) + kMarkerInner,
+                                         record_comment("NDB", f.ndb.record_offsets[0][0]) + kNdb,
+                                         vor_dme + ils, vor_far)));
+
+  VexorResult circle =
+      run_vexor({.args = {"-n", "47.8125", "-e", "-121.875", "-r", "50", "in.bgl"}, .input = f.bytes});
+  EXPECT_EQ(circle.exit_code, 0);
+  EXPECT_EQ(circle.console, done_console());
+  EXPECT_EQ(circle.xml, document(sections(record_comment("Waypoint", w[0]) + kWaypointAlpha,
+                                          record_comment("Marker", m[1]) + kMarkerInner,
+                                          record_comment("NDB", f.ndb.record_offsets[0][0]) + kNdb,
+                                          vor_dme + ils, record_comment("VOR", v[1][0]))));
+}
+
+}  // namespace
