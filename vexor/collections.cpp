@@ -160,4 +160,5 @@ void free_collections(Collections& c) {
   }
   list_free(c.ils_list);
   list_free(c.sign_list);
+  c.airport_lookups.reset();
 }

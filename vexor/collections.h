@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 void* mem_alloc(std::size_t size);  // zero-filled, or null
 void* mem_realloc(void* block, std::size_t old_size, std::size_t new_size);
@@ -65,6 +66,9 @@ struct AirportIndex {
   std::uint32_t count = 0;
 };
 
+// What the airport decoder builds once from the collections below.
+struct AirportLookups;
+
 struct Collections {
   NameTable* city_names = nullptr;
   NameTable* state_names = nullptr;
@@ -74,6 +78,9 @@ struct Collections {
   RecordList ils_list;
   RecordList sign_list;
   AirportIndex airport_index;
+  // Built on first use by the airport decoder; the lists and the index
+  // above are complete before the airport section is decoded.
+  std::shared_ptr<AirportLookups> airport_lookups;
 };
 
 bool allocate_collections(Collections& c);

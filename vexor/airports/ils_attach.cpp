@@ -1,0 +1,204 @@
+// ILS records are written inside the runway they serve.  Nothing in
+// either record names the other: an ILS serves a runway end when it lies
+// near the runway on its extended centre line and points along it.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "airport_subrecords.h"
+#include "geo.h"
+#include "run.h"
+#include "sections.h"
+#include "text.h"
+
+// ILS record (the first 0x24 bytes as in the VOR/ILS section):
+//
+//   0x02  u32  record size, sub-records included
+//   0x07  u8   flags: 0x04 back course, 0x0C glide slope, 0x10 DME
+//   0x08  u32  longitude      0x0C  u32  latitude     0x10  s32  altitude, mm
+//   0x14  s32  frequency, Hz  0x18  f32  range, m     0x1C  f32  magnetic variation
+//   0x20  u32  ident (bias 0x42)
+//   0x2E  u8   high 4 bits: runway end (0 primary, 1 secondary)
+//   0x30  f32  heading        0x34  f32  width
+//   0x38  glide slope, DME and name sub-records at fixed places:
+//
+//     glide slope  DME   glide slope at  DME at  name at
+//     no           no    -               -       0x38
+//     yes          no    0x38            -       0x54
+//     no           yes   -               0x38    0x50
+//     yes          yes   0x38            0x54    0x6C
+//
+//   Glide slope: +8 lon, +12 lat, +16 s32 alt, +20 f32 range, +24 f32 pitch.
+//   DME: +8 lon, +12 lat, +16 s32 alt, +20 f32 range.
+//   Name: +2 u32 size, +6 the name (size - 6 bytes).
+
+namespace {
+
+constexpr std::uint32_t kIlsIdentBias = 0x42;
+constexpr std::uint64_t kIlsSubRecords = 0x38;
+// ILS names are kept in a 48-byte buffer in the source format.
+constexpr std::uint32_t kIlsNameMax = 47;
+constexpr double kBoxDegrees = 0.5;
+constexpr double kDistanceFactor = 0.899;
+constexpr double kAlignmentDegrees = 0.5;
+
+struct IlsLayout {
+  bool glide_slope;
+  bool dme;
+  std::uint64_t dme_at;
+  std::uint64_t name_at;
+};
+
+IlsLayout ils_layout(std::uint32_t flags) {
+  IlsLayout l;
+  l.glide_slope = (flags & 0x0C) == 0x0C;
+  l.dme = (flags & 0x10) != 0;
+  l.dme_at = l.glide_slope ? 0x54 : 0x38;
+  l.name_at = kIlsSubRecords + (l.glide_slope ? 0x1C : 0) + (l.dme ? 0x18 : 0);
+  return l;
+}
+
+const char* const kEndWords[2] = {"PRIMARY", "SECONDARY"};
+
+void write_ils(Run& run, const IlsCandidate& ils) {
+  const Switches& sw = run.switches;
+  std::uint64_t r = ils.record_offset;
+  std::uint32_t flags = run.in.u8(r + 7);
+  IlsLayout layout = ils_layout(flags);
+  std::string name = read_file_text(run.in, r + layout.name_at + 6, ils.name_length, kIlsNameMax);
+  std::string ident = decode_ident(run.in.u32(r + 0x20), kIlsIdentBias);
+
+  run.out.write("\t\t\t<Ils lat=\"%s\" lon=\"%s\"\n", format_latlon(sw, ils.lat).c_str(), format_latlon(sw, ils.lon).c_str());
+  run.out.write("\t\t\t\talt=%s heading=\"%.2lf\"\n", format_altitude_mm(sw, run.in.s32(r + 0x10)).c_str(),
+                ils.heading);
+  std::uint32_t end = run.in.u8(r + 0x2E) >> 4;
+  run.out.write("\t\t\t\tfrequency=\"%.3lf\" end=\"%s\" backCourse=\"%s\"\n", run.in.s32(r + 0x14) * 0.000001,
+                table_word(kEndWords, 2, end).c_str(), BooleanWords[(flags & 0x04) ? 1 : 0]);
+  double magvar = run.in.f32(r + 0x1C);
+  if (magvar >= 180.0) magvar -= 360.0;
+  run.out.write("\t\t\t\trange=%s magvar=\"%.2lf\" ident=\"%s\" width=\"%.2lf\"\n",
+                format_range_m(sw, run.in.f32(r + 0x18)).c_str(), magvar, ident.c_str(),
+                static_cast<double>(run.in.f32(r + 0x34)));
+  run.out.put("\t\t\t\tname=");
+  write_quoted_text(run.out, name);
+  if (!layout.glide_slope && !layout.dme) {
+    run.out.put(" />\n");
+    return;
+  }
+  run.out.put(">\n");
+  if (layout.glide_slope) {
+    std::uint64_t g = r + kIlsSubRecords;
+    run.out.write("\t\t\t\t<GlideSlope lat=\"%s\" lon=\"%s\"\n",
+                  format_latlon(sw, decode_latitude(run.in.s32(g + 12))).c_str(),
+                  format_latlon(sw, decode_longitude(run.in.s32(g + 8))).c_str());
+    run.out.write("\t\t\t\t\talt=%s pitch=\"%.2lf\" range=%s />\n", format_altitude_mm(sw, run.in.s32(g + 16)).c_str(),
+                  static_cast<double>(run.in.f32(g + 24)), format_range_m(sw, run.in.f32(g + 20)).c_str());
+  }
+  if (layout.dme) {
+    std::uint64_t d = r + layout.dme_at;
+    run.out.write("\t\t\t\t<Dme lat=\"%s\" lon=\"%s\" alt=%s range=%s />\n",
+                  format_latlon(sw, decode_latitude(run.in.s32(d + 12))).c_str(),
+                  format_latlon(sw, decode_longitude(run.in.s32(d + 8))).c_str(),
+                  format_altitude_mm(sw, run.in.s32(d + 16)).c_str(), format_range_m(sw, run.in.f32(d + 20)).c_str());
+  }
+  run.out.put("\t\t\t</Ils>\n");
+}
+
+// The name's length inside an ILS record that holds its sub-records; a
+// name record cut short or running past the ILS record is damage.
+std::uint32_t ils_name_length(Run& run, std::uint64_t record, std::uint64_t record_size, std::uint64_t name_at) {
+  std::uint64_t size = run.in.u32(record + name_at + 2);
+  std::uint64_t room = record_size - name_at - 6;
+  if (size < 6) {
+    run.in.report_damage(record + name_at, "ILS name record of size 0x%llX is smaller than its header",
+                         static_cast<unsigned long long>(size));
+    return 0;
+  }
+  std::uint64_t length = size - 6;
+  if (length > room) {
+    run.in.report_damage(record + name_at, "ILS name of %llu bytes goes past the end of its ILS record",
+                         static_cast<unsigned long long>(length));
+    length = room;
+  }
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(length, kIlsNameMax));
+}
+
+bool aligned(double a, double b) { return std::fabs(heading_difference(a, b)) < kAlignmentDegrees; }
+
+}  // namespace
+
+double heading_difference(double a, double b) {
+  double d = b - a;
+  if (std::fabs(d) < 180.0) return d;
+  if (d == 180.0 || d == -180.0) return 180.0;
+  if (d > 180.0) return 360.0 - d;
+  if (d < -180.0) return -360.0 - d;
+  return d;  // NaN
+}
+
+bool ils_serves_runway(double lat, double lon, double ils_heading, double runway_lat, double runway_lon,
+                       double length, double runway_heading) {
+  if (!(lat >= runway_lat - kBoxDegrees && lat <= runway_lat + kBoxDegrees)) return false;
+  if (!(lon >= runway_lon - kBoxDegrees && lon <= runway_lon + kBoxDegrees)) return false;
+  if (!(great_circle_distance(lat, lon, runway_lat, runway_lon) < kDistanceFactor * length)) return false;
+  // Roughly the direction in which the ILS lies, seen from the runway
+  // centre.
+  double bearing = initial_bearing(lat, lon, runway_lat, runway_lon) + 180.0;
+  if (bearing > 360.0) bearing -= 360.0;
+  double reciprocal = runway_heading + 180.0;
+  if (reciprocal > 360.0) reciprocal -= 360.0;
+  if (!aligned(bearing, ils_heading)) return false;
+  return aligned(bearing, runway_heading) || aligned(bearing, reciprocal);
+}
+
+IlsIndex::IlsIndex(std::vector<IlsCandidate> candidates) : by_latitude_(std::move(candidates)) {
+  std::stable_sort(by_latitude_.begin(), by_latitude_.end(),
+                   [](const IlsCandidate& a, const IlsCandidate& b) { return a.lat < b.lat; });
+}
+
+std::vector<const IlsCandidate*> IlsIndex::matches(double runway_lat, double runway_lon, double length,
+                                                   double runway_heading) const {
+  // The latitude band of the box test, with the same bounds the test uses.
+  double low = runway_lat - kBoxDegrees;
+  double high = runway_lat + kBoxDegrees;
+  auto first = std::lower_bound(by_latitude_.begin(), by_latitude_.end(), low,
+                                [](const IlsCandidate& c, double v) { return c.lat < v; });
+  auto last = std::upper_bound(first, by_latitude_.end(), high,
+                               [](double v, const IlsCandidate& c) { return v < c.lat; });
+  std::vector<const IlsCandidate*> found;
+  for (auto it = first; it != last; ++it)
+    if (ils_serves_runway(it->lat, it->lon, it->heading, runway_lat, runway_lon, length, runway_heading))
+      found.push_back(&*it);
+  std::sort(found.begin(), found.end(),
+            [](const IlsCandidate* a, const IlsCandidate* b) { return a->list_position < b->list_position; });
+  return found;
+}
+
+IlsIndex build_ils_index(Run& run) {
+  std::vector<IlsCandidate> candidates;
+  std::uint32_t position = 0;
+  for (const ListNode* node = run.collections.ils_list.head; node; node = node->next, ++position) {
+    std::uint64_t r = node->record_offset;
+    if (!run.in.contains(r, kNestedHeaderSize)) {
+      run.in.report_damage(r, "an ILS record header goes past the end of the file");
+      continue;
+    }
+    std::uint64_t size = run.in.u32(r + 2);
+    IlsLayout layout = ils_layout(run.in.u8(r + 7));
+    if (!record_fits(run, "ILS record", r, size, layout.name_at + kNestedHeaderSize, run.in.size())) continue;
+    IlsCandidate c;
+    c.lat = decode_latitude(run.in.s32(r + 0x0C));
+    c.lon = decode_longitude(run.in.s32(r + 0x08));
+    c.heading = run.in.f32(r + 0x30);
+    c.list_position = position;
+    c.record_offset = node->record_offset;
+    c.name_length = ils_name_length(run, r, size, layout.name_at);
+    candidates.push_back(c);
+  }
+  return IlsIndex(std::move(candidates));
+}
+
+void attach_ils(Run& run, double lat, double lon, double length, double heading) {
+  if (!run.collections.ils_list.head) return;
+  for (const IlsCandidate* ils : airport_lookups(run).ils.matches(lat, lon, length, heading)) write_ils(run, *ils);
+}
