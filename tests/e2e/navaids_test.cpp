@@ -218,3 +218,208 @@ TEST(Navaids, MixedFileWithCommentsWholeAndInCircle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file with one section of `type` holding these records in one
+// subsection.
+struct OneSection {
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint32_t> offsets;
+};
+
+OneSection one_section(std::uint32_t type, const std::vector<Bytes>& records) {
+  BglBuilder bgl(1);
+  BuiltSection s = bgl.add_section(type, {Subsection(records)});
+  return {bgl.build(), s.record_offsets[0]};
+}
+
+const std::string kName70(70, 'n');
+const std::string kName63(63, 'n');
+
+struct ElementCase {
+  const char* what;
+  std::uint32_t type;
+  std::vector<Bytes> records;
+  std::string body;
+};
+
+// Single records with -t: word tables and their values beyond the end,
+// the flag rule, names, magnetic variation, idents and regions.
+TEST(Navaids, RecordKindsAndEdges) {
+  const ElementCase cases[] = {
+      {"DME only, kind 0",
+       0x13,
+       {vor_record({.kind = 0, .flags = 0x10, .lat = kLat, .lon = kLon, .frequency_hz = 113900000,
+                    .magvar = 180.0f, .ident = "Z", .dme_lat = kLat, .dme_lon = kLon, .name_size = 6})},
+       "\t<Vor lat=\"47.812500\" lon=\"-121.875000\" alt=\"0.00\" type=\" \"\n"
+       "\t\tfrequency=\"113.900\" magvar=\"-180.00\" range=\"0.00\" region=\"\"\n"
+       "\t\tident=\"Z\" name=\"\" dme=\"TRUE\" dmeOnly=\"TRUE\" >\n"
+       "\t\t<Dme lat=\"47.812500\" lon=\"-121.875000\" alt=\"0.00\" range=\"0.00\" />\n"
+       "\t</Vor>\n\n"},
+      {"VOT with flags 0x31, a name cut to 63 bytes",
+       0x13,
+       {vor_record({.kind = 5, .flags = 0x31, .lat = kLat, .lon = kLon, .name = kName70})},
+       "\t<Vor lat=\"47.812500\" lon=\"-121.875000\" alt=\"0.00\" type=\"VOT\"\n"
+       "\t\tfrequency=\"0.000\" magvar=\"0.00\" range=\"0.00\" region=\"\"\n"
+       "\t\tident=\"\" name=\"" + kName63 + "\" dme=\"TRUE\" dmeOnly=\"FALSE\" >\n"
+       "\t\t<Dme lat=\"0.000000\" lon=\"0.000000\" alt=\"0.00\" range=\"0.00\" />\n"
+       "\t</Vor>\n\n"},
+      {"kind beyond the table, flags 0: no DME; a name size below 6",
+       0x13,
+       {vor_record({.kind = 6, .flags = 0x00, .lat = kLat, .lon = kLon, .name = "x", .name_size = 2})},
+       "\t<Vor lat=\"47.812500\" lon=\"-121.875000\" alt=\"0.00\" type=\"6\"\n"
+       "\t\tfrequency=\"0.000\" magvar=\"0.00\" range=\"0.00\" region=\"\"\n"
+       "\t\tident=\"\" name=\"\" dme=\"FALSE\" dmeOnly=\"FALSE\" >\n"
+       "\t</Vor>\n\n"},
+      {"flags 0x30: DME, bit 0 clear",
+       0x13,
+       {vor_record({.kind = 2, .flags = 0x30, .lat = kLat, .lon = kLon, .name = "A-B"})},
+       "\t<Vor lat=\"47.812500\" lon=\"-121.875000\" alt=\"0.00\" type=\"LOW\"\n"
+       "\t\tfrequency=\"0.000\" magvar=\"0.00\" range=\"0.00\" region=\"\"\n"
+       "\t\tident=\"\" name=\"A&#x2D;B\" dme=\"TRUE\" dmeOnly=\"TRUE\" >\n"
+       "\t\t<Dme lat=\"0.000000\" lon=\"0.000000\" alt=\"0.00\" range=\"0.00\" />\n"
+       "\t</Vor>\n\n"},
+      {"ILS alone: nothing", 0x13, {ils_record({.lat = kLat, .lon = kLon, .name = "ILS"})}, ""},
+      {"NDB kinds 0 and 4, a long name cut",
+       0x17,
+       {ndb_record({.kind = 0, .frequency_hz = 415500, .lat = kLat, .lon = kLon, .magvar = 5.0f,
+                    .ident = "ABCDE", .region = "A", .name = kName70}),
+        ndb_record({.kind = 4, .lat = kLat, .lon = kLon, .name = "x", .name_size = 0})},
+       "\t<Ndb type=\"COMPASS_POINT\" name=\"" + kName63 + "\" lat=\"47.812500\" lon=\"-121.875000\"\n"
+       "\t\talt=\"0.00\" frequency=\"415.50\" range=\"0.00\" magvar=\"5.00\"\n"
+       "\t\tregion=\"A\" ident=\"ABCDE\" />\n\n"
+       "\t<Ndb type=\"4\" name=\"\" lat=\"47.812500\" lon=\"-121.875000\"\n"
+       "\t\talt=\"0.00\" frequency=\"0.00\" range=\"0.00\" magvar=\"0.00\"\n"
+       "\t\tregion=\"\" ident=\"\" />\n\n"},
+      {"marker kinds 1, 3 and 4; idents below 71 use bias 0",
+       0x18,
+       {marker_record({.kind = 1, .lat = kLat, .lon = kLon, .alt_mm = -2500, .ident_word = 0x20}),
+        marker_record({.heading_byte = 64, .kind = 3, .lat = kLat, .lon = kLon, .ident_word = 71,
+                       .region_word = 1443}),
+        marker_record({.kind = 4, .lat = kLat, .lon = kLon, .ident_word = 70})},
+       "\t<Marker type=\"MIDDLE\" lat=\"47.812500\" lon=\"-121.875000\"\n"
+       "\t\talt=\"-2.50\" heading=\"0.00\" region=\"0\" ident=\"1\" />\n\n"
+       "\t<Marker type=\"BACKCOURSE\" lat=\"47.812500\" lon=\"-121.875000\"\n"
+       "\t\talt=\"0.00\" heading=\"90.35\" region=\"ZZ\" ident=\"0\" />\n\n"
+       "\t<Marker type=\"4\" lat=\"47.812500\" lon=\"-121.875000\"\n"
+       "\t\talt=\"0.00\" heading=\"0.00\" region=\"0\" ident=\"2\" />\n\n"},
+      {"waypoint kinds 0 and 8, route kinds 0 and 4, empty route, 8-byte and escaped names",
+       0x22,
+       {waypoint_record({.kind = 0, .route_byte = 1, .lat = kLat, .lon = kLon, .magvar = 200.0f,
+                         .route_kind = 0, .route_name = "ABCDEFGH"}),
+        waypoint_record({.kind = 8, .route_byte = 0xFF, .lat = kLat, .lon = kLon, .route_kind = 4,
+                         .route_name = "J\"1&<\xE9\x01>", .next = {"N", "", 0.0f}})},
+       "\t<Waypoint lat=\"47.812500\" lon=\"-121.875000\" waypointType=\" \"\n"
+       "\t\tmagvar=\"-160.00\" waypointRegion=\"\" waypointIdent=\"\" >\n"
+       "\t\t<Route routeType=\" \" name=\"ABCDEFGH\" >\n"
+       "\t\t</Route>\n"
+       "\t</Waypoint>\n\n"
+       "\t<Waypoint lat=\"47.812500\" lon=\"-121.875000\" waypointType=\"8\"\n"
+       "\t\tmagvar=\"0.00\" waypointRegion=\"\" waypointIdent=\"\" >\n"
+       "\t\t<Route routeType=\"4\" name=\"J&#x22;1&#x26;&#x3C;&#xE9;>\" >\n"
+       "\t\t\t<Next waypointType=\"UNNAMED\" waypointRegion=\"\"\n"
+       "\t\t\t\twaypointIdent=\"N\" altitudeMinimum=\"0.000\" />\n"
+       "\t\t</Route>\n"
+       "\t</Waypoint>\n\n"},
+  };
+  for (const ElementCase& c : cases) {
+    VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = one_section(c.type, c.records).bytes});
+    EXPECT_EQ(r.exit_code, 0) << c.what << "\n" << r.console;
+    EXPECT_EQ(r.xml, document(c.body)) << c.what;
+  }
+}
+
+// The walks: count 0 writes nothing; the waypoint walk goes by length
+// alone; the flags comment.
+TEST(Navaids, WalksAndComments) {
+  Bytes vor = vor_record({.kind = 1, .flags = 0x00, .lat = kLat, .lon = kLon});
+  BglBuilder bgl(2);
+  BuiltSection v = bgl.add_section(0x13, {Subsection({vor})});
+  BuiltSection w = bgl.add_section(0x22, {Subsection({waypoint_record({.lat = kLat, .lon = kLon}),
+                                                      waypoint_record({.lat = kLat, .lon = kLon})})});
+  std::vector<std::uint8_t> file = bgl.build();
+  // A waypoint count of 0: both records still decode.
+  file[w.table_offset + 4] = 0;
+  VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = file});
+  const std::string waypoint =
+      "\t<Waypoint lat=\"47.812500\" lon=\"-121.875000\" waypointType=\"NAMED\"\n"
+      "\t\tmagvar=\"0.00\" waypointRegion=\"\" waypointIdent=\"\" />\n\n";
+  const std::string vor_element =
+      "\t<Vor lat=\"47.812500\" lon=\"-121.875000\" alt=\"0.00\" type=\"TERMINAL\"\n"
+      "\t\tfrequency=\"0.000\" magvar=\"0.00\" range=\"0.00\" region=\"\"\n"
+      "\t\tident=\"\" name=\"\" dme=\"FALSE\" dmeOnly=\"FALSE\" >\n"
+      "\t</Vor>\n\n";
+  EXPECT_EQ(r.xml, document(waypoint + waypoint + vor_element));
+
+  // A VOR count of 0: nothing, not even a record comment.  Flags 0 print
+  // no digit in the flags comment.
+  std::vector<std::uint8_t> none = file;
+  none[v.table_offset + 4] = 0;
+  r = run_vexor({.args = {"-t", "in.bgl"}, .input = none});
+  EXPECT_EQ(r.xml, document(waypoint + waypoint));
+  r = run_vexor({.args = {"in.bgl"}, .input = file});
+  std::uint32_t at = v.record_offsets[0][0];
+  EXPECT_NE(r.xml.find(crlf(record_comment("VOR", at) + record_comment("Vor", at) + "<!-- VOR flags, 0x-->\n" +
+                            vor_element)),
+            std::string::npos)
+      << r.xml;
+}
+
+std::string damaged_console(const std::string& lines) {
+  return banner() + missing_catalogue_lines() + "Analyzing in.bgl...\n" + lines +
+         "The input is damaged: the output holds what could be decoded.\nOutput saved as in.xml\n";
+}
+
+std::string damage_line(std::uint32_t offset, const std::string& what) {
+  char text[40];
+  std::snprintf(text, sizeof text, "Damaged input at offset 0x%.8X: ", offset);
+  return text + what + "\n";
+}
+
+// A damaged record ends its walk with one line; what came before stays.
+TEST(Navaids, DamagedRecordsEndTheWalk) {
+  Bytes ok_vor = vor_record({.flags = 0x01, .lat = kLat, .lon = kLon, .name = "OK"});
+  Bytes ok_ndb = ndb_record({.lat = kLat, .lon = kLon});
+  Bytes ok_marker = marker_record({.lat = kLat, .lon = kLon});
+  Bytes ok_waypoint = waypoint_record({.lat = kLat, .lon = kLon});
+  const struct {
+    const char* what;
+    std::uint32_t type;
+    std::vector<Bytes> records;
+    std::string damage;  // reported at the second record, or `at` bytes into it
+    std::uint32_t at = 0;
+  } cases[] = {
+      {"VOR of size 0", 0x13, {ok_vor, vor_record({.size = 0})},
+       "VOR record of size 0x0 is smaller than its 0x2E bytes"},
+      {"VOR-DME too small for its DME", 0x13, {ok_vor, vor_record({.flags = 0x11, .size = 0x30})},
+       "VOR record of size 0x30 is smaller than its 0x46 bytes"},
+      {"ILS too small", 0x13, {ok_vor, ils_record({.size = 0x28})},
+       "ILS record of size 0x28 is smaller than its 0x38 bytes"},
+      {"VOR past its subsection", 0x13, {ok_vor, vor_record({.size = 0x100})},
+       "VOR record of size 0x100 goes past the end of the file (0x2E bytes left)"},
+      {"VOR name past its record", 0x13, {ok_vor, vor_record({.name = "AB", .name_size = 0x40}), ok_vor},
+       "VOR name sub-record of size 0x40 goes past the end of what encloses it (0x8 bytes left)", 0x28},
+      {"NDB of size 5", 0x17, {ok_ndb, ndb_record({.size = 5})},
+       "NDB record of size 0x5 is smaller than its 0x2E bytes"},
+      {"marker of size 0", 0x18, {ok_marker, marker_record({.size = 0})},
+       "marker record of size 0x0 is smaller than its 0x1C bytes"},
+      {"waypoint of size 0", 0x22, {ok_waypoint, waypoint_record({.size = 0})},
+       "waypoint record of size 0x0 is smaller than its 0x1C bytes"},
+      {"waypoint too small for its route", 0x22, {ok_waypoint, waypoint_record({.route_byte = 1, .size = 0x1C})},
+       "waypoint record of size 0x1C is smaller than its 0x3D bytes"},
+      {"a record header cut by the subsection", 0x22, {ok_waypoint, Bytes().u16(0x22).u16(0)},
+       "waypoint record header of 6 bytes goes past the end of its subsection (0x4 bytes left)"},
+  };
+  for (const auto& c : cases) {
+    OneSection f = one_section(c.type, c.records);
+    VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = f.bytes});
+    EXPECT_EQ(r.exit_code, 250) << c.what;
+    EXPECT_EQ(r.console, damaged_console(damage_line(f.offsets[1] + c.at, c.damage))) << c.what;
+    // The first record is written whole, the document is complete.
+    VexorResult good = run_vexor({.args = {"-t", "in.bgl"}, .input = one_section(c.type, {c.records[0]}).bytes});
+    EXPECT_EQ(r.xml, good.xml) << c.what;
+  }
+}
+
+}  // namespace

@@ -101,7 +101,8 @@ bool decode_vor_record(Run& run, std::uint64_t record, std::uint64_t end, std::u
   if (!read_record_size(run, "VOR record", record, end, false, size)) return false;
   std::uint8_t kind = run.in.u8(record + 0x06);
   std::uint8_t flags = run.in.u8(record + 0x07);
-  if (!record_fits(run, "VOR record", record, *size, minimum_size(kind, flags), end)) return false;
+  const char* what = kind == kKindIls ? "ILS record" : "VOR record";
+  if (!record_fits(run, what, record, *size, minimum_size(kind, flags), end)) return false;
   std::string name;
   if (kind != kKindIls &&
       !read_name_subrecord(run, "VOR name sub-record", record + name_position(flags), record + *size, &name))
