@@ -11,6 +11,7 @@ namespace {
 struct Parsed {
   int t = 0, d = 0, f = 0;
   const char* n = nullptr;
+  std::string n_text;  // n points into the argument words, gone after parse()
   unsigned long r = 0;
   std::vector<std::string> positional;
   std::string messages;
@@ -39,6 +40,8 @@ Parsed parse(std::vector<std::string> words) {
   for (std::string& w : words) argv.push_back(w.data());
   OptionScanner scanner;
   p.result = parse_switches(scanner, static_cast<int>(argv.size()), argv.data(), table, 5, take, &p, collect);
+  if (p.n) p.n_text = p.n;
+  p.n = nullptr;
   return p;
 }
 
@@ -56,7 +59,7 @@ TEST(Options, Arguments) {
   EXPECT_EQ(parse({"-r", "5", "-r", "7"}).r, 7u);
   Parsed p = parse({"-n", "-47:30"});
   EXPECT_EQ(p.result, -1);
-  EXPECT_STREQ(p.n, "-47:30");
+  EXPECT_EQ(p.n_text, "-47:30");
   // An empty argument converts nothing and leaves the value as it was.
   p = parse({"-r", "5", "-r", ""});
   EXPECT_EQ(p.result, -1);
