@@ -1,0 +1,70 @@
+#include "profile.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "settings.h"
+
+namespace {
+
+// The file is read afresh for every access, as the profile functions do.
+// Values are stored as typed: no escapes, no expansion of variables.
+std::unique_ptr<wxFileConfig> open_profile(const wxString& path) {
+  wxLogNull quiet;  // a missing or unreadable file just gives the defaults
+  auto config = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, path, wxEmptyString,
+                                               wxCONFIG_USE_LOCAL_FILE |
+                                                   wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
+  config->SetExpandEnvVars(false);
+  return config;
+}
+
+wxString entry(const char* section, const char* key) {
+  return wxString("/") + section + "/" + key;
+}
+
+}  // namespace
+
+wxString CProfile::DefaultPath() {
+  const wxString name =
+      wxString::FromUTF8(profile_file_name(std::string(wxStandardPaths::Get().GetExecutablePath().utf8_str())));
+#ifdef __WINDOWS__
+  const wxString dir = wxGetOSDirectory();
+#else
+  const wxString dir =
+      wxString::FromUTF8(profile_directory(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+#endif
+  return dir.empty() ? name : wxFileName(dir, name).GetFullPath();
+}
+
+int32_t CProfile::GetInt(const char* section, const char* key, int32_t defaultValue) const {
+  wxString text;
+  if (!open_profile(m_path)->Read(entry(section, key), &text)) return defaultValue;
+  const std::string value(text.utf8_str());
+  return profile_int(&value, defaultValue);
+}
+
+wxString CProfile::GetString(const char* section, const char* key, const wxString& defaultValue) const {
+  wxString text;
+  if (!open_profile(m_path)->Read(entry(section, key), &text)) return defaultValue;
+  return text;
+}
+
+void CProfile::WriteString(const char* section, const char* key, const wxString& value) const {
+  wxLogNull quiet;
+  const wxFileName file(m_path);
+  if (!file.GetPath().empty() && !wxFileName::DirExists(file.GetPath()))
+    wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  auto config = open_profile(m_path);
+  config->Write(entry(section, key), value);
+  config->Flush();
+}
+
+void CProfile::WriteInt(const char* section, const char* key, int32_t value) const {
+  WriteString(section, key, wxString::FromUTF8(profile_int_text(value)));
+}

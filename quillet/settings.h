@@ -1,0 +1,47 @@
+// The front end's profile: where the INI file lives, its sections and keys,
+// and the text forms of the values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Sections and keys of the profile.
+namespace ProfileKey {
+inline constexpr const char* Section = "Quillet";
+inline constexpr const char* LatLon = "LatLon";
+inline constexpr const char* Miles = "Miles";
+inline constexpr const char* Feet = "Feet";
+inline constexpr const char* Terse = "Terse";
+inline constexpr const char* InFile = "InFile";
+inline constexpr const char* Radius = "Radius";
+inline constexpr const char* CenterLat = "CenterLat";
+inline constexpr const char* CenterLon = "CenterLon";
+inline constexpr const char* PartialDecode = "PartialDecode";
+inline constexpr const char* PathsSection = "Paths";
+inline constexpr const char* Open = "Open";
+inline constexpr const char* Save = "Save";
+}  // namespace ProfileKey
+
+// The profile file is named after the executable: its file name without
+// the extension, followed by ".INI" ("quillet" gives "quillet.INI").
+std::string profile_file_name(std::string_view executablePath);
+
+// The user's configuration directory on a system without a Windows
+// directory: $XDG_CONFIG_HOME when set to an absolute path, else
+// $HOME/.config. Empty when neither is known.
+std::string profile_directory(const char* xdgConfigHome, const char* home);
+
+// An integer key read the way the INI profile functions read it: leading
+// blanks, an optional sign and the decimal digits that follow; a text with
+// no digits gives 0, a missing key the default. The result is 32 bits wide
+// (wrapping like the platform's unsigned result).
+int32_t profile_int(const std::string* text, int32_t defaultValue);
+
+// Integers are written with "%d", the centre with "%e".
+std::string profile_int_text(int32_t value);
+std::string profile_float_text(double value);
+
+// The directory part of a chosen path: its first characters up to where the
+// file name starts, so including the final separator.
+std::string directory_part(std::string_view path);

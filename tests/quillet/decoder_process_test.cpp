@@ -1,0 +1,123 @@
+// Running a decoder with both output streams on one pipe.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "decoder_process.h"
+#include "output_lines.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DecoderProcess : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("quillet_process_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string script(const std::string& text) {
+    const fs::path path = dir / "script in dir.bgl";
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  // Runs the request to its end and returns the list lines.
+  std::vector<std::string> run(const DecoderRequest& request) {
+    auto process = std::make_unique<CDecoderProcess>();
+    std::string error;
+    EXPECT_TRUE(process->SpawnWithPipe(request, error)) << error;
+    std::vector<std::string> lines;
+    COutputLines splitter;
+    char buffer[7];  // small reads: lines arrive in pieces
+    for (;;) {
+      const size_t got = process->Read(buffer, sizeof buffer);
+      if (got == 0) break;
+      splitter.Feed(buffer, got, lines);
+    }
+    splitter.Finish();
+    process->Close();
+    return lines;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(DecoderProcess, StdoutAndStderrArriveInOrderOnOnePipe) {
+  DecoderRequest r;
+  r.decoderPath = QUILLET_FAKE_DECODER;
+  r.inputName = script("out first\nerr second\ncrlf third\nerr fourth\nraw no line feed");
+  r.outputPath = (dir / "out.xml").string();
+  const std::vector<std::string> expected{"first", "second", "third", "fourth"};
+  EXPECT_EQ(run(r), expected);
+}
+
+TEST_F(DecoderProcess, NamesReachTheDecoderAsSingleArguments) {
+  DecoderRequest r;
+  r.decoderPath = QUILLET_FAKE_DECODER;
+  r.inputName = script("args");
+  r.outputPath = (dir / "out \"x\" -t $(y) `z` \\.xml").string();
+  r.feet = r.partial = true;
+  r.latitude = 1.0;
+  r.longitude = -2.0;
+  r.radius = 3;
+  const std::vector<std::string> expected{"[" + r.inputName + "]",
+                                          "[" + (dir / "out x -t $(y) `z` \\.xml").string() + "]",
+                                          "[-f]",
+                                          "[-r3]",
+                                          "[-n1.000]",
+                                          "[-eW2.000]"};
+  EXPECT_EQ(run(r), expected);
+  EXPECT_TRUE(fs::exists(dir / "out x -t $(y) `z` \\.xml"));
+}
+
+TEST_F(DecoderProcess, AMissingDecoderCannotBeStarted) {
+  DecoderRequest r;
+  r.decoderPath = (dir / "no-such-decoder").string();
+  CDecoderProcess process;
+  std::string error;
+  EXPECT_FALSE(process.SpawnWithPipe(r, error));
+  EXPECT_FALSE(error.empty());
+  char c;
+  EXPECT_EQ(process.Read(&c, 1), 0u);
+}
+
+TEST_F(DecoderProcess, ReaderThreadDeliversChunksThenTheEnd) {
+  DecoderRequest r;
+  r.decoderPath = QUILLET_FAKE_DECODER;
+  r.inputName = script("out a\nwide 10000\nout b\n");
+  auto process = std::make_unique<CDecoderProcess>();
+  std::string error;
+  ASSERT_TRUE(process->SpawnWithPipe(r, error)) << error;
+
+  std::mutex mutex;
+  std::condition_variable ended;
+  std::string received;
+  bool done = false;
+  {
+    CDecoderReader reader(
+        std::move(process),
+        [&](std::string chunk) {
+          std::lock_guard<std::mutex> lock(mutex);
+          EXPECT_FALSE(done);
+          received += chunk;
+        },
+        [&] {
+          std::lock_guard<std::mutex> lock(mutex);
+          done = true;
+          ended.notify_all();
+        });
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(ended.wait_for(lock, std::chrono::seconds(20), [&] { return done; }));
+  }
+  EXPECT_EQ(received, "a\n" + std::string(10000, 'W') + "\nb\n");
+}
+
+}  // namespace
