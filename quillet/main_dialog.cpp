@@ -195,13 +195,17 @@ void CMainDialog::EnablePartialFields(bool enable) {
   m_longitude->Enable(enable);
 }
 
-bool CMainDialog::ChooseFile(wxFileDialog& dialog) { return dialog.ShowModal() == wxID_OK; }
+bool CMainDialog::ChooseFile(wxFileDialog& dialog, wxString& path) {
+  if (dialog.ShowModal() != wxID_OK) return false;
+  path = dialog.GetPath();
+  return true;
+}
 
 void CMainDialog::BrowseInput() {
   const wxString initial = m_profile.GetString(ProfileKey::PathsSection, ProfileKey::Open, wxEmptyString);
   wxFileDialog dialog(this, "Open", initial, wxEmptyString, BglFilter, wxFD_OPEN);
-  if (!ChooseFile(dialog)) return;
-  const wxString path = dialog.GetPath();
+  wxString path;
+  if (!ChooseFile(dialog, path)) return;
   m_profile.WriteString(ProfileKey::PathsSection, ProfileKey::Open,
                         wxString::FromUTF8(directory_part(utf8(path))));
   m_inFile->ChangeValue(path);
@@ -211,9 +215,9 @@ void CMainDialog::Go() {
   const wxString initial = m_profile.GetString(ProfileKey::PathsSection, ProfileKey::Save, wxEmptyString);
   wxFileDialog dialog(this, "Save As", initial, wxEmptyString, XmlFilter,
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  if (!ChooseFile(dialog)) return;
+  wxString path;
+  if (!ChooseFile(dialog, path)) return;
   Update();
-  const wxString path = dialog.GetPath();
   m_profile.WriteString(ProfileKey::PathsSection, ProfileKey::Save,
                         wxString::FromUTF8(directory_part(utf8(path))));
   RunDecoder(m_inFile->GetValue(), path);
@@ -254,6 +258,7 @@ void CMainDialog::OnPartial(wxCommandEvent& event) { EnablePartialFields(event.I
 // The Cancel command (the button, Esc, the close box) saves the settings.
 void CMainDialog::OnCancel(wxCommandEvent&) {
   SaveSettings();
+  SetReturnCode(wxID_CANCEL);
   EndDialog(wxID_CANCEL);
 }
 
@@ -263,6 +268,7 @@ void CMainDialog::OnCharHook(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() &&
       !wxDynamicCast(FindFocus(), wxButton)) {
+    SetReturnCode(wxID_OK);
     EndDialog(wxID_OK);
     return;
   }

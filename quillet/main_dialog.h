@@ -36,9 +36,9 @@ class CMainDialog : public wxDialog {
   CNumericEdit* GetLatitudeField() const { return m_latitude; }
 
  protected:
-  // Shows a configured file dialog; true when the user chose a file. Tests
-  // replace it so that no native dialog opens.
-  virtual bool ChooseFile(wxFileDialog& dialog);
+  // Shows a configured file dialog; true, with the chosen path, when the
+  // user chose a file. Tests replace it so that no native dialog opens.
+  virtual bool ChooseFile(wxFileDialog& dialog, wxString& path);
 
  private:
   void CreateControls();

@@ -1,0 +1,91 @@
+// Helpers for the window tests: a main dialog with the file dialogs
+// replaced, event pumping, and a scratch profile directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "main_dialog.h"
+
+// Lets pending events run for about `ms` milliseconds.
+inline void Pump(int ms = 50) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    wxTheApp->Yield(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+// Pumps events until `done` holds; false after `seconds` without it.
+inline bool PumpUntil(const std::function<bool()>& done, int seconds = 20) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    wxTheApp->Yield(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The file dialogs record how they were set up and answer with `answer`
+// (an empty answer cancels).
+class CTestMainDialog : public CMainDialog {
+ public:
+  using CMainDialog::CMainDialog;
+
+  struct Shown {
+    wxString message, directory, wildcard;
+    long style = 0;
+  };
+  std::vector<Shown> shown;
+  wxString answer;
+
+ protected:
+  bool ChooseFile(wxFileDialog& dialog, wxString& path) override {
+    shown.push_back({dialog.GetMessage(), dialog.GetDirectory(), dialog.GetWildcard(),
+                     dialog.GetWindowStyle()});
+    if (answer.empty()) return false;
+    path = answer;
+    return true;
+  }
+};
+
+// A scratch directory per test, used as $XDG_CONFIG_HOME.
+class GuiTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("quillet_gui_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "config");
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  }
+  void TearDown() override {
+    Pump(20);
+    std::filesystem::remove_all(dir);
+  }
+
+  std::filesystem::path ProfilePath() const { return dir / "config" / "quillet_gui_tests.INI"; }
+
+  std::filesystem::path dir;
+};
+
+// Reads a whole file (empty when missing).
+std::string ReadFile(const std::filesystem::path& path);
+// Writes a whole file.
+void WriteFile(const std::filesystem::path& path, const std::string& text);
+// The text of a control (the text itself for numeric fields).
+std::string TextOf(wxWindow* window);
+// Sends a click of button `id` of `dialog` through its event table.
+void Click(wxWindow* dialog, int id);
+// Types into the focused window through the real keyboard path.
+void Type(const std::string& text);
+void Key(int keyCode, int modifiers = 0);
