@@ -267,7 +267,7 @@ void CMainDialog::OnCancel(wxCommandEvent&) {
 void CMainDialog::OnCharHook(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() &&
-      !wxDynamicCast(FindFocus(), wxButton)) {
+      !dynamic_cast<wxButton*>(FindFocus())) {
     SetReturnCode(wxID_OK);
     EndDialog(wxID_OK);
     return;

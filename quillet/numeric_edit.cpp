@@ -9,11 +9,11 @@ wxEND_EVENT_TABLE()
 CNumericEdit::CNumericEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxTextCtrl(parent, id, wxEmptyString, pos, size, wxBORDER_SUNKEN) {}
 
-std::string CNumericEdit::ReadText() const {
+std::string CNumericEdit::ReadValueText() const {
   return std::string(wxTextCtrl::GetValue().utf8_str());
 }
 
-void CNumericEdit::WriteText(const std::string& text) {
+void CNumericEdit::WriteValueText(const std::string& text) {
   ChangeValue(wxString::FromUTF8(text));
 }
 

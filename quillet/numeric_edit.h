@@ -16,8 +16,8 @@ class CNumericEdit : public wxTextCtrl, public CNumericValue {
   using CNumericValue::SetValue;
 
  protected:
-  std::string ReadText() const override;
-  void WriteText(const std::string& text) override;
+  std::string ReadValueText() const override;
+  void WriteValueText(const std::string& text) override;
 
  private:
   void OnChar(wxKeyEvent& event);

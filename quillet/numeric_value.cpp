@@ -200,14 +200,14 @@ double CNumericValue::ParseText(std::string_view text) const {
   return 0.0;
 }
 
-void CNumericValue::SetValue(double value) { WriteText(FormatValue(value)); }
+void CNumericValue::SetValue(double value) { WriteValueText(FormatValue(value)); }
 
 // A text that cannot be read at all (the platform ran out of memory) gives
 // the minimum, as a whole number outside float mode.
 double CNumericValue::GetValue() const {
   std::string text;
   try {
-    text = ReadText();
+    text = ReadValueText();
   } catch (const std::exception&) {
     return m_mode == NumericFloat ? m_minimum : std::trunc(m_minimum);
   }

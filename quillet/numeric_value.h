@@ -1,6 +1,6 @@
 // The value logic of the numeric edit field: notation, range, steps,
 // parsing, formatting and the typed-character filter. It owns no window:
-// the text lives wherever ReadText/WriteText put it (the edit control in the
+// the text lives wherever ReadValueText/WriteValueText put it (the edit control in the
 // front end, a plain string in CNumericText).
 #pragma once
 
@@ -56,8 +56,8 @@ class CNumericValue {
   void StepDown(bool modifier) { SetValue(GetValue() - (modifier ? m_pageStep : m_step)); }
 
  protected:
-  virtual std::string ReadText() const = 0;
-  virtual void WriteText(const std::string& text) = 0;
+  virtual std::string ReadValueText() const = 0;
+  virtual void WriteValueText(const std::string& text) = 0;
 
  private:
   double m_pageStep = 10.0;
@@ -75,8 +75,8 @@ class CNumericText : public CNumericValue {
   void SetText(std::string text) { m_text = std::move(text); }
 
  protected:
-  std::string ReadText() const override { return m_text; }
-  void WriteText(const std::string& text) override { m_text = text; }
+  std::string ReadValueText() const override { return m_text; }
+  void WriteValueText(const std::string& text) override { m_text = text; }
 
  private:
   std::string m_text;

@@ -244,8 +244,8 @@ TEST(NumericValue, ClampIsTheOneRangeRule) {
 
 class CUnreadable : public CNumericValue {
  protected:
-  std::string ReadText() const override { throw std::bad_alloc(); }
-  void WriteText(const std::string&) override {}
+  std::string ReadValueText() const override { throw std::bad_alloc(); }
+  void WriteValueText(const std::string&) override {}
 };
 
 TEST(NumericValue, UnreadableTextGivesTheMinimum) {
