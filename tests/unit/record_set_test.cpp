@@ -2,10 +2,23 @@
 // once, and the prime slot count it is sized with.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <cstdint>
 #include <vector>
 
 #include "boundaries/record_set.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RECORD_SET_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RECORD_SET_TEST_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -85,5 +98,27 @@ TEST(RecordSet, RefusesZeroAndKeysForAnEmptySet) {
   EXPECT_FALSE(record_set_insert(none, 8));  // no division by zero
   record_set_destroy(none);
 }
+
+#if !defined(_WIN32) && !defined(RECORD_SET_TEST_ASAN)
+// Exits with 0 when the set could not be created and was left empty.
+[[noreturn]] void create_largest_set_in_little_memory() {
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = rlim_t{1} << 30;
+  if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+  RecordSet set;
+  bool created = record_set_create(set, 0xFFFFFFFF);
+  bool empty = set.slots == nullptr && set.slot_count == 0 && !record_set_insert(set, 8);
+  record_set_destroy(set);
+  _exit(!created && empty ? 0 : 1);
+}
+
+// In a child process whose address space is limited to 1 GiB, the
+// 0xFFFFFFFF slots (16 GiB) of the largest set cannot be had.  (Not
+// under the address sanitizer, which reserves more address space than
+// that for itself.)
+TEST(RecordSetDeathTest, SlotsThatCannotBeAllocatedGiveFalseAndAnEmptySet) {
+  EXPECT_EXIT(create_largest_set_in_little_memory(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace

@@ -23,7 +23,9 @@
 //   +1  u8   index (arcs and circles)
 //   +2  u32  latitude, packed (kinds 1 to 5)
 //   +6  u32  longitude, packed (kinds 1 to 5), or f32 radius in metres (kind 6)
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "boundaries.h"
