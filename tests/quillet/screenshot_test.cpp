@@ -1,0 +1,72 @@
+// Pictures of both windows for a look by eye: with QUILLET_SCREENSHOTS set
+// to a directory, the test writes main.png and output.png there. The screen
+// is read with xwd, xwdtopnm and pnmtopng (Debian x11-apps and netpbm), since a
+// screen device context may miss what GTK has just drawn.
+#include "gui_test_support.h"
+
+#include <wx/checkbox.h>
+#include <wx/image.h>
+#include <wx/timer.h>
+
+#include <cstdlib>
+
+#include "control_ids.h"
+#include "output_dialog.h"
+
+namespace {
+
+void Snap(wxWindow* window, const std::filesystem::path& png) {
+  const std::filesystem::path whole = png.parent_path() / "screen.png";
+  const std::string command = "xwd -root | xwdtopnm 2>/dev/null | pnmtopng > '" + whole.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  wxImage screen(wxString::FromUTF8(whole.string()), wxBITMAP_TYPE_PNG);
+  ASSERT_TRUE(screen.IsOk());
+  screen.GetSubImage(window->GetScreenRect()).SaveFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG);
+  std::filesystem::remove(whole);
+}
+
+// Takes the picture once the output has ended and the window has painted.
+class CSnapOutput : public wxTimer {
+ public:
+  explicit CSnapOutput(std::filesystem::path png) : m_png(std::move(png)) { Start(20); }
+  void Notify() override {
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* output = dynamic_cast<COutputDialog*>(window);
+      if (!output || !output->IsShown() || !output->GetOk()->IsEnabled()) continue;
+      if (++m_ticks < 25) return;
+      Stop();
+      Snap(output, m_png);
+      Click(output, wxID_CANCEL);
+    }
+  }
+
+ private:
+  std::filesystem::path m_png;
+  int m_ticks = 0;
+};
+
+TEST_F(GuiTest, Screenshots) {
+  const char* target = std::getenv("QUILLET_SCREENSHOTS");
+  if (!target) GTEST_SKIP() << "QUILLET_SCREENSHOTS is not set";
+  wxInitAllImageHandlers();
+  const std::filesystem::path out(target);
+  std::filesystem::create_directories(out);
+  auto* dialog = new CTestMainDialog(nullptr);
+  dialog->Show();
+  static_cast<wxCheckBox*>(dialog->FindWindow(IDC_FEET))->SetValue(true);
+  static_cast<wxCheckBox*>(dialog->FindWindow(IDC_PARTIAL))->SetValue(true);
+  dialog->EnablePartialFields(true);
+  WriteFile(dir / "script.bgl",
+            "out Vexor version 1.0 - decodes FS2004 facility BGL files into XML source\n"
+            "crlf Analyzing demo.bgl...\nwide 120\nout Done!\nout Output saved as demo.xml\n");
+  static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))
+      ->ChangeValue(wxString::FromUTF8((dir / "script.bgl").string()));
+  Pump(300);
+  Snap(dialog, out / "main.png");
+  dialog->answer = wxString::FromUTF8((dir / "demo.xml").string());
+  CSnapOutput snap(out / "output.png");
+  Click(dialog, IDC_GO);
+  dialog->Destroy();
+}
+
+}  // namespace
