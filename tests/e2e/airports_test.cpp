@@ -298,6 +298,392 @@ TEST(Runway, UnknownNestedRecordStepsByTheLowHalfOfItsSize) {
                                   "\t\t</Runway>\n" + airport_tail()));
 }
 
+// --- Starts, helipads, frequencies ---
+
+// A position the packing holds exactly.
+constexpr LatLon kHere = {45.0, 7.5};
+const std::string kHereText = "lat=\"45.000000\" lon=\"7.500000\"";
+
+std::string airport_with(const std::vector<Bytes>& subrecords, std::vector<std::string> switches = {}) {
+  AirportFields a = small_airport();
+  a.subrecords = subrecords;
+  return run_quiet(airport_file({airport_record(a)}), switches).xml;
+}
+
+TEST(StartsHelipadsComs, TypesDesignatorsAndWordsBeyondTheTables) {
+  std::string xml = airport_with({
+      start_record({.number = 0, .type = 1, .designator = 2, .position = kHere, .alt_mm = 1000, .heading = 163.5f}),
+      start_record({.number = 37, .type = 3, .designator = 0, .position = kHere}),
+      start_record({.number = 200, .type = 7, .designator = 9, .position = kHere}),
+      helipad_record({.surface = 1, .kind = 0x31, .position = kHere, .alt_mm = 1000, .length = 20, .width = 21,
+                      .heading = 90}),
+      helipad_record({.surface = 254, .kind = 0x04, .position = kHere}),
+      helipad_record({.surface = 0, .kind = 0xC0, .position = kHere}),
+      com_record({.type = 0, .frequency_hz = 118300000, .name = "A&B \"Twr\" <1>"}),
+      com_record({.type = 6, .frequency_hz = 121900000, .name = "Ground"}),
+      com_record({.type = 14, .frequency_hz = 122800000, .name = ""}),
+  });
+  EXPECT_EQ(xml, quiet_document(
+                     small_airport_head() +
+                     "\t\t<Start type=\"RUNWAY\" " + kHereText + "\n"
+                     "\t\t\talt=\"1.00\" heading=\"163.50\" number=\"36\" designator=\"RIGHT\" />\n"
+                     "\t\t<Start type=\"HELIPAD\" " + kHereText + "\n"
+                     "\t\t\talt=\"0.00\" heading=\"0.00\" number=\"NORTH\" designator=\"NONE\" />\n"
+                     "\t\t<Start type=\"7\" " + kHereText + "\n"
+                     "\t\t\talt=\"0.00\" heading=\"0.00\" number=\"200\" designator=\"9\" />\n"
+                     "\t\t<Helipad " + kHereText + " alt=\"1.00\"\n"
+                     "\t\t\tsurface=\"GRASS\" heading=\"90.00\"\n"
+                     "\t\t\tlength=\"20.00\" width=\"21.00\"\n"
+                     "\t\t\tclosed=\"TRUE\" transparent=\"TRUE\" type=\"H\" />\n"
+                     "\t\t<Helipad " + kHereText + " alt=\"0.00\"\n"
+                     "\t\t\tsurface=\"UNKNOWN\" heading=\"0.00\"\n"
+                     "\t\t\tlength=\"0.00\" width=\"0.00\"\n"
+                     "\t\t\tclosed=\"FALSE\" transparent=\"FALSE\" type=\"MEDICAL\" />\n"
+                     "\t\t<Helipad " + kHereText + " alt=\"0.00\"\n"
+                     "\t\t\tsurface=\"CONCRETE\" heading=\"0.00\"\n"
+                     "\t\t\tlength=\"0.00\" width=\"0.00\"\n"
+                     "\t\t\tclosed=\"FALSE\" transparent=\"FALSE\" type=\"192\" />\n"
+                     "\t\t<Com frequency=\"118.300\" type=\" \" name=\"A&#x26;B &#x22;Twr&#x22; &#x3C;1>\" />\n"
+                     "\t\t<Com frequency=\"121.900\" type=\"TOWER\" name=\"Ground\" />\n"
+                     "\t\t<Com frequency=\"122.800\" type=\"14\" name=\"\" />\n" +
+                     airport_tail()));
+}
+
+TEST(StartsHelipadsComs, CommentsForStartsAndComsOnly) {
+  AirportFields a = small_airport();
+  a.subrecords = {start_record({.position = kHere}), helipad_record({.position = kHere}), com_record({.name = "X"})};
+  std::string xml = run_vexor({.args = {"in.bgl"}, .input = airport_file({airport_record(a)})}).xml;
+  EXPECT_NE(xml.find(crlf("\n\t<!-- Start, offset 0x0000009D (157) -->\n\t\t<Start ")), std::string::npos) << xml;
+  EXPECT_NE(xml.find(crlf("designator=\"NONE\" />\n\t\t<Helipad ")), std::string::npos) << xml;
+  EXPECT_NE(xml.find(crlf("\n\t<!-- Com, offset 0x000000D9 (217) -->\n\t\t<Com ")), std::string::npos) << xml;
+}
+
+TEST(StartsHelipadsComs, ComNameIsCutAt47AndOnlyTheLowHalfOfItsSizeCounts) {
+  std::string long_name(60, 'N');
+  Bytes com = com_record({.type = 5, .frequency_hz = 121700000, .name = "Short"});
+  com.set_u32(2, 0x00010000 | 17);
+  std::string xml = airport_with({com_record({.type = 1, .frequency_hz = 128000000, .name = long_name}), com,
+                                  start_record({.position = kHere})});
+  EXPECT_EQ(xml, quiet_document(small_airport_head() +
+                                "\t\t<Com frequency=\"128.000\" type=\"ATIS\" name=\"" + std::string(47, 'N') + "\" />\n"
+                                "\t\t<Com frequency=\"121.700\" type=\"GROUND\" name=\"Short\" />\n"
+                                "\t\t<Start type=\"NONE\" " + kHereText + "\n"
+                                "\t\t\talt=\"0.00\" heading=\"0.00\" number=\"36\" designator=\"NONE\" />\n" +
+                                airport_tail()));
+}
+
+// --- Taxiway network ---
+
+TEST(Taxiways, PointsFillTheirRecordWhateverTheCount) {
+  std::string xml = airport_with({taxiway_points_record({{.type = 1, .orientation = 1, .position = kHere},
+                                                         {.type = 3, .orientation = 0, .position = kHere},
+                                                         {.type = 0, .orientation = 2, .position = kHere}},
+                                                        7)});
+  EXPECT_EQ(xml, quiet_document(small_airport_head() +
+                                "\t\t<TaxiwayPoint index=\"0\" type=\"NORMAL\"\n"
+                                "\t\t\torientation=\"REVERSE\" " + kHereText + " />\n"
+                                "\t\t<TaxiwayPoint index=\"1\" type=\" \"\n"
+                                "\t\t\torientation=\"FORWARD\" " + kHereText + " />\n"
+                                "\t\t<TaxiwayPoint index=\"2\" type=\"0\"\n"
+                                "\t\t\torientation=\"FORWARD\" " + kHereText + " />\n" +
+                                airport_tail()));
+}
+
+TEST(Taxiways, ParkingsNamesPushBackAndAirlineCodes) {
+  std::string xml = airport_with(
+      {taxiway_parkings_record({{.push_back = 3, .name = 12, .type = 1, .number = 23, .radius = 18, .heading = 270,
+                                 .position = kHere, .airline_codes = {"UAL", "AA&", "DLH1"}},
+                                {.push_back = 2, .name = 10, .type = 0, .number = 4095, .position = kHere},
+                                {.push_back = 1, .name = 37, .type = 11, .position = kHere},
+                                {.push_back = 0, .name = 38, .type = 12, .position = kHere}},
+                               1),
+       taxiway_parkings_record({{.name = 1, .position = kHere}}, 0)});
+  EXPECT_EQ(xml, quiet_document(small_airport_head() +
+                                "\t\t<TaxiwayParking pushBack=\"BOTH\" " + kHereText + "\n"
+                                "\t\t\theading=\"270.00\" radius=\"18.00\" name=\"GATE_A\" type=\"RAMP_GA\"\n"
+                                "\t\t\tnumber=\"23\" index=\"0\"\n"
+                                "\t\t\tairlineCodes=\"UAL,AA&#x26;,DLH1\" />\n"
+                                "\t\t<TaxiwayParking pushBack=\"RIGHT\" " + kHereText + "\n"
+                                "\t\t\theading=\"0.00\" radius=\"0.00\" name=\"GATE\" type=\"0\"\n"
+                                "\t\t\tnumber=\"4095\" index=\"1\" />\n"
+                                "\t\t<TaxiwayParking pushBack=\"LEFT\" " + kHereText + "\n"
+                                "\t\t\theading=\"0.00\" radius=\"0.00\" name=\"GATE_Z\" type=\"DOCK_GA\"\n"
+                                "\t\t\tnumber=\"0\" index=\"2\" />\n"
+                                "\t\t<TaxiwayParking pushBack=\"NONE\" " + kHereText + "\n"
+                                "\t\t\theading=\"0.00\" radius=\"0.00\" name=\"38\" type=\"12\"\n"
+                                "\t\t\tnumber=\"0\" index=\"3\" />\n" +
+                                airport_tail()));
+}
+
+TEST(Taxiways, PathsRunwayAndTaxiKinds) {
+  std::string xml = airport_with({taxiway_paths_record(
+      {{.type = 2, .start = 3, .end = 300, .designator = 2, .draw_surface = true, .number_or_name = 9, .lines = 0x0D,
+        .surface = 4, .width = 30},
+       {.type = 1, .start = 0, .end = 1, .draw_detail = true, .number_or_name = 7, .lines = 0x60, .weight_limit = -5},
+       {.type = 0, .start = 4095, .end = 4095, .designator = 15, .number_or_name = 255, .lines = 0x92}})});
+  EXPECT_EQ(xml, quiet_document(small_airport_head() +
+                                "\t\t<TaxiwayPath type=\"RUNWAY\" start=\"3\" end=\"300\"\n"
+                                "\t\t\tsurface=\"ASPHALT\" width=\"30.00\" weightLimit=\"0\"\n"
+                                "\t\t\tdrawSurface=\"TRUE\" drawDetail=\"FALSE\"\n"
+                                "\t\t\tcenterLine=\"TRUE\" centerLineLighted=\"FALSE\" leftEdge=\"SOLID_DASHED\"\n"
+                                "\t\t\tleftEdgeLighted=\"FALSE\" rightEdgeLighted=\"FALSE\" rightEdge=\"NONE\"\n"
+                                "\t\t\tnumber=\"09\" designator=\"RIGHT\" />\n"
+                                "\t\t<TaxiwayPath type=\"TAXI\" start=\"0\" end=\"1\"\n"
+                                "\t\t\tsurface=\"CONCRETE\" width=\"0.00\" weightLimit=\"-5\"\n"
+                                "\t\t\tdrawSurface=\"FALSE\" drawDetail=\"TRUE\"\n"
+                                "\t\t\tcenterLine=\"FALSE\" centerLineLighted=\"FALSE\" leftEdge=\"NONE\"\n"
+                                "\t\t\tleftEdgeLighted=\"FALSE\" rightEdgeLighted=\"FALSE\" rightEdge=\"SOLID_DASHED\"\n"
+                                "\t\t\tname=\"7\" />\n"
+                                "\t\t<TaxiwayPath type=\"0\" start=\"4095\" end=\"4095\"\n"
+                                "\t\t\tsurface=\"CONCRETE\" width=\"0.00\" weightLimit=\"0\"\n"
+                                "\t\t\tdrawSurface=\"FALSE\" drawDetail=\"FALSE\"\n"
+                                "\t\t\tcenterLine=\"FALSE\" centerLineLighted=\"TRUE\" leftEdge=\"NONE\"\n"
+                                "\t\t\tleftEdgeLighted=\"TRUE\" rightEdgeLighted=\"TRUE\" rightEdge=\"NONE\"\n"
+                                "\t\t\tname=\"255\" />\n" +
+                                airport_tail()));
+}
+
+TEST(Taxiways, TaxiNamesWithCommentsAndEscapes) {
+  AirportFields a = small_airport();
+  a.subrecords = {taxi_names_record({"ALPHA", "BRAVO123", "", "A<B&\"C"})};
+  std::string xml = run_vexor({.args = {"in.bgl"}, .input = airport_file({airport_record(a)})}).xml;
+  EXPECT_NE(xml.find(crlf("\n\t<!-- TaxiName, offset 0x0000009D (157) -->\n"
+                          "\t\t<TaxiName index=\"0\" name=\"ALPHA\" />\n"
+                          "\t\t<TaxiName index=\"1\" name=\"BRAVO123\" />\n"
+                          "\t\t<TaxiName index=\"2\" name=\"\" />\n"
+                          "\t\t<TaxiName index=\"3\" name=\"A&#x3C;B&#x26;&#x22;C\" />\n"
+                          "\t</Airport>\n")),
+            std::string::npos)
+      << xml;
+}
+
+// --- Aprons ---
+
+const std::string kApronVertex = "\t\t\t\t<Vertex " + kHereText + " />\n";
+
+TEST(Aprons, FollowerFlagsEdgeLightsAndOneWrapperEach) {
+  std::string xml = airport_with({apron_record(4, {kHere, kHere}), apron_follower_record(0x03),
+                                  apron_record(1, {}), apron_record(254, {kHere}), apron_follower_record(0x02),
+                                  apron_edge_lights_record({kHere, kHere, kHere, kHere})});
+  EXPECT_EQ(xml, quiet_document(small_airport_head() +
+                                "\t\t<Aprons>\n"
+                                "\t\t\t<Apron surface=\"ASPHALT\" drawSurface=\"TRUE\" drawDetail=\"TRUE\">\n" +
+                                kApronVertex + kApronVertex +
+                                "\t\t\t</Apron>\n\t\t</Aprons>\n"
+                                "\t\t<Aprons>\n"
+                                "\t\t\t<Apron surface=\"GRASS\" drawSurface=\"FALSE\" drawDetail=\"FALSE\">\n"
+                                "\t\t\t</Apron>\n\t\t</Aprons>\n"
+                                "\t\t<Aprons>\n"
+                                "\t\t\t<Apron surface=\"UNKNOWN\" drawSurface=\"FALSE\" drawDetail=\"TRUE\">\n" +
+                                kApronVertex +
+                                "\t\t\t</Apron>\n\t\t</Aprons>\n"
+                                "\t\t<ApronEdgeLights><EdgeLights>\n"
+                                "\t\t\t<Vertex " + kHereText + " />\n\t\t\t<Vertex " + kHereText + " />\n"
+                                "\t\t\t<Vertex " + kHereText + " />\n\t\t\t<Vertex " + kHereText + " />\n"
+                                "\t\t</EdgeLights></ApronEdgeLights>\n" +
+                                airport_tail()));
+}
+
+TEST(Aprons, LastApronDoesNotTakeTheNextAirportForItsFollower) {
+  AirportFields a = small_airport();
+  a.subrecords = {apron_record(4, {kHere})};
+  AirportFields b = small_airport();
+  b.ident = "KBFI";
+  b.name = "B";
+  Bytes second = airport_record(b);
+  second.set_u16(0, 0x30);  // an airport's id is not examined
+  second.data[7] = 0x03;
+  VexorResult r = run_quiet(airport_file({airport_record(a), second}));
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_EQ(r.xml, quiet_document(small_airport_head() +
+                                  "\t\t<Aprons>\n"
+                                  "\t\t\t<Apron surface=\"ASPHALT\" drawSurface=\"FALSE\" drawDetail=\"FALSE\">\n" +
+                                  kApronVertex + "\t\t\t</Apron>\n\t\t</Aprons>\n" + airport_tail() +
+                                  "\t<Airport ident=\"KBFI\" name=\"B\"\n"
+                                  "\t\tlat=\"47.450000\" lon=\"-122.300000\"\n"
+                                  "\t\tmagvar=\"0.00\" alt=\"130.00\">\n" +
+                                  airport_tail()));
+}
+
+// --- Approaches ---
+
+LegFields tf_leg() {
+  return {.type = 18, .altitude_descriptor = 2, .turn = 1, .flags = 0x05, .fix = pack_fix(2, "SEA"),
+          .fix_region = "K1", .recommended = pack_fix(3, "NB"), .recommended_region = "K2", .theta = 12.5f,
+          .rho = 3.25f, .course = 163.0f, .time_or_distance = 1853.2f, .altitude1 = 600, .altitude2 = 900};
+}
+
+const std::string kTfLeg =
+    "\t\t\t\t<Leg type=\"TF\"\n"
+    "\t\t\t\t\taltitude1=\"600.00\"\n"
+    "\t\t\t\t\taltitude2=\"900.00\"\n"
+    "\t\t\t\t\taltitudeDescriptor=\"+\"\n"
+    "\t\t\t\t\ttheta=\"12.5000\"\n"
+    "\t\t\t\t\trho=\"3.2500\"\n"
+    "\t\t\t\t\ttrueCourse=\"163.00\"\n"
+    "\t\t\t\t\tdistance=\"1853.20\"\n"
+    "\t\t\t\t\tflyOver=\"YES\"\n"
+    "\t\t\t\t\tturnDirection=\"L\"\n"
+    "\t\t\t\t\tfixType=\"VOR\"\n"
+    "\t\t\t\t\tfixIdent=\"SEA\"\n"
+    "\t\t\t\t\tfixRegion=\"K1\"\n"
+    "\t\t\t\t\trecommendedType=\"NDB\"\n"
+    "\t\t\t\t\trecommendedIdent=\"NB\"\n"
+    "\t\t\t\t\trecommendedRegion=\"K2\" />\n";
+
+ApproachFields ils_16l_approach() {
+  LegFields cf{.type = 4, .course = 1};
+  LegFields vi{.type = 21, .flags = 0x02, .course = 90};
+  LegFields initial{.type = 15, .fix = pack_fix(5, "ALPHA"), .fix_region = "K1", .altitude1 = 1000};
+  TransitionFields dme{.type = 2, .fix = pack_fix(2, "SEA"), .fix_region = "K1", .altitude = 1500,
+                       .dme_ident = "SEA", .dme_region = "K1", .radial = 270, .distance = 18532,
+                       .nested = {legs_record(0x2F, {initial})}};
+  TransitionFields full{.type = 1, .fix = pack_ident("X", 64) + 7};
+  return {.suffix = 'Z', .runway = 16, .type = 4, .designator = 1, .gps_overlay = true, .fix = pack_fix(5, "CIVIC"),
+          .fix_region = "K1", .altitude = 600, .heading = 163.5f, .missed_altitude = 1200,
+          .nested = {legs_record(0x2D, {tf_leg(), cf, vi}), transition_record(dme), transition_record(full),
+                     legs_record(0x2E, {})}};
+}
+
+TEST(Approaches, LegsTransitionsAndAShortLastRecord) {
+  std::string xml = airport_with({approach_record(ils_16l_approach())});
+  EXPECT_EQ(xml, quiet_document(small_airport_head() +
+                                "\t\t<Approach type=\"ILS\" runway=\"16\" suffix=\"Z\"\n"
+                                "\t\t\tgpsOverlay=\"TRUE\" designator=\"LEFT\" fixType=\"WAYPOINT\"\n"
+                                "\t\t\tfixRegion=\"K1\" fixIdent=\"CIVIC\" altitude=\"600.00\"\n"
+                                "\t\t\theading=\"163.50\" missedAltitude=\"1200.00\">\n"
+                                "\t\t\t<ApproachLegs>\n" +
+                                kTfLeg +
+                                "\t\t\t\t<Leg type=\"VI\"\n"
+                                "\t\t\t\t\tmagneticCourse=\"90.00\" />\n"
+                                "\t\t\t</ApproachLegs>\n"
+                                "\t\t\t<Transition transitionType=\"DME\" fixType=\"VOR\"  fixRegion=\"K1\"\n"
+                                "\t\t\t\tfixIdent=\"SEA\" altitude=\"1500.00\">\n"
+                                "\t\t\t\t<DmeArc radial=\"270\" distance=\"18532.00\" dmeRegion=\"K1\"\n"
+                                "\t\t\t\t\tdmeIdent=\"SEA\" />\n"
+                                "\t\t\t<TransitionLegs>\n"
+                                "\t\t\t\t<Leg type=\"IF\"\n"
+                                "\t\t\t\t\taltitude1=\"1000.00\"\n"
+                                "\t\t\t\t\taltitude2=\"0.00\"\n"
+                                "\t\t\t\t\ttheta=\"0.0000\"\n"
+                                "\t\t\t\t\trho=\"0.0000\"\n"
+                                "\t\t\t\t\tfixType=\"WAYPOINT\"\n"
+                                "\t\t\t\t\tfixIdent=\"ALPHA\"\n"
+                                "\t\t\t\t\tfixRegion=\"K1\"\n"
+                                "\t\t\t\t\trecommendedType=\"TERMINAL_WAYPOINT\" />\n"
+                                "\t\t\t</TransitionLegs>\n"
+                                "\t\t\t</Transition>\n"
+                                "\t\t\t<Transition transitionType=\"FULL\" fixType=\" \"  fixRegion=\"\"\n"
+                                "\t\t\t\tfixIdent=\"X\" altitude=\"0.00\">\n"
+                                "\t\t\t</Transition>\n"
+                                "\t\t\t<MissedApproachLegs>\n"
+                                "\t\t\t</MissedApproachLegs>\n"
+                                "\t\t</Approach>\n" +
+                                airport_tail()));
+}
+
+TEST(Approaches, UnitsTimeTurnAndUnwrittenFixTypes) {
+  LegFields timed = tf_leg();
+  timed.flags = 0x02;
+  timed.turn = 3;
+  timed.altitude_descriptor = 5;
+  timed.recommended = 0;
+  timed.recommended_region = "";
+  timed.time_or_distance = 2.5f;
+  ApproachFields skipped{.type = 2, .fix = pack_fix(8, "ILOC")};
+  ApproachFields written{.suffix = ' ', .runway = 40, .type = 12, .designator = 6, .fix = pack_fix(6, "FF16"),
+                         .altitude = 100, .missed_altitude = 200,
+                         .nested = {legs_record(0x2E, {timed, tf_leg()})}};
+  std::string xml = airport_with({approach_record(skipped), approach_record(written)}, {"-f", "-m"});
+  EXPECT_EQ(xml, quiet_document("\t<Airport ident=\"KSEA\" name=\"Sea&#x2D;Tac\"\n"
+                                "\t\tlat=\"47.450000\" lon=\"-122.300000\"\n"
+                                "\t\tmagvar=\"0.00\" alt=\"426.504F\">\n"
+                                "\t\t<Approach type=\"12\" runway=\"SOUTHEAST\" suffix=\"\"\n"
+                                "\t\t\tgpsOverlay=\"FALSE\" designator=\"6\" fixType=\"TERMINAL_WAYPOINT\"\n"
+                                "\t\t\tfixRegion=\"\" fixIdent=\"FF16\" altitude=\"328.080F\"\n"
+                                "\t\t\theading=\"0.00\" missedAltitude=\"656.160F\">\n"
+                                "\t\t\t<MissedApproachLegs>\n"
+                                "\t\t\t\t<Leg type=\"TF\"\n"
+                                "\t\t\t\t\taltitude1=\"1968.480F\"\n"
+                                "\t\t\t\t\taltitude2=\"2952.720F\"\n"
+                                "\t\t\t\t\ttheta=\"12.5000\"\n"
+                                "\t\t\t\t\trho=\"3.2500\"\n"
+                                "\t\t\t\t\tmagneticCourse=\"163.00\"\n"
+                                "\t\t\t\t\ttime=\"2.50\"\n"
+                                "\t\t\t\t\tflyOver=\"NO\"\n"
+                                "\t\t\t\t\tturnDirection=\"E\"\n"
+                                "\t\t\t\t\tfixType=\"VOR\"\n"
+                                "\t\t\t\t\tfixIdent=\"SEA\"\n"
+                                "\t\t\t\t\tfixRegion=\"K1\"\n"
+                                "\t\t\t\t\trecommendedType=\"TERMINAL_WAYPOINT\" />\n"
+                                "\t\t\t\t<Leg type=\"TF\"\n"
+                                "\t\t\t\t\taltitude1=\"1968.480F\"\n"
+                                "\t\t\t\t\taltitude2=\"2952.720F\"\n"
+                                "\t\t\t\t\taltitudeDescriptor=\"+\"\n"
+                                "\t\t\t\t\ttheta=\"12.5000\"\n"
+                                "\t\t\t\t\trho=\"3.2500\"\n"
+                                "\t\t\t\t\ttrueCourse=\"163.00\"\n"
+                                "\t\t\t\t\tdistance=\"1.00N\"\n"
+                                "\t\t\t\t\tflyOver=\"YES\"\n"
+                                "\t\t\t\t\tturnDirection=\"L\"\n"
+                                "\t\t\t\t\tfixType=\"VOR\"\n"
+                                "\t\t\t\t\tfixIdent=\"SEA\"\n"
+                                "\t\t\t\t\tfixRegion=\"K1\"\n"
+                                "\t\t\t\t\trecommendedType=\"NDB\"\n"
+                                "\t\t\t\t\trecommendedIdent=\"NB\"\n"
+                                "\t\t\t\t\trecommendedRegion=\"K2\" />\n"
+                                "\t\t\t</MissedApproachLegs>\n"
+                                "\t\t</Approach>\n" +
+                                airport_tail()));
+}
+
+// --- DeleteAirport ---
+
+const std::string kAllFalseFlags =
+    "\t\t\tdeleteAllApproaches = \"FALSE\"\n\t\t\tdeleteAllAprons = \"FALSE\"\n"
+    "\t\t\tdeleteAllFrequencies = \"FALSE\"\n\t\t\tdeleteAllHelipads = \"FALSE\"\n"
+    "\t\t\tdeleteAllRunways = \"FALSE\"\n\t\t\tdeleteAllStarts = \"FALSE\"\n"
+    "\t\t\tdeleteAllTaxiways = \"FALSE\"";
+
+TEST(DeleteAirport, BeforeTheNameAndAmongTheSubRecords) {
+  AirportFields a = small_airport();
+  a.tower = true;
+  a.tower_position = kHere;
+  a.tower_alt_mm = 1000;
+  a.services = 0x80000000;
+  a.delete_airport = {delete_airport_record({.flags = 0x00FF,
+                                             .runways = {{.surface = 4, .number = 9, .designator = 2}},
+                                             .starts = {{.number = 36, .designator = 3, .type = 1}},
+                                             .frequencies = {{.type = 6, .frequency_hz = 118010000}}})};
+  a.subrecords = {delete_airport_record({.flags = 0x0002}),
+                  delete_airport_record({.starts = {{.number = 1, .designator = 7, .type = 9}},
+                                         .frequencies = {{.type = 15, .frequency_hz = 0x0FFFFFFF}}})};
+  VexorResult r = run_quiet(airport_file({airport_record(a)}));
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.xml, quiet_document(small_airport_head() +
+                                  "\t\t<Tower " + kHereText + " alt=\"1.00\" />\n"
+                                  "\t\t<DeleteAirport\n"
+                                  "\t\t\tdeleteAllApproaches = \"TRUE\"\n\t\t\tdeleteAllAprons = \"TRUE\"\n"
+                                  "\t\t\tdeleteAllFrequencies = \"TRUE\"\n\t\t\tdeleteAllHelipads = \"TRUE\"\n"
+                                  "\t\t\tdeleteAllRunways = \"TRUE\"\n\t\t\tdeleteAllStarts = \"TRUE\"\n"
+                                  "\t\t\tdeleteAllTaxiways = \"TRUE\">\n"
+                                  "\t\t\t<DeleteRunway surface=\"ASPHALT\" number=\"09\" designator=\"RIGHT\" />\n"
+                                  "\t\t\t<DeleteStart type=\"RUNWAY\" number=\"36\" designator=\"CENTER\" />\n"
+                                  "\t\t\t<DeleteFrequency frequency=\"118.010\" type=\"TOWER\" />\n"
+                                  "\t\t</DeleteAirport>\n"
+                                  "\t\t<Services>\n"
+                                  "\t\t\t<Fuel type=\"JET\" availability=\"NO\" />\n"
+                                  "\t\t</Services>\n"
+                                  "\t\t<DeleteAirport\n" +
+                                  kAllFalseFlags + " />\n"
+                                  "\t\t<DeleteAirport\n" +
+                                  kAllFalseFlags + ">\n"
+                                  "\t\t\t<DeleteStart type=\"9\" number=\"01\" designator=\"7\" />\n"
+                                  "\t\t\t<DeleteFrequency frequency=\"268.435\" type=\"15\" />\n"
+                                  "\t\t</DeleteAirport>\n" +
+                                  airport_tail()));
+}
+
 // --- Damaged records: the walk stops, reports once and closes what it opened ---
 
 TEST(AirportDamage, SubRecordOfSizeZeroEndsTheWalk) {

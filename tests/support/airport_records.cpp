@@ -187,28 +187,6 @@ Bytes delete_airport_record(const DeleteAirportFields& d) {
   return nested(0x33, body);
 }
 
-Bytes ils_record_bytes(const IlsRecordFields& i) {
-  Bytes body;
-  body.u8(4).u8(i.flags);
-  position(body, i.position).s32(i.alt_mm).s32(i.frequency_hz).f32(i.range).f32(i.magvar);
-  body.u32(pack_ident(i.ident, 0x42)).u32(pack_region(i.region)).zeros(6).u8(i.end << 4).u8(0);
-  body.f32(i.heading).f32(i.width);
-  if ((i.flags & 0x0C) == 0x0C) {
-    Bytes gs;
-    gs.zeros(2);
-    position(gs, i.glide_slope_position).s32(i.glide_slope_alt_mm).f32(i.glide_slope_range).f32(i.pitch);
-    body.append(nested(0x15, gs));
-  }
-  if (i.flags & 0x10) {
-    Bytes dme;
-    dme.zeros(2);
-    position(dme, i.dme_position).s32(i.dme_alt_mm).f32(i.dme_range);
-    body.append(nested(0x16, dme));
-  }
-  body.append(nested(0x19, Bytes().text(i.name)));
-  return nested(0x13, body);
-}
-
 LatLon point_along(LatLon from, double bearing, double distance) {
   constexpr double kRad = 0.01745329251993889;
   constexpr double kRadius = 6367311.808279064484;

@@ -231,30 +231,6 @@ struct DeleteAirportFields {
 };
 Bytes delete_airport_record(const DeleteAirportFields& d);
 
-// --- ILS records of the VOR/ILS section, as the runways take them ---
-struct IlsRecordFields {
-  LatLon position;
-  std::int32_t alt_mm = 0;
-  std::int32_t frequency_hz = 0;
-  float range = 0;
-  float magvar = 0;
-  std::string ident;
-  std::string region;
-  std::uint32_t flags = 0;  // 0x04 back course, 0x0C glide slope, 0x10 DME
-  std::uint32_t end = 0;    // 0 primary, 1 secondary
-  float heading = 0;
-  float width = 0;
-  LatLon glide_slope_position;
-  std::int32_t glide_slope_alt_mm = 0;
-  float glide_slope_range = 0;
-  float pitch = 0;
-  LatLon dme_position;
-  std::int32_t dme_alt_mm = 0;
-  float dme_range = 0;
-  std::string name;
-};
-Bytes ils_record_bytes(const IlsRecordFields& i);
-
 // The position at `distance` metres from `from` along `bearing` degrees
 // (on the decoder's sphere), to place an ILS on a runway's centre line.
 LatLon point_along(LatLon from, double bearing, double distance);
