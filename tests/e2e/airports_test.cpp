@@ -7,6 +7,7 @@
 
 #include "airport_records.h"
 #include "bgl_builder.h"
+#include "navaid_records.h"
 #include "vexor_runner.h"
 
 namespace {
@@ -681,6 +682,179 @@ TEST(DeleteAirport, BeforeTheNameAndAmongTheSubRecords) {
                                   "\t\t\t<DeleteStart type=\"9\" number=\"01\" designator=\"7\" />\n"
                                   "\t\t\t<DeleteFrequency frequency=\"268.435\" type=\"15\" />\n"
                                   "\t\t</DeleteAirport>\n" +
+                                  airport_tail()));
+}
+
+// --- ILS records under the runways they serve ---
+
+// Latitudes the packing holds exactly, on the meridian of kHere: about
+// 1223 m and 611 m north and south of the runway centre.
+constexpr double kFar = 180.0 / 16384;
+constexpr double kNear = 180.0 / 32768;
+
+std::vector<std::uint8_t> ils_file(const std::vector<Bytes>& ils, const std::vector<Bytes>& subrecords,
+                                   const std::vector<Bytes>& name_lists = {}) {
+  AirportFields a = small_airport();
+  a.subrecords = subrecords;
+  BglBuilder bgl(name_lists.empty() ? 2 : 3);
+  bgl.add_section(0x03, {Subsection({airport_record(a)})});
+  bgl.add_section(0x13, {Subsection(ils)});
+  if (!name_lists.empty()) bgl.add_section(0x27, {Subsection(name_lists)});
+  return bgl.build();
+}
+
+// A runway 3000 m long on the meridian through kHere, heading just west
+// of north, so that its ILS headings are compared across north.
+RunwayFields meridian_runway(LatLon center = kHere) {
+  return {.surface = 4, .number = 36, .center = center, .length = 3000, .width = 45, .heading = 359.8f};
+}
+
+std::string meridian_runway_head(const std::string& lat = "45.000000") {
+  return "\t\t<Runway lat=\"" + lat + "\" lon=\"7.500000\" alt=\"0.00\"\n"
+         "\t\t\tsurface=\"ASPHALT\" heading=\"359.80\" length=\"3000.00\" width=\"45.00\"\n"
+         "\t\t\tnumber=\"36\" designator=\"NONE\" patternAltitude=\"0.00\"\n" +
+         kDefaultPattern;
+}
+
+IlsRecord north_ils() {
+  return {.flags = 0x1C, .lat = 45.0 + kFar, .lon = 7.5, .alt_mm = 100000, .frequency_hz = 110300000,
+          .range_m = 27780, .magvar = 200, .ident = "ISEA", .heading = 0.1f, .width = 5, .gs_lat = 45.0,
+          .gs_lon = 7.5, .gs_alt_mm = 1000, .gs_range_m = 18520, .gs_pitch = 3, .dme_lat = 45.0 + kFar,
+          .dme_lon = 7.5, .dme_alt_mm = 100000, .dme_range_m = 27780, .name = "Seattle ILS 34R"};
+}
+
+const std::string kNorthIls =
+    "\t\t\t<Ils lat=\"45.010986\" lon=\"7.500000\"\n"
+    "\t\t\t\talt=\"100.00\" heading=\"0.10\"\n"
+    "\t\t\t\tfrequency=\"110.300\" end=\"PRIMARY\" backCourse=\"TRUE\"\n"
+    "\t\t\t\trange=\"27780.00\" magvar=\"-160.00\" ident=\"ISEA\" width=\"5.00\"\n"
+    "\t\t\t\tname=\"Seattle ILS 34R\">\n"
+    "\t\t\t\t<GlideSlope lat=\"45.000000\" lon=\"7.500000\"\n"
+    "\t\t\t\t\talt=\"1.00\" pitch=\"3.00\" range=\"18520.00\" />\n"
+    "\t\t\t\t<Dme lat=\"45.010986\" lon=\"7.500000\" alt=\"100.00\" range=\"27780.00\" />\n"
+    "\t\t\t</Ils>\n";
+
+TEST(RunwayIls, PrimaryAndSecondaryEndsInListOrderAcrossNorth) {
+  IlsRecord south{.flags = 0x04, .lat = 45.0 - kFar, .lon = 7.5, .frequency_hz = 109900000, .ident = "IBC",
+                  .end = 1, .heading = 179.8f, .name = "B-C"};
+  IlsRecord near_north{.flags = 0x0C, .lat = 45.0 + kNear, .lon = 7.5, .frequency_hz = 111000000, .ident = "IGS",
+                       .end = 7, .heading = 359.6f, .gs_lat = 45.0, .gs_lon = 7.5, .gs_pitch = 2.5f, .name = "G"};
+  IlsRecord near_south{.flags = 0x10, .lat = 45.0 - kNear, .lon = 7.5, .frequency_hz = 108500000, .ident = "IDM",
+                       .end = 1, .heading = 180.2f, .dme_lat = 45.0, .dme_lon = 7.5, .name = "D"};
+  // Half a degree off the bearing is already too much.
+  IlsRecord on_the_edge = near_north;
+  on_the_edge.heading = 359.5f;
+  on_the_edge.ident = "IEDG";
+  IlsRecord misaligned = north_ils();
+  misaligned.heading = 1.0f;
+  misaligned.ident = "IBAD";
+  IlsRecord too_far = north_ils();
+  too_far.lat = 45.0 + 4 * kFar;
+  too_far.ident = "IFAR";
+  std::vector<std::uint8_t> file = ils_file({ils_record(misaligned), ils_record(north_ils()), ils_record(too_far),
+                                             ils_record(south), ils_record(near_north), ils_record(on_the_edge),
+                                             ils_record(near_south)},
+                                            {runway_record(meridian_runway())});
+  VexorResult r = run_quiet(file);
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_EQ(r.xml, quiet_document(small_airport_head() + meridian_runway_head() + kNorthIls +
+                                  "\t\t\t<Ils lat=\"44.989014\" lon=\"7.500000\"\n"
+                                  "\t\t\t\talt=\"0.00\" heading=\"179.80\"\n"
+                                  "\t\t\t\tfrequency=\"109.900\" end=\"SECONDARY\" backCourse=\"TRUE\"\n"
+                                  "\t\t\t\trange=\"0.00\" magvar=\"0.00\" ident=\"IBC\" width=\"0.00\"\n"
+                                  "\t\t\t\tname=\"B&#x2D;C\" />\n"
+                                  "\t\t\t<Ils lat=\"45.005493\" lon=\"7.500000\"\n"
+                                  "\t\t\t\talt=\"0.00\" heading=\"359.60\"\n"
+                                  "\t\t\t\tfrequency=\"111.000\" end=\"7\" backCourse=\"TRUE\"\n"
+                                  "\t\t\t\trange=\"0.00\" magvar=\"0.00\" ident=\"IGS\" width=\"0.00\"\n"
+                                  "\t\t\t\tname=\"G\">\n"
+                                  "\t\t\t\t<GlideSlope lat=\"45.000000\" lon=\"7.500000\"\n"
+                                  "\t\t\t\t\talt=\"0.00\" pitch=\"2.50\" range=\"0.00\" />\n"
+                                  "\t\t\t</Ils>\n"
+                                  "\t\t\t<Ils lat=\"44.994507\" lon=\"7.500000\"\n"
+                                  "\t\t\t\talt=\"0.00\" heading=\"180.20\"\n"
+                                  "\t\t\t\tfrequency=\"108.500\" end=\"SECONDARY\" backCourse=\"FALSE\"\n"
+                                  "\t\t\t\trange=\"0.00\" magvar=\"0.00\" ident=\"IDM\" width=\"0.00\"\n"
+                                  "\t\t\t\tname=\"D\">\n"
+                                  "\t\t\t\t<Dme lat=\"45.000000\" lon=\"7.500000\" alt=\"0.00\" range=\"0.00\" />\n"
+                                  "\t\t\t</Ils>\n"
+                                  "\t\t</Runway>\n" +
+                                  airport_tail()));
+}
+
+TEST(RunwayIls, ParallelRunwaysOnOneCentreLineBothTakeTheIlsAndOthersNone) {
+  RunwayFields other = meridian_runway({40.0, 7.5});
+  std::vector<std::uint8_t> file =
+      ils_file({ils_record(north_ils())},
+               {runway_record(meridian_runway()), runway_record(meridian_runway({45.0 + kNear, 7.5})),
+                runway_record(other)});
+  VexorResult r = run_quiet(file, {"-f", "-m"});
+  std::string xml = r.xml;
+  std::size_t first = xml.find("ident=\"ISEA\"");
+  ASSERT_NE(first, std::string::npos) << xml;
+  std::size_t second = xml.find("ident=\"ISEA\"", first + 1);
+  ASSERT_NE(second, std::string::npos) << xml;
+  EXPECT_EQ(xml.find("ident=\"ISEA\"", second + 1), std::string::npos);
+  EXPECT_NE(xml.find(crlf("\t\t\t\trange=\"14.99N\" magvar=\"-160.00\" ident=\"ISEA\" width=\"5.00\"\n")),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find(crlf("\t\t\t\t\talt=\"3.281F\" pitch=\"3.00\" range=\"9.99N\" />\n")), std::string::npos);
+  // The third runway, far to the south, closes without an Ils.
+  EXPECT_NE(xml.find(crlf("secondaryPattern=\"LEFT\">\n\t\t</Runway>\n\t</Airport>\n")), std::string::npos) << xml;
+}
+
+TEST(RunwayIls, NamesAreCutAt47AndBrokenRecordsAreLeftOut) {
+  IlsRecord long_name = north_ils();
+  long_name.flags = 0;
+  long_name.name = std::string(50, 'L');
+  IlsRecord empty_name = long_name;
+  empty_name.name_size = 3;
+  IlsRecord short_record = north_ils();
+  short_record.size = 0x40;  // too short for the glide slope, DME and name its flags announce
+  VexorResult r = run_quiet(ils_file({ils_record(long_name), ils_record(empty_name), ils_record(short_record)},
+                                     {runway_record(meridian_runway())}));
+  EXPECT_EQ(r.exit_code, 250);
+  EXPECT_NE(r.console.find("ILS name record of size 0x3 is smaller than its header"), std::string::npos) << r.console;
+  EXPECT_NE(r.console.find("ILS record of size 0x40 is smaller than its 0x72 bytes"), std::string::npos) << r.console;
+  EXPECT_NE(r.xml.find(crlf("\t\t\t\tname=\"" + std::string(47, 'L') + "\" />\n")), std::string::npos) << r.xml;
+  EXPECT_NE(r.xml.find(crlf("\t\t\t\tname=\"\" />\n\t\t</Runway>\n")), std::string::npos) << r.xml;
+}
+
+// --- Names from the name lists ---
+
+TEST(AirportNames, FirstMatchingIndexEntryOnlyWithAttributeEscapes) {
+  std::uint32_t ksea = pack_ident("KSEA", 0x41);
+  NameListRecord names{.regions = {"K1", "K7"},
+                       .countries = {"United States"},
+                       .states = {"Washington"},
+                       .cities = {"Seattle", "A&B <\"C\">"},
+                       .index = {{.region = 1, .ident = pack_ident("KBFI", 0x41)},
+                                 {.region = 0, .country = 0, .state = 0, .city = 0, .ident = ksea},
+                                 {.region = 1, .country = 0, .state = 0, .city = 1, .ident = ksea}}};
+  VexorResult r = run_quiet(ils_file({}, {}, {name_list_record(names)}));
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_EQ(r.xml, quiet_document("\t<Airport ident=\"KSEA\" name=\"Sea&#x2D;Tac\"\n"
+                                  "\t\tlat=\"47.450000\" lon=\"-122.300000\"\n"
+                                  "\t\tmagvar=\"0.00\" alt=\"130.00\"\n"
+                                  "\t\tcity=\"A&#x26;B &#x3C;&#x22;C&#x22;>\"\n"
+                                  "\t\tstate=\"Washington\"\n"
+                                  "\t\tcountry=\"United States\"\n"
+                                  "\t\tregion=\"K1\">\n" +
+                                  airport_tail()));
+}
+
+TEST(AirportNames, PositionsOutsideTheirTablesLeaveTheAttributeOut) {
+  NameListRecord names{.regions = {"K1"},
+                       .countries = {},
+                       .states = {"Washington"},
+                       .cities = {"Seattle"},
+                       .index = {{.region = 3, .country = 0, .state = 0, .city = 9,
+                                  .ident = pack_ident("KSEA", 0x41)}}};
+  VexorResult r = run_quiet(ils_file({}, {}, {name_list_record(names)}));
+  EXPECT_EQ(r.xml, quiet_document("\t<Airport ident=\"KSEA\" name=\"Sea&#x2D;Tac\"\n"
+                                  "\t\tlat=\"47.450000\" lon=\"-122.300000\"\n"
+                                  "\t\tmagvar=\"0.00\" alt=\"130.00\"\n"
+                                  "\t\tstate=\"Washington\">\n" +
                                   airport_tail()));
 }
 
