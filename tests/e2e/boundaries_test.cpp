@@ -516,7 +516,8 @@ std::vector<DamageCase> damaged_files() {
                      "\t<Boundary type=\"CLASS_D\" >\n\t</Boundary>\n"
                      "\t<!--\n\t\tCenter , Freq: 0.000\n\t-->\n"
                      "\t<Boundary type=\"CLASS_E\" >\n\t</Boundary>\n",
-                     damage_line(a + 0x20, "Boundary sub-record of size 0x40 goes past the end of what encloses it (0x10 bytes left)") +
+                     damage_line(a + 0x20, "Boundary sub-record of size 0x40 goes past the end of what encloses it "
+                                           "(0x10 bytes left)") +
                          damage_line(b + 0x20, "Boundary sub-record of size 0x0 is smaller than its 0x6 bytes")});
   }
   {
@@ -539,7 +540,8 @@ std::vector<DamageCase> damaged_files() {
                      "\t</Boundary>\n",
                      damage_line(shapes, "Boundary shapes sub-record of size 0x1C has room for 2 of its 5 entries") +
                          damage_line(small, "Boundary shapes sub-record of size 0x7 has no room for its entry count") +
-                         damage_line(small + 7, "Boundary sub-record header goes past the end of its record (0x4 bytes left)")});
+                         damage_line(small + 7,
+                                     "Boundary sub-record header goes past the end of its record (0x4 bytes left)")});
   }
   return cases;
 }

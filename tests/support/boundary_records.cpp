@@ -50,7 +50,8 @@ Bytes boundary_shapes(const std::vector<ShapeEntry>& shapes) {
 
 Bytes boundary_record(const BoundaryRecord& r) {
   Bytes body;
-  body.u8(r.airspace_type).u8(static_cast<std::uint32_t>(r.maximum_altitude_type << 4 | (r.minimum_altitude_type & 0x0F)));
+  body.u8(r.airspace_type);
+  body.u8(static_cast<std::uint32_t>(r.maximum_altitude_type << 4 | (r.minimum_altitude_type & 0x0F)));
   body.zeros(8).s32(r.minimum_mm).zeros(8).s32(r.maximum_mm);
   for (const Bytes& sub : r.sub_records) body.append(sub);
   return with_size(kBoundaryRecordId, body);

@@ -38,8 +38,9 @@ void walk_boundary_section(Run& run, std::uint32_t type, std::uint32_t count, st
   std::uint64_t start = std::uint64_t{table_offset} + std::uint64_t{kSubsectionEntrySize} * count;
   std::uint64_t end = std::uint64_t{table_offset} + table_size;
   if (start > end) {
-    run.in.report_damage(table_offset, "the %u subsection entries of section type 0x%X run past its table of 0x%X bytes",
-                         count, type, table_size);
+    run.in.report_damage(table_offset,
+                         "the %u subsection entries of section type 0x%X run past its table of 0x%X bytes", count,
+                         type, table_size);
     return;
   }
   std::uint64_t listed = (end - start) / kIndexEntrySize;
@@ -63,7 +64,8 @@ void walk_boundary_section(Run& run, std::uint32_t type, std::uint32_t count, st
 
   std::uint64_t rest = start + entries * kIndexEntrySize;
   if (entries < listed)
-    run.in.report_damage(rest, "the index of section type 0x%X goes past the end of the file (%llu of %llu entries inside)",
+    run.in.report_damage(rest,
+                         "the index of section type 0x%X goes past the end of the file (%llu of %llu entries inside)",
                          type, static_cast<unsigned long long>(entries), static_cast<unsigned long long>(listed));
   else if (rest < end)
     run.in.report_damage(rest, "the index of section type 0x%X ends in a partial entry of %llu bytes", type,

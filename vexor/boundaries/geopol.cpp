@@ -32,7 +32,8 @@ void write_geopol_extent(Run& run, std::uint64_t record) {
   double min_north = decode_latitude(run.in.s32(record + 0x0C));
   double max_east = decode_longitude(run.in.s32(record + 0x10));
   double max_north = decode_latitude(run.in.s32(record + 0x14));
-  run.out.write("\t<!--\n\t\tMin East  = %.4lf\n\t\tMin North = %.4lf\n\t\tMax East  = %.4lf\n\t\tMax North = %.4lf\n\t-->\n",
+  run.out.write("\t<!--\n\t\tMin East  = %.4lf\n\t\tMin North = %.4lf\n"
+                "\t\tMax East  = %.4lf\n\t\tMax North = %.4lf\n\t-->\n",
                 min_east, min_north, max_east, max_north);
 }
 
