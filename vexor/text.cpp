@@ -57,7 +57,11 @@ std::string decode_ident(std::uint32_t v, std::uint32_t bias) {
     for (int i = k - 1; i >= 0; --i) {
       std::uint32_t q = n % 38;
       n /= 38;
-      if (q >= 36) valid = false;
+      // Digits 36 and 37 lie past the alphabet's end: no character.
+      if (q >= 36) {
+        valid = false;
+        break;
+      }
       digits[i] = kAlphabet[q + 2];
     }
     if (valid) return std::string(digits, static_cast<std::size_t>(k));

@@ -34,6 +34,8 @@ TEST(Text, DecodeIdent) {
       {0x42 + 1121, 0x42, "000004A3"},
       // A digit of 36 or 37 is outside the alphabet: the hexadecimal form.
       {0x42 + 36 * 32, 0x42, "000004C2"},
+      // The leading digit of a two-character ident is 37.
+      {0x42 + 2432 + 37 * 38 * 32, 0x42, "0000B982"},
       // Below the bias d wraps around and matches no range.
       {0x10, 0x42, "00000010"},
       {137055360 + 0x41, 0x41, "00000"},
