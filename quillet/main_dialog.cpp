@@ -195,7 +195,9 @@ void CMainDialog::EnablePartialFields(bool enable) {
   m_longitude->Enable(enable);
 }
 
-bool CMainDialog::ChooseFile(wxFileDialog& dialog, wxString& path) {
+bool CMainDialog::ChooseFile(const FileRequest& request, wxString& path) {
+  wxFileDialog dialog(this, request.message, request.directory, wxEmptyString, request.wildcard,
+                      request.style);
   if (dialog.ShowModal() != wxID_OK) return false;
   path = dialog.GetPath();
   return true;
@@ -203,9 +205,8 @@ bool CMainDialog::ChooseFile(wxFileDialog& dialog, wxString& path) {
 
 void CMainDialog::BrowseInput() {
   const wxString initial = m_profile.GetString(ProfileKey::PathsSection, ProfileKey::Open, wxEmptyString);
-  wxFileDialog dialog(this, "Open", initial, wxEmptyString, BglFilter, wxFD_OPEN);
   wxString path;
-  if (!ChooseFile(dialog, path)) return;
+  if (!ChooseFile({"Open", initial, BglFilter, wxFD_OPEN}, path)) return;
   m_profile.WriteString(ProfileKey::PathsSection, ProfileKey::Open,
                         wxString::FromUTF8(directory_part(utf8(path))));
   m_inFile->ChangeValue(path);
@@ -213,10 +214,8 @@ void CMainDialog::BrowseInput() {
 
 void CMainDialog::Go() {
   const wxString initial = m_profile.GetString(ProfileKey::PathsSection, ProfileKey::Save, wxEmptyString);
-  wxFileDialog dialog(this, "Save As", initial, wxEmptyString, XmlFilter,
-                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   wxString path;
-  if (!ChooseFile(dialog, path)) return;
+  if (!ChooseFile({"Save As", initial, XmlFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT}, path)) return;
   Update();
   m_profile.WriteString(ProfileKey::PathsSection, ProfileKey::Save,
                         wxString::FromUTF8(directory_part(utf8(path))));

@@ -36,9 +36,14 @@ class CMainDialog : public wxDialog {
   CNumericEdit* GetLatitudeField() const { return m_latitude; }
 
  protected:
-  // Shows a configured file dialog; true, with the chosen path, when the
+  // What a file dialog is shown with.
+  struct FileRequest {
+    wxString message, directory, wildcard;
+    long style = 0;
+  };
+  // Shows the platform's file dialog; true, with the chosen path, when the
   // user chose a file. Tests replace it so that no native dialog opens.
-  virtual bool ChooseFile(wxFileDialog& dialog, wxString& path);
+  virtual bool ChooseFile(const FileRequest& request, wxString& path);
 
  private:
   void CreateControls();

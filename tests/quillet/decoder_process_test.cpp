@@ -6,6 +6,8 @@
 #include <fstream>
 #include <mutex>
 
+#include <unistd.h>
+
 #include "decoder_process.h"
 #include "output_lines.h"
 
@@ -17,7 +19,8 @@ class DecoderProcess : public testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("quillet_process_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("quillet_process_" + std::to_string(getpid()) + "_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

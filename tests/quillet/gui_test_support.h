@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "main_dialog.h"
 
 // Lets pending events run for about `ms` milliseconds.
@@ -41,17 +43,12 @@ class CTestMainDialog : public CMainDialog {
  public:
   using CMainDialog::CMainDialog;
 
-  struct Shown {
-    wxString message, directory, wildcard;
-    long style = 0;
-  };
-  std::vector<Shown> shown;
+  std::vector<FileRequest> shown;
   wxString answer;
 
  protected:
-  bool ChooseFile(wxFileDialog& dialog, wxString& path) override {
-    shown.push_back({dialog.GetMessage(), dialog.GetDirectory(), dialog.GetWildcard(),
-                     dialog.GetWindowStyle()});
+  bool ChooseFile(const FileRequest& request, wxString& path) override {
+    shown.push_back(request);
     if (answer.empty()) return false;
     path = answer;
     return true;
@@ -63,7 +60,8 @@ class GuiTest : public testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("quillet_gui_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("quillet_gui_" + std::to_string(getpid()) + "_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "config");
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
