@@ -16,14 +16,14 @@ namespace {
 // tab order.
 enum class Kind { Button, Static, Edit, Numeric, Group, Check };
 
-struct ControlSpec {
+struct ControlTemplate {
   int id;
   Kind kind;
   const char* text;
   int x, y, width, height;
 };
 
-constexpr ControlSpec MainControls[] = {
+constexpr ControlTemplate MainControls[] = {
     {IDC_GO, Kind::Button, "&Go!", 58, 222, 50, 14},
     {wxID_CANCEL, Kind::Button, "Cancel", 116, 222, 50, 14},
     {wxID_STATIC, Kind::Static, "Input file", 7, 7, 193, 8},
@@ -86,7 +86,7 @@ CMainDialog::CMainDialog(wxWindow* parent, CProfile profile)
 }
 
 void CMainDialog::CreateControls() {
-  for (const ControlSpec& c : MainControls) {
+  for (const ControlTemplate& c : MainControls) {
     const wxPoint pos = ConvertDialogToPixels(wxPoint(c.x, c.y));
     const wxSize size = ConvertDialogToPixels(wxSize(c.width, c.height));
     switch (c.kind) {
