@@ -944,4 +944,187 @@ TEST(AirportDamage, EveryCutOfAnAirportGivesAWellClosedDocument) {
   }
 }
 
+
+// Lists and nested records that run past what encloses them: each stops
+// with one damaged-input line, closes what it opened, and the airport's
+// walk goes on with the next sub-record.
+TEST(AirportDamage, ListsAndNestedRecordsStopAtTheEndOfTheirRecord) {
+  struct Case {
+    const char* name;
+    Bytes subrecord;
+    std::string damage;
+    std::string written;
+  };
+  const std::string start_after = "\t\t<Start type=\"NONE\" " + kHereText + "\n";
+  std::vector<Case> cases;
+  {
+    Bytes points = taxiway_points_record({{.position = kHere}, {.position = kHere}});
+    points.zeros(5);
+    points.set_u32(2, static_cast<std::uint32_t>(points.size()));
+    cases.push_back({"points", points, "taxiway point of size 0xC goes past the end of what encloses it (0x5 bytes left)",
+                     "\t\t<TaxiwayPoint index=\"1\" type=\"NORMAL\"\n\t\t\torientation=\"FORWARD\" " + kHereText +
+                         " />\n" + start_after});
+  }
+  {
+    Bytes parkings = taxiway_parkings_record({{.position = kHere, .airline_codes = {"AB"}}});
+    parkings.data[8 + 3] = 3;  // three codes announced, one stored
+    cases.push_back({"parkings", parkings, "taxiway parking of size 0x20 goes past the end of what encloses it",
+                     small_airport_head() + start_after});
+  }
+  cases.push_back({"paths", taxiway_paths_record({{.type = 5}}, 4),
+                   "taxiway path of size 0x14 goes past the end of what encloses it",
+                   "\t\t\tname=\"0\" />\n" + start_after});
+  cases.push_back({"taxi names", taxi_names_record({"A", "B"}, 9),
+                   "taxi name of size 0x8 goes past the end of what encloses it",
+                   "\t\t<TaxiName index=\"1\" name=\"B\" />\n" + start_after});
+  {
+    Bytes apron = apron_record(0, {kHere, kHere});
+    apron.set_u16(7, 5);
+    cases.push_back({"apron", apron, "an apron of 5 vertices goes past the end of its record (room for 2)",
+                     kApronVertex + kApronVertex + "\t\t\t</Apron>\n\t\t</Aprons>\n" + start_after});
+  }
+  {
+    Bytes lights = apron_edge_lights_record({kHere});
+    lights.set_u16(8, 0xFFFF);
+    cases.push_back({"edge lights", lights, "an edge light line of 65535 vertices goes past the end of its record",
+                     "\t\t\t<Vertex " + kHereText + " />\n\t\t</EdgeLights></ApronEdgeLights>\n" + start_after});
+  }
+  {
+    Bytes legs = legs_record(0x2D, {{.type = 21}});
+    legs.set_u16(6, 3);
+    cases.push_back({"legs", approach_record({.fix = pack_fix(5, "A"), .nested = {legs}}),
+                     "a list of 3 approach legs goes past the end of its record (room for 1)",
+                     "\t\t\t\t\tmagneticCourse=\"0.00\" />\n\t\t\t</ApproachLegs>\n\t\t</Approach>\n" + start_after});
+  }
+  {
+    Bytes transition = transition_record({.type = 2});
+    transition.set_u32(2, 0x100);
+    cases.push_back({"transition", approach_record({.fix = pack_fix(5, "A"), .nested = {legs_record(0x2E, {}), transition}}),
+                     "transition record of size 0x100 goes past the end of what encloses it",
+                     "\t\t\t<MissedApproachLegs>\n\t\t\t</MissedApproachLegs>\n\t\t</Approach>\n" + start_after});
+  }
+  {
+    Bytes inner = legs_record(0x2F, {});
+    inner.set_u32(2, 0);
+    cases.push_back({"transition legs", approach_record({.fix = pack_fix(5, "A"),
+                                                         .nested = {transition_record({.nested = {inner}})}}),
+                     "transition legs record of size 0x0 is smaller than its 0x8 bytes",
+                     "altitude=\"0.00\">\n\t\t\t</Transition>\n\t\t</Approach>\n" + start_after});
+  }
+  {
+    Bytes deletion = delete_airport_record({.runways = {{.surface = 1, .number = 1}}});
+    deletion.data[9] = 200;  // 200 starts announced, none stored
+    cases.push_back({"deletion", deletion, "DeleteAirport entries (201) go past the end of the record (room for 1)",
+                     "\t\t\tdeleteAllTaxiways = \"FALSE\">\n"
+                     "\t\t\t<DeleteRunway surface=\"GRASS\" number=\"01\" designator=\"NONE\" />\n"
+                     "\t\t</DeleteAirport>\n" + start_after});
+  }
+  for (const Case& c : cases) {
+    AirportFields a = small_airport();
+    a.subrecords = {c.subrecord, start_record({.position = kHere})};
+    VexorResult r = run_quiet(airport_file({airport_record(a)}));
+    EXPECT_EQ(r.exit_code, 250) << c.name;
+    EXPECT_NE(r.console.find(c.damage), std::string::npos) << c.name << "\n" << r.console;
+    EXPECT_EQ(r.console.find("Damaged", r.console.find("Damaged") + 1), std::string::npos) << c.name << r.console;
+    EXPECT_NE(r.xml.find(crlf(c.written)), std::string::npos) << c.name << "\n" << r.xml;
+  }
+}
+
+TEST(AirportDamage, ComTooShortAndDeleteAirportPastItsAirport) {
+  Bytes com = com_record({.name = ""});
+  com.set_u32(2, 8);
+  AirportFields a = small_airport();
+  a.subrecords = {start_record({.position = kHere}), com, start_record({.position = kHere})};
+  VexorResult r = run_quiet(airport_file({airport_record(a)}));
+  EXPECT_EQ(r.exit_code, 250);
+  EXPECT_NE(r.console.find("Com record of size 0x8 is smaller than its 0xC bytes"), std::string::npos) << r.console;
+  EXPECT_EQ(r.xml.find("<Com"), std::string::npos);
+  EXPECT_EQ(r.xml.find("<Start"), r.xml.rfind("<Start"));
+
+  AirportFields b = small_airport();
+  b.delete_airport = {delete_airport_record({})};
+  b.subrecords = {start_record({.position = kHere})};
+  Bytes record = airport_record(b);
+  record.set_u32(0x34 + 2, 0x800);
+  VexorResult d = run_quiet(airport_file({record}));
+  EXPECT_EQ(d.exit_code, 250);
+  EXPECT_NE(d.console.find("DeleteAirport record of size 0x800 goes past"), std::string::npos) << d.console;
+  EXPECT_EQ(d.xml, quiet_document("\t<Airport ident=\"KSEA\" name=\"\"\n"
+                                  "\t\tlat=\"47.450000\" lon=\"-122.300000\"\n"
+                                  "\t\tmagvar=\"0.00\" alt=\"130.00\">\n" +
+                                  airport_tail()));
+}
+
+TEST(AirportDamage, ApronFollowerThatDoesNotFitIsLeftToTheWalk) {
+  Bytes follower = apron_follower_record(0x03);
+  follower.set_u32(2, 0x300);
+  AirportFields a = small_airport();
+  a.subrecords = {apron_record(4, {}), follower};
+  VexorResult r = run_quiet(airport_file({airport_record(a)}));
+  EXPECT_EQ(r.exit_code, 250);
+  EXPECT_NE(r.console.find("airport sub-record of size 0x300 goes past"), std::string::npos) << r.console;
+  EXPECT_EQ(r.xml, quiet_document(small_airport_head() +
+                                  "\t\t<Aprons>\n"
+                                  "\t\t\t<Apron surface=\"ASPHALT\" drawSurface=\"FALSE\" drawDetail=\"FALSE\">\n"
+                                  "\t\t\t</Apron>\n\t\t</Aprons>\n" +
+                                  airport_tail()));
+}
+
+// An airport with every kind of sub-record, several of each: under -t
+// the document is the one with comments, less exactly its comments.
+TEST(Airport, ManySubRecordsOfEveryKindWithAndWithoutComments) {
+  std::vector<Bytes> subrecords;
+  for (int i = 0; i < 3; ++i) {
+    RunwayFields rw = runway_16l();
+    rw.markings = 0x0101;
+    rw.lights = 0x07;
+    rw.nested = {vasi_record({.id = 14, .type = 2}), approach_lights_record({.id = 16, .flags = 0x2C})};
+    subrecords.push_back(runway_record(rw));
+    subrecords.push_back(start_record({.number = 16, .type = 1, .position = kHere}));
+    subrecords.push_back(com_record({.type = 6, .frequency_hz = 118300000, .name = "Tower"}));
+    subrecords.push_back(taxiway_points_record({{.position = kHere}, {.type = 4, .position = kHere}}));
+    subrecords.push_back(taxiway_parkings_record({{.name = 20, .type = 10, .position = kHere, .airline_codes = {"X"}}}));
+    subrecords.push_back(taxiway_paths_record({{.type = 2, .number_or_name = 16}, {.type = 1}}));
+    subrecords.push_back(taxi_names_record({"A", "B"}));
+    subrecords.push_back(approach_record(ils_16l_approach()));
+    subrecords.push_back(helipad_record({.position = kHere}));
+    subrecords.push_back(apron_record(4, {kHere}));
+    subrecords.push_back(apron_follower_record(1));
+    subrecords.push_back(apron_edge_lights_record({kHere}));
+    subrecords.push_back(delete_airport_record({.flags = 0x20}));
+    subrecords.push_back(Bytes().u16(0x55).u32(7).u8(0xAB));
+  }
+  AirportFields a = small_airport();
+  a.subrecords = subrecords;
+  std::vector<std::uint8_t> file = airport_file({airport_record(a), airport_record(small_airport())});
+  VexorResult quiet = run_quiet(file, {"-d"});
+  VexorResult verbose = run_vexor({.args = {"-d", "in.bgl"}, .input = file});
+  EXPECT_EQ(quiet.exit_code, 0) << quiet.console;
+  EXPECT_EQ(verbose.exit_code, 0) << verbose.console;
+  // Less its comment lines and empty lines, the document with comments
+  // is the one without.
+  auto elements = [](const std::string& xml) {
+    std::string out;
+    bool in_comment = false;
+    for (std::size_t at = 0; at < xml.size();) {
+      std::size_t end = xml.find('\n', at);
+      std::string line = xml.substr(at, end - at + 1);
+      at = end + 1;
+      bool opens = line.find("<!--") != std::string::npos;
+      if (opens || in_comment) {
+        in_comment = line.find("-->") == std::string::npos;
+        continue;
+      }
+      if (line != "\r\n") out += line;
+    }
+    return out;
+  };
+  EXPECT_EQ(elements(verbose.xml), elements(quiet.xml));
+  EXPECT_NE(elements(quiet.xml).find("<Airport"), std::string::npos);
+  EXPECT_NE(verbose.xml.find("<!-- Unknown (0x55), len: 7, offset"), std::string::npos);
+  std::size_t runways = 0;
+  for (std::size_t p = 0; (p = quiet.xml.find("<Runway ", p)) != std::string::npos; ++p) ++runways;
+  EXPECT_EQ(runways, 3u);
+}
+
 }  // namespace

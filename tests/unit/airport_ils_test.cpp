@@ -2,6 +2,8 @@
 // matches, in exactly the order, of a walk over every ILS for every runway.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -53,7 +55,7 @@ TEST(IlsIndex, SameMatchesInListOrderAsTheWholeWalk) {
     for (int airport = 0; airport < 6; ++airport) {
       double lat = 40 + unit(random) * 2, lon = 7 + unit(random) * 2;
       for (int r = 0; r < 4; ++r) {
-        double heading = r == 0 ? 359.8 : unit(random) * 360;
+        double heading = r == 0 ? 359.8 : r == 1 ? 0.2 - 360 : unit(random) * 360;
         double length = 1000 + unit(random) * 3000;
         runways.push_back({lat, lon, length, heading});
         for (int end = 0; end < 2; ++end) {
@@ -63,11 +65,16 @@ TEST(IlsIndex, SameMatchesInListOrderAsTheWholeWalk) {
           double ils_lon = lon + d * std::sin(bearing / 57.29577951309679) / std::cos(lat / 57.29577951309679);
           double ils_heading = bearing + (unit(random) - 0.5) * 0.6;
           if (ils_heading >= 360) ils_heading -= 360;
+          // Headings as stored need not lie in 0..360.
+          if (unit(random) < 0.2) ils_heading += 360.0 * static_cast<int>(unit(random) * 5 - 2);
           list.push_back({ils_lat, ils_lon, ils_heading, 0, 0, 0});
           list.push_back({lat, lon + d, ils_heading, 0, 0, 0});  // same latitude as the runway
         }
       }
     }
+    list.push_back({40.5, 7.5, std::nan(""), 0, 0, 0});
+    list.push_back({40.5, 7.5, INFINITY, 0, 0, 0});
+    runways.push_back({40.5, 7.5, 1e5, std::nan("")});
     for (int stray = 0; stray < 50; ++stray)
       list.push_back({40 + unit(random) * 2, 7 + unit(random) * 2, unit(random) * 360, 0, 0, 0});
     std::shuffle(list.begin(), list.end(), random);

@@ -85,18 +85,23 @@ double heading_difference(double a, double b);
 bool ils_serves_runway(double lat, double lon, double ils_heading, double runway_lat, double runway_lon,
                        double length, double runway_heading);
 
-// The ILS records sorted by latitude, so a runway looks only at those in
-// its latitude band instead of the whole list.
+// The ILS records grouped by heading (one group per whole degree) and
+// sorted by latitude within a group.  An ILS can serve a runway only when
+// its heading lies within one degree of the runway's heading or of its
+// reciprocal and its latitude within the runway's half-degree box, so a
+// runway looks at ten groups near its two headings and, in each, at one
+// latitude band.
 class IlsIndex {
  public:
-  explicit IlsIndex(std::vector<IlsCandidate> candidates);
+  explicit IlsIndex(const std::vector<IlsCandidate>& candidates);
   // The ILS records serving the runway, in IlsList order: the same
   // matches, in the same order, as a walk of the whole list would give.
   std::vector<const IlsCandidate*> matches(double runway_lat, double runway_lon, double length,
-                                     double runway_heading) const;
+                                           double runway_heading) const;
 
  private:
-  std::vector<IlsCandidate> by_latitude_;
+  static constexpr int kGroups = 360;
+  std::vector<IlsCandidate> by_heading_[kGroups];
 };
 
 // Writes every ILS of IlsList that serves the runway, as Ils elements.

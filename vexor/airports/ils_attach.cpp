@@ -151,24 +151,54 @@ bool ils_serves_runway(double lat, double lon, double ils_heading, double runway
   return aligned(bearing, runway_heading) || aligned(bearing, reciprocal);
 }
 
-IlsIndex::IlsIndex(std::vector<IlsCandidate> candidates) : by_latitude_(std::move(candidates)) {
-  std::stable_sort(by_latitude_.begin(), by_latitude_.end(),
-                   [](const IlsCandidate& a, const IlsCandidate& b) { return a.lat < b.lat; });
+namespace {
+
+// The whole degree of a heading taken round the circle, or -1 for a value
+// that no heading difference can bring within half a degree (NaN, infinity).
+int heading_group(double heading) {
+  double x = std::fmod(heading, 360.0);
+  if (std::isnan(x)) return -1;
+  if (x < 0) x += 360.0;
+  return static_cast<int>(x) % 360;  // x lies in [0, 360] here
 }
 
+bool by_latitude(const IlsCandidate& a, const IlsCandidate& b) { return a.lat < b.lat; }
+
+}  // namespace
+
+IlsIndex::IlsIndex(const std::vector<IlsCandidate>& candidates) {
+  for (const IlsCandidate& c : candidates) {
+    int group = heading_group(c.heading);
+    if (group >= 0) by_heading_[group].push_back(c);
+  }
+  for (std::vector<IlsCandidate>& group : by_heading_) std::stable_sort(group.begin(), group.end(), by_latitude);
+}
+
+// A match needs |heading_difference| below half a degree between the
+// bearing and the ILS heading and between the bearing and one runway
+// heading; each is at least the angle round the circle, so the ILS
+// heading lies within one degree of that runway heading: in its own group
+// or a neighbour (two on each side, so rounding never loses a match).
 std::vector<const IlsCandidate*> IlsIndex::matches(double runway_lat, double runway_lon, double length,
                                                    double runway_heading) const {
+  std::vector<const IlsCandidate*> found;
+  int group = heading_group(runway_heading);
+  if (group < 0) return found;
   // The latitude band of the box test, with the same bounds the test uses.
   double low = runway_lat - kBoxDegrees;
   double high = runway_lat + kBoxDegrees;
-  auto first = std::lower_bound(by_latitude_.begin(), by_latitude_.end(), low,
-                                [](const IlsCandidate& c, double v) { return c.lat < v; });
-  auto last = std::upper_bound(first, by_latitude_.end(), high,
-                               [](double v, const IlsCandidate& c) { return v < c.lat; });
-  std::vector<const IlsCandidate*> found;
-  for (auto it = first; it != last; ++it)
-    if (ils_serves_runway(it->lat, it->lon, it->heading, runway_lat, runway_lon, length, runway_heading))
-      found.push_back(&*it);
+  for (int end : {0, 180}) {
+    for (int step = -2; step <= 2; ++step) {
+      const std::vector<IlsCandidate>& candidates = by_heading_[(group + end + step + kGroups) % kGroups];
+      auto first = std::lower_bound(candidates.begin(), candidates.end(), low,
+                                    [](const IlsCandidate& c, double v) { return c.lat < v; });
+      auto last = std::upper_bound(first, candidates.end(), high,
+                                   [](double v, const IlsCandidate& c) { return v < c.lat; });
+      for (auto it = first; it != last; ++it)
+        if (ils_serves_runway(it->lat, it->lon, it->heading, runway_lat, runway_lon, length, runway_heading))
+          found.push_back(&*it);
+    }
+  }
   std::sort(found.begin(), found.end(),
             [](const IlsCandidate* a, const IlsCandidate* b) { return a->list_position < b->list_position; });
   return found;
@@ -195,7 +225,7 @@ IlsIndex build_ils_index(Run& run) {
     c.name_length = ils_name_length(run, r, size, layout.name_at);
     candidates.push_back(c);
   }
-  return IlsIndex(std::move(candidates));
+  return IlsIndex(candidates);
 }
 
 void attach_ils(Run& run, double lat, double lon, double length, double heading) {
