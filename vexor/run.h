@@ -5,6 +5,7 @@
 #define VEXOR_RUN_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "collections.h"
@@ -28,6 +29,9 @@ struct PartialCircle {
   double center_lon = 0.0;
 };
 
+// Taxiway signs by position, built on the first airport's call.
+struct TaxiwaySignIndex;
+
 struct Run {
   MappedFile input_file;
   Input in;
@@ -36,6 +40,7 @@ struct Run {
   PartialCircle partial_circle;
   std::string output_dir;  // OutputDir: with its trailing separator, or empty
   Collections collections;
+  std::shared_ptr<TaxiwaySignIndex> sign_index;
 };
 
 #endif

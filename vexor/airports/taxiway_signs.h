@@ -3,10 +3,27 @@
 #ifndef VEXOR_TAXIWAY_SIGNS_H
 #define VEXOR_TAXIWAY_SIGNS_H
 
+#include <cstdint>
+
 struct Run;
 
 // Offers every pending taxiway sign to the airport at (lat, lon) and
-// writes those it takes.  Called after every sub-record of an airport.
+// writes those it takes, in the order of SignList.  An airport takes a
+// pending sign that lies within 0.5 degrees of it in latitude and in
+// longitude and less than 6000 m away; a sign it does not take stays
+// pending for the airports after it.  Called after every sub-record of an
+// airport.
 void attach_taxiway_signs(Run& run, double lat, double lon);
+
+// Writes the TaxiwaySign elements of the sign object at `offset`.
+void write_taxiway_signs(Run& run, std::uint64_t offset);
+
+struct LatLon {
+  double lat;
+  double lon;
+};
+
+// The point `east` and `north` metres from (lat, lon), in degrees.
+LatLon offset_position(double lat, double lon, double east, double north);
 
 #endif

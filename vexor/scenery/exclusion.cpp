@@ -1,5 +1,55 @@
+// Section 46: one exclusion rectangle per subsection, an area where the
+// simulator's default scenery objects are suppressed.
 #include "decoders.h"
+#include "geo.h"
 #include "run.h"
+#include "sections.h"
+#include "text.h"
 
-// Not decoded yet: the section walk writes only its comments.
-void decode_exclusion_section(Run&, std::int32_t, std::uint32_t, std::int32_t) {}
+namespace {
+
+// Exclusion record, the only one read, at the subsection offset:
+//   0x00  u16  flags (table below)
+//   0x02  2    not read
+//   0x04  u32  longitude minimum, packed
+//   0x08  u32  latitude maximum, packed
+//   0x0C  u32  longitude maximum, packed
+//   0x10  u32  latitude minimum, packed
+constexpr std::uint64_t kExclusionSize = 20;
+
+// Low byte 0x08 excludes everything and stands alone.
+constexpr std::uint16_t kExcludeAll = 0x08;
+
+struct ExclusionFlag {
+  std::uint16_t bit;
+  const char* attribute;
+};
+
+constexpr ExclusionFlag kExclusionFlags[] = {
+    {0x0010, "excludeBeaconObjects"},   {0x0020, "excludeEffectObjects"},
+    {0x0040, "excludeGenericBuildingObjects"}, {0x0080, "excludeLibraryObjects"},
+    {0x0100, "excludeTaxiwaySignObjects"}, {0x0200, "excludeTriggerObjects"},
+    {0x0400, "excludeWindSockObjects"},
+};
+
+}  // namespace
+
+void decode_exclusion_section(Run& run, std::int32_t, std::uint32_t offset, std::int32_t) {
+  if (!record_fits(run, "exclusion record", offset, kExclusionSize, kExclusionSize, run.in.size())) return;
+  std::uint16_t flags = run.in.u16(offset);
+  const Switches& sw = run.switches;
+  run.out.write("\t<ExclusionRectangle\n\t\tlatitudeMinimum = \"%s\"\n\t\tlatitudeMaximum = \"%s\"\n",
+                format_latlon(sw, decode_latitude(run.in.s32(offset + 0x10))).c_str(),
+                format_latlon(sw, decode_latitude(run.in.s32(offset + 0x08))).c_str());
+  run.out.write("\t\tlongitudeMinimum = \"%s\"\n\t\tlongitudeMaximum = \"%s\"\n",
+                format_latlon(sw, decode_longitude(run.in.s32(offset + 0x04))).c_str(),
+                format_latlon(sw, decode_longitude(run.in.s32(offset + 0x0C))).c_str());
+  if ((flags & 0xFF) == kExcludeAll) {
+    run.out.put("\t\texcludeAllObjects = \"TRUE\"");
+  } else {
+    run.out.put("\t\texcludeAllObjects = \"FALSE\"");
+    for (const ExclusionFlag& f : kExclusionFlags)
+      run.out.write("\n\t\t%s = \"%s\"", f.attribute, BooleanWords[(flags & f.bit) ? 1 : 0]);
+  }
+  run.out.put(" />\n");
+}

@@ -1,0 +1,488 @@
+// Scenery objects, models and exclusion rectangles, end to end.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "bgl_builder.h"
+#include "scenery_records.h"
+#include "vexor_runner.h"
+
+namespace {
+
+const ObjectPlacement kSeattle{.lat = 47.5, .lon = -122.25, .alt_mm = 12500, .heading = 0x8000};
+
+std::vector<std::string> with_input(std::vector<std::string> args) {
+  args.push_back("in.bgl");
+  return args;
+}
+
+VexorResult decode_objects(const std::vector<Bytes>& records, std::vector<std::string> args = {"-t"},
+                           const std::string& catalogue = "") {
+  BglBuilder bgl(1);
+  bgl.add_section(kSceneryObjectSection, {Subsection(records)});
+  return run_vexor({.args = with_input(args), .input = bgl.build(), .catalogue = catalogue});
+}
+
+std::string done() { return "Done!\nOutput saved as in.xml\n"; }
+std::string damaged_end() {
+  return "The input is damaged: the output holds what could be decoded.\nOutput saved as in.xml\n";
+}
+std::string console_head() { return banner() + missing_catalogue_lines() + "Analyzing in.bgl...\n"; }
+std::string console_head_with_catalogue() { return banner() + "Analyzing in.bgl...\n"; }
+
+std::string document(const std::string& body) { return crlf(xml_head() + body + xml_tail()); }
+
+std::string object_start(const char* lat = "47.500000", const char* lon = "-122.250000",
+                         const char* alt = "\"12.50\"", const char* heading = "180.00") {
+  return std::string("\t<SceneryObject lat=\"") + lat + "\" lon=\"" + lon + "\" alt=" + alt +
+         "\n\t\taltitudeIsAgl=\"FALSE\" pitch=\"0.00\" bank=\"0.00\" heading=\"" + heading +
+         "\"\n\t\timageComplexity=\"NORMAL\">\n";
+}
+const char kObjectEnd[] = "\t</SceneryObject>\n\n";
+
+std::string hex8(std::uint32_t v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.8X", v);
+  return text;
+}
+
+std::string record_comment(const char* label, std::uint32_t offset) {
+  return "\n\t<!-- " + std::string(label) + ", offset 0x" + hex8(offset) + " (" + std::to_string(offset) + ") -->\n";
+}
+
+// ---------------------------------------------------------------------------
+// The object frame
+
+TEST(SceneryObject, HeaderAttributesAndCommentsWithoutSwitches) {
+  ObjectPlacement at{.lat = -33.75, .lon = 151.5, .alt_mm = -2500, .above_ground = 1, .pitch = 0x4000,
+                     .bank = 0xFFFF, .heading = 0x0001, .image_complexity = 9};
+  BglBuilder bgl(1);
+  BuiltSection s = bgl.add_section(kSceneryObjectSection, {Subsection({unknown_object(6, at, Bytes())}, 0x42)});
+  VexorResult r = run_vexor({.args = {"in.bgl"}, .input = bgl.build()});
+  std::uint32_t rec = s.record_offsets[0][0];
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.console, console_head() + done());
+  EXPECT_EQ(r.xml, document("<!--\n\tObject type: 0x00000025\n\toffset: 0x" + hex8(s.table_offset) +
+                            "\n\tgroup count: 1\n\tunknown1: 0x00000000\n\ttable size: 0x00000010\n-->\n"
+                            "<!--\n\tLatInfo: 0x00000042, offset: 0x" + hex8(rec) +
+                            ", length: 0x0000001C, count: 1\n-->\n" + record_comment("SceneryObject", rec) +
+                            "\t<SceneryObject lat=\"-33.750000\" lon=\"151.500000\" alt=\"-2.50\"\n"
+                            "\t\taltitudeIsAgl=\"TRUE\" pitch=\"90.00\" bank=\"359.99\" heading=\"0.01\"\n"
+                            "\t\timageComplexity=\"VERY_SPARSE\">\n"
+                            "<!-- current offset: 0x" + hex8(rec + 28) + " -->\n"
+                            "\n\t\t<!-- dumping unknown object (ID: 0x6), length: 0\n\t\t-->\n\n" + kObjectEnd));
+}
+
+TEST(SceneryObject, SwitchesActThroughTheFormatters) {
+  ObjectPlacement at{.lat = 45.0, .lon = -0.5, .alt_mm = 1000, .image_complexity = 5};
+  VexorResult r = decode_objects({unknown_object(8, at, Bytes().u8(0xAB))}, {"-t", "-d", "-f", "-m"});
+  EXPECT_EQ(r.xml, document("\t<SceneryObject lat=\"45 0.00000\" lon=\"-0 30.00000\" alt=\"3.281F\"\n"
+                            "\t\taltitudeIsAgl=\"FALSE\" pitch=\"0.00\" bank=\"0.00\" heading=\"0.00\"\n"
+                            "\t\timageComplexity=\"EXTREMELY_DENSE\">\n"
+                            "\n\t\t<!-- dumping unknown object (ID: 0x8), length: 1\n\t\t\tAB \n\t\t-->\n\n" +
+                            std::string(kObjectEnd)));
+}
+
+TEST(SceneryObject, ValuesWithoutWordsAreWrittenAsNumbers) {
+  ObjectPlacement at = kSeattle;
+  at.above_ground = 7;
+  at.image_complexity = -1;
+  VexorResult r = decode_objects({unknown_object(0, at, Bytes().zeros(17))});
+  EXPECT_EQ(r.xml, document("\t<SceneryObject lat=\"47.500000\" lon=\"-122.250000\" alt=\"12.50\"\n"
+                            "\t\taltitudeIsAgl=\"7\" pitch=\"0.00\" bank=\"0.00\" heading=\"180.00\"\n"
+                            "\t\timageComplexity=\"VERY_SPARSE\">\n"
+                            "\n\t\t<!-- dumping unknown object (ID: 0x0), length: 17"
+                            "\n\t\t\t00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 \n\t\t\t00 \n\t\t-->\n\n" +
+                            std::string(kObjectEnd)));
+}
+
+TEST(SceneryObject, CountPlaysNoPartAndSignsWriteNothingHere) {
+  BglBuilder bgl(1);
+  BuiltSection s = bgl.add_section(kSceneryObjectSection,
+                                   {Subsection({taxiway_sign_object(kSeattle, {{.label = "A"}}),
+                                                unknown_object(6, kSeattle, Bytes())})});
+  bgl.bytes()[s.table_offset + 4] = 1;  // the entry says one record; two are read
+  VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = bgl.build()});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.xml, document(object_start() + "\n\t\t<!-- dumping unknown object (ID: 0x6), length: 0\n\t\t-->\n\n" +
+                            kObjectEnd));
+}
+
+// ---------------------------------------------------------------------------
+// Generic buildings
+
+std::vector<std::uint16_t> counting_block(std::size_t n) {
+  std::vector<std::uint16_t> v;
+  for (std::size_t i = 0; i < n; ++i) v.push_back(static_cast<std::uint16_t>(i + 1));
+  return v;
+}
+
+struct BuildingCase {
+  std::uint16_t shape;
+  std::string body;  // after the GenericBuilding start line
+};
+
+class GenericBuildingShapes : public ::testing::TestWithParam<BuildingCase> {};
+
+TEST_P(GenericBuildingShapes, WriteEveryFieldInItsPlace) {
+  const BuildingCase& c = GetParam();
+  VexorResult r = decode_objects(
+      {generic_building(kSeattle, {.scale = 1.5f, .shape = c.shape, .block = counting_block(building_block_size(c.shape) / 2)})});
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_EQ(r.xml, document(object_start() + "\t\t<GenericBuilding scale=\"1.50\"" + c.body +
+                            "\t\t</GenericBuilding>\n" + kObjectEnd));
+}
+
+// Block fields hold their position (1, 2, 3 ...), so each attribute shows
+// which field it came from.
+INSTANTIATE_TEST_SUITE_P(
+    AllShapes, GenericBuildingShapes,
+    ::testing::Values(
+        BuildingCase{4, " bottomTexture=\"3\"\n\t\t\troofTexture=\"16\" topTexture=\"12\" windowTexture=\"7\" >\n"
+                        "\t\t\t<RectangularBuilding\n\t\t\t\troofType=\"FLAT\"\n\t\t\t\tsizeX=\"1\"\n\t\t\t\tsizeZ=\"2\"\n"
+                        "\t\t\t\tsizeBottomY=\"4\"\n\t\t\t\ttextureIndexBottomX=\"5\"\n\t\t\t\ttextureIndexBottomZ=\"6\"\n"
+                        "\t\t\t\tsizeWindowY=\"8\"\n\t\t\t\ttextureIndexWindowX=\"9\"\n\t\t\t\ttextureIndexWindowY=\"10\"\n"
+                        "\t\t\t\ttextureIndexWindowZ=\"11\"\n\t\t\t\tsizeTopY=\"13\"\n\t\t\t\ttextureIndexTopX=\"14\"\n"
+                        "\t\t\t\ttextureIndexTopZ=\"15\"\n\t\t\t\ttextureIndexRoofX=\"17\"\n"
+                        "\t\t\t\ttextureIndexRoofZ=\"18\" />\n"},
+        BuildingCase{7, " bottomTexture=\"3\"\n\t\t\troofTexture=\"16\" topTexture=\"12\" windowTexture=\"7\" >\n"
+                        "\t\t\t<RectangularBuilding\n\t\t\t\troofType=\"PEAKED\"\n\t\t\t\tsizeX=\"1\"\n\t\t\t\tsizeZ=\"2\"\n"
+                        "\t\t\t\tsizeBottomY=\"4\"\n\t\t\t\ttextureIndexBottomX=\"5\"\n\t\t\t\ttextureIndexBottomZ=\"6\"\n"
+                        "\t\t\t\tsizeWindowY=\"8\"\n\t\t\t\ttextureIndexWindowX=\"9\"\n\t\t\t\ttextureIndexWindowY=\"10\"\n"
+                        "\t\t\t\ttextureIndexWindowZ=\"11\"\n\t\t\t\tsizeTopY=\"13\"\n\t\t\t\ttextureIndexTopX=\"14\"\n"
+                        "\t\t\t\ttextureIndexTopZ=\"15\"\n\t\t\t\ttextureIndexRoofX=\"17\"\n"
+                        "\t\t\t\ttextureIndexRoofZ=\"18\"\n\t\t\t\tsizeRoofY=\"19\"\n"
+                        "\t\t\t\ttextureIndexRoofY=\"20\" />\n"},
+        BuildingCase{6, " bottomTexture=\"3\"\n\t\t\troofTexture=\"16\" topTexture=\"12\" windowTexture=\"7\" >\n"
+                        "\t\t\t<RectangularBuilding\n\t\t\t\troofType=\"RIDGE\"\n\t\t\t\tsizeX=\"1\"\n\t\t\t\tsizeZ=\"2\"\n"
+                        "\t\t\t\tsizeBottomY=\"4\"\n\t\t\t\ttextureIndexBottomX=\"5\"\n\t\t\t\ttextureIndexBottomZ=\"6\"\n"
+                        "\t\t\t\tsizeWindowY=\"8\"\n\t\t\t\ttextureIndexWindowX=\"9\"\n\t\t\t\ttextureIndexWindowY=\"10\"\n"
+                        "\t\t\t\ttextureIndexWindowZ=\"11\"\n\t\t\t\tsizeTopY=\"13\"\n\t\t\t\ttextureIndexTopX=\"14\"\n"
+                        "\t\t\t\ttextureIndexTopZ=\"15\"\n\t\t\t\ttextureIndexRoofX=\"17\"\n"
+                        "\t\t\t\ttextureIndexRoofZ=\"18\"\n\t\t\t\tsizeRoofY=\"19\"\n\t\t\t\tgableTexture=\"21\"\n"
+                        "\t\t\t\ttextureIndexGableY=\"20\"\n\t\t\t\ttextureIndexGableZ=\"22\" />\n"},
+        BuildingCase{8, " bottomTexture=\"3\"\n\t\t\troofTexture=\"16\" topTexture=\"12\" windowTexture=\"7\" >\n"
+                        "\t\t\t<RectangularBuilding\n\t\t\t\troofType=\"SLANT\"\n\t\t\t\tsizeX=\"1\"\n\t\t\t\tsizeZ=\"2\"\n"
+                        "\t\t\t\tsizeBottomY=\"4\"\n\t\t\t\ttextureIndexBottomX=\"5\"\n\t\t\t\ttextureIndexBottomZ=\"6\"\n"
+                        "\t\t\t\tsizeWindowY=\"8\"\n\t\t\t\ttextureIndexWindowX=\"9\"\n\t\t\t\ttextureIndexWindowY=\"10\"\n"
+                        "\t\t\t\ttextureIndexWindowZ=\"11\"\n\t\t\t\tsizeTopY=\"13\"\n\t\t\t\ttextureIndexTopX=\"14\"\n"
+                        "\t\t\t\ttextureIndexTopZ=\"15\"\n\t\t\t\ttextureIndexRoofX=\"17\"\n"
+                        "\t\t\t\ttextureIndexRoofZ=\"18\"\n\t\t\t\tsizeRoofY=\"19\"\n\t\t\t\tgableTexture=\"21\"\n"
+                        "\t\t\t\ttextureIndexGableY=\"20\"\n\t\t\t\ttextureIndexGableZ=\"22\"\n"
+                        "\t\t\t\tfaceTexture=\"23\"\n\t\t\t\ttextureIndexFaceX=\"24\"\n\t\t\t\ttextureIndexFaceY=\"25\" />\n"},
+        BuildingCase{9, " bottomTexture=\"5\"\n\t\t\troofTexture=\"18\" topTexture=\"14\" windowTexture=\"9\" >\n"
+                        "\t\t\t<PyramidalBuilding\n\t\t\t\tsizeX=\"1\"\n\t\t\t\tsizeZ=\"2\"\n\t\t\t\tsizeTopX=\"3\"\n"
+                        "\t\t\t\tsizeTopZ=\"4\"\n\t\t\t\tsizeBottomY=\"6\"\n\t\t\t\ttextureIndexBottomX=\"7\"\n"
+                        "\t\t\t\ttextureIndexBottomZ=\"8\"\n\t\t\t\tsizeWindowY=\"10\"\n\t\t\t\ttextureIndexWindowX=\"11\"\n"
+                        "\t\t\t\ttextureIndexWindowY=\"12\"\n\t\t\t\ttextureIndexWindowZ=\"13\"\n\t\t\t\tsizeTopY=\"15\"\n"
+                        "\t\t\t\ttextureIndexTopX=\"16\"\n\t\t\t\ttextureIndexTopZ=\"17\"\n"
+                        "\t\t\t\ttextureIndexRoofX=\"19\"\n\t\t\t\ttextureIndexRoofZ=\"20\" />\n"},
+        BuildingCase{10, " bottomTexture=\"4\"\n\t\t\troofTexture=\"14\" topTexture=\"11\" windowTexture=\"7\" >\n"
+                         "\t\t\t<!-- WARNING: \"textureIndexRoofY\" and \"smoothing\" are ignored\n"
+                         "\t\t\t\t(do not compare in BGL files), although required by BglComp -->\n"
+                         "\t\t\t<MultiSidedBuilding\n\t\t\t\tbuildingSides=\"1\"\n\t\t\t\tsizeX=\"2\"\n\t\t\t\tsizeZ=\"3\"\n"
+                         "\t\t\t\tsizeBottomY=\"5\"\n\t\t\t\ttextureIndexBottomX=\"6\"\n\t\t\t\tsizeWindowY=\"8\"\n"
+                         "\t\t\t\ttextureIndexWindowX=\"9\"\n\t\t\t\ttextureIndexWindowY=\"10\"\n\t\t\t\tsizeTopY=\"12\"\n"
+                         "\t\t\t\ttextureIndexTopX=\"13\"\n\t\t\t\tsizeRoofY=\"15\"\n\t\t\t\ttextureIndexRoofX=\"16\"\n"
+                         "\t\t\t\ttextureIndexRoofZ=\"17\"\n\t\t\t\ttextureIndexRoofY=\"256\"\n"
+                         "\t\t\t\tsmoothing=\"TRUE\" />\n"},
+        BuildingCase{5, " >\n\t\t\t<!-- unknown building shape 5 -->\n"}));
+
+TEST(GenericBuilding, FieldsAreUnsignedAndTheWarningStaysUnderQuiet) {
+  std::vector<std::uint16_t> block(18, 0xFFFF);
+  VexorResult r = decode_objects({generic_building(kSeattle, {.scale = 2.0f, .shape = 10, .block = block})});
+  EXPECT_NE(r.xml.find("\t\t\t<!-- WARNING: \"textureIndexRoofY\""), std::string::npos);
+  EXPECT_NE(r.xml.find("buildingSides=\"65535\""), std::string::npos);
+  EXPECT_EQ(r.xml.find("=\"-1\""), std::string::npos);
+}
+
+TEST(GenericBuilding, RecordShorterThanItsBlockWritesNoBuilding) {
+  Bytes rec = generic_building(kSeattle, {.shape = 8, .block = counting_block(26)});
+  rec.set_u16(2, 28 + 10 + 50);  // two bytes short of the SLANT block
+  rec.data.resize(28 + 10 + 50);
+  VexorResult r = decode_objects({rec, unknown_object(6, kSeattle, Bytes())});
+  EXPECT_EQ(r.exit_code, 250);
+  std::uint32_t data = 56 + 20 + 16 + 28;
+  EXPECT_EQ(r.console, console_head() + "Damaged input at offset 0x" + hex8(data) +
+                           ": GenericBuilding data of 0x3C bytes is shorter than the 0x3E bytes it needs\n" +
+                           damaged_end());
+  EXPECT_EQ(r.xml, document(object_start() + kObjectEnd + object_start() +
+                            "\n\t\t<!-- dumping unknown object (ID: 0x6), length: 0\n\t\t-->\n\n" + kObjectEnd));
+}
+
+// ---------------------------------------------------------------------------
+// Library objects
+
+const ObjectId kHangar{0x12345678, 0x9ABCDEF0, 0x0F1E2D3C, 0x4B5A6978};
+
+// The catalogue loader lands with the name lists; until then these run
+// as unit tests over a filled catalogue.
+TEST(LibraryObject, DISABLED_CatalogueNameAsCommentAlsoUnderQuiet) {
+  std::string catalogue = object_name(kHangar) + ",Big--Hangar\xE9\n";
+  VexorResult r = decode_objects({library_object(kSeattle, {.id = kHangar, .scale = 0.25f})}, {"-t"}, catalogue);
+  EXPECT_EQ(r.console, console_head_with_catalogue() + done());
+  EXPECT_EQ(r.xml, document(object_start() + "\n\t\t<!-- Object big- -hangar&#xE9; -->\n"
+                            "\t\t<LibraryObject name=\"123456789abcdef00f1e2d3c4b5a6978\" scale=\"0.25\" />\n" +
+                            kObjectEnd));
+}
+
+TEST(LibraryObject, WithoutCatalogueEntryNoComment) {
+  VexorResult r = decode_objects({library_object(kSeattle, {.id = {0, 0, 0, 1}})}, {"-t"},
+                                 object_name(kHangar) + ",hangar\n");
+  EXPECT_EQ(r.xml, document(object_start() +
+                            "\t\t<LibraryObject name=\"00000000000000000000000000000001\" scale=\"1.00\" />\n" +
+                            kObjectEnd));
+}
+
+TEST(LibraryObject, AttachedObjectIsASiblingAndTheWalkStepsOverIt) {
+  AttachmentSpec beacon{.pitch = 0x2000, .bank = 0x4000, .heading = 0xC000, .beacon = 0xFA,
+                        .attach_point = "attach<&\">"};
+  VexorResult r = decode_objects({library_object(kSeattle, {.id = kHangar, .attachment = beacon}),
+                                  library_object(kSeattle, {.id = {0, 0, 0, 2}})});
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_EQ(r.xml, document(object_start() +
+                            "\t\t<LibraryObject name=\"123456789abcdef00f1e2d3c4b5a6978\" scale=\"1.00\" />\n"
+                            "\t\t\t<AttachedObject attachpointName=\"attach&#x3C;&#x26;&#x22;>\"\n"
+                            "\t\t\t\tpitch=\"45.00\" bank=\"90.00\" heading=\"270.00\">\n"
+                            "\t\t\t\t<Beacon type=\"MILITARY\" baseType=\"HELIPORT\" />\n"
+                            "\t\t\t</AttachedObject>\n" +
+                            kObjectEnd + object_start() +
+                            "\t\t<LibraryObject name=\"00000000000000000000000000000002\" scale=\"1.00\" />\n" +
+                            kObjectEnd));
+}
+
+struct BeaconCase {
+  std::uint8_t code;
+  const char* words;
+};
+
+TEST(LibraryObject, BeaconCodes) {
+  const BeaconCase cases[] = {
+      {0xF5, "type=\"CIVILIAN\" baseType=\"AIRPORT\""},  {0xF6, "type=\"CIVILIAN\" baseType=\"SEA_BASE\""},
+      {0xF7, "type=\"CIVILIAN\" baseType=\"HELIPORT\""}, {0xF8, "type=\"MILITARY\" baseType=\"AIRPORT\""},
+      {0xF9, "type=\"MILITARY\" baseType=\"SEA_BASE\""}, {0xFA, "type=\"MILITARY\" baseType=\"HELIPORT\""},
+      {0x00, "type=\"CIVILIAN\" baseType=\"AIRPORT\""},  {0xFB, "type=\"CIVILIAN\" baseType=\"AIRPORT\""},
+  };
+  for (const BeaconCase& c : cases) {
+    VexorResult r = decode_objects({library_object(kSeattle, {.attachment = AttachmentSpec{.beacon = c.code}})});
+    EXPECT_NE(r.xml.find(std::string("<Beacon ") + c.words + " />"), std::string::npos) << int(c.code);
+  }
+}
+
+TEST(LibraryObject, MarkerOtherThan0x1000MeansNoAttachment) {
+  Bytes rec = library_object(kSeattle, {.attachment = AttachmentSpec{}});
+  rec.set_u16(48, 0x1001);
+  // What followed as an attachment is now read as the next record: a
+  // header whose size field (0x0000) ends the walk.
+  VexorResult r = decode_objects({rec});
+  EXPECT_EQ(r.exit_code, 250);
+  EXPECT_EQ(r.xml, document(object_start() +
+                            "\t\t<LibraryObject name=\"00000000000000000000000000000000\" scale=\"1.00\" />\n" +
+                            kObjectEnd));
+}
+
+TEST(LibraryObject, PlainObjectAtTheEndOfTheFileIsWhole) {
+  // Its marker would lie past the end of the file: not read, no damage.
+  VexorResult r = decode_objects({library_object(kSeattle, {})});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.console, console_head() + done());
+}
+
+TEST(LibraryObject, AttachmentsInsideAndOutsideTheCircle) {
+  // Inside: Seattle.  Outside: Sydney, with an attachment, stepped over
+  // whole, then an object inside again.
+  ObjectPlacement sydney{.lat = -33.9, .lon = 151.2};
+  AttachmentSpec beacon{.attach_point = "far"};
+  VexorResult r = decode_objects({library_object(kSeattle, {.id = {1, 0, 0, 0}, .attachment = AttachmentSpec{.attach_point = "near"}}),
+                                  library_object(sydney, {.id = {2, 0, 0, 0}, .attachment = beacon}),
+                                  library_object(kSeattle, {.id = {3, 0, 0, 0}})},
+                                 {"-t", "-n", "N47:30", "-e", "W122:15", "-r", "50"});
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_EQ(r.xml, document(object_start() +
+                            "\t\t<LibraryObject name=\"00000001000000000000000000000000\" scale=\"1.00\" />\n"
+                            "\t\t\t<AttachedObject attachpointName=\"near\"\n"
+                            "\t\t\t\tpitch=\"0.00\" bank=\"0.00\" heading=\"0.00\">\n"
+                            "\t\t\t\t<Beacon type=\"CIVILIAN\" baseType=\"AIRPORT\" />\n"
+                            "\t\t\t</AttachedObject>\n" +
+                            kObjectEnd + object_start() +
+                            "\t\t<LibraryObject name=\"00000003000000000000000000000000\" scale=\"1.00\" />\n" +
+                            kObjectEnd));
+}
+
+TEST(LibraryObject, AttachmentPastTheSubsectionEndsTheWalk) {
+  Bytes rec = library_object(kSeattle, {.attachment = AttachmentSpec{.attach_point = "x", .length = 200}});
+  for (bool outside : {false, true}) {
+    std::vector<std::string> args = {"-t"};
+    if (outside) args = {"-t", "-n", "S10", "-e", "E10", "-r", "5"};
+    VexorResult r = decode_objects({rec}, args);
+    EXPECT_EQ(r.exit_code, 250);
+    EXPECT_EQ(r.console, console_head() + "Damaged input at offset 0x0000005C: the attached object of a library "
+                                          "object goes past the end of the subsection\n" +
+                             damaged_end());
+    EXPECT_EQ(r.xml, outside ? document("")
+                             : document(object_start() +
+                                        "\t\t<LibraryObject name=\"00000000000000000000000000000000\" scale=\"1.00\" />\n" +
+                                        kObjectEnd));
+  }
+}
+
+TEST(LibraryObject, AttachPointNameWithoutItsZeroIsCut) {
+  Bytes rec = library_object(kSeattle, {.attachment = AttachmentSpec{.attach_point = "beacon"}});
+  rec.data.back() = 'X';  // the terminating zero overwritten: the name runs to the attachment's end
+  VexorResult r = decode_objects({rec});
+  EXPECT_EQ(r.exit_code, 250);
+  EXPECT_EQ(r.console, console_head() + "Damaged input at offset 0x000000AC: attach point name runs past the end of "
+                                        "its data; cut after 7 bytes\n" + damaged_end());
+  EXPECT_NE(r.xml.find(crlf("<AttachedObject attachpointName=\"beaconX\"\n")), std::string::npos);
+  EXPECT_NE(r.xml.find(crlf("\t\t\t</AttachedObject>\n\t</SceneryObject>\n")), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Windsocks, effects, triggers
+
+TEST(Windsock, ColoursInRedBlueGreenOrder) {
+  VexorResult r = decode_objects({windsock(kSeattle, {.pole_height = 4.5f, .sock_length = 2.25f, .pole_red = 0x30,
+                                                      .pole_green = 0x20, .pole_blue = 0x10, .sock_red = 255,
+                                                      .sock_green = 1, .sock_blue = 2, .lighted = 1}),
+                                  windsock(kSeattle, {.lighted = 2})});
+  EXPECT_EQ(r.xml, document(object_start() +
+                            "\t\t<Windsock poleHeight=\"4.50\" sockLength=\"2.25\" lighted=\"TRUE\">\n"
+                            "\t\t\t<PoleColor red=\"48\" blue=\"16\" green=\"32\" />\n"
+                            "\t\t\t<SockColor red=\"255\" blue=\"2\" green=\"1\" />\n"
+                            "\t\t</Windsock>\n" +
+                            kObjectEnd + object_start() +
+                            "\t\t<Windsock poleHeight=\"0.00\" sockLength=\"0.00\" lighted=\"2\">\n"
+                            "\t\t\t<PoleColor red=\"0\" blue=\"0\" green=\"0\" />\n"
+                            "\t\t\t<SockColor red=\"0\" blue=\"0\" green=\"0\" />\n"
+                            "\t\t</Windsock>\n" + kObjectEnd));
+}
+
+TEST(Effect, ParametersOnlyWhenMoreThanOneByteFollowsTheName) {
+  Bytes eighty = effect(kSeattle, {.name = "fx_beacon"});
+  Bytes eighty_one = effect(kSeattle, {.name = "fx_beacon", .params = ""});
+  Bytes eighty_two = effect(kSeattle, {.name = "fx_beacon", .params = "", });
+  eighty_two.u8(0);
+  eighty_two.set_u16(2, static_cast<std::uint32_t>(eighty_two.size()));
+  Bytes full = effect(kSeattle, {.name = std::string(80, 'n'), .params = "a=\"1\" & b<2>"});
+  VexorResult r = decode_objects({eighty, eighty_one, eighty_two, full});
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  std::string plain = "\t\t<Effect\n\t\t\teffectName=\"fx_beacon\" />\n";
+  EXPECT_EQ(r.xml, document(object_start() + plain + kObjectEnd + object_start() + plain + kObjectEnd +
+                            object_start() + "\t\t<Effect\n\t\t\teffectName=\"fx_beacon\"\n\t\t\teffectParams=\"\" />\n" +
+                            kObjectEnd + object_start() + "\t\t<Effect\n\t\t\teffectName=\"" + std::string(80, 'n') +
+                            "\"\n\t\t\teffectParams=\"a=&#x22;1&#x22; &#x26; b&#x3C;2>\" />\n" + kObjectEnd));
+}
+
+TEST(Effect, StringsRunningPastTheRecordAreCut) {
+  Bytes rec = effect(kSeattle, {.name = "fx", .params = "abc"});
+  rec.data.back() = 'd';  // no zero before the record's end
+  Bytes short_name = scenery_object(4, kSeattle, Bytes().text("fx_short"));
+  VexorResult r = decode_objects({rec, short_name});
+  EXPECT_EQ(r.exit_code, 250);
+  EXPECT_EQ(r.console, console_head() +
+                           "Damaged input at offset 0x000000C8: effect parameters runs past the end of its data; cut after 4 bytes\n"
+                           "Damaged input at offset 0x000000E8: effect name runs past the end of its data; cut after 8 bytes\n" +
+                           damaged_end());
+  EXPECT_EQ(r.xml, document(object_start() + "\t\t<Effect\n\t\t\teffectName=\"fx\"\n\t\t\teffectParams=\"abcd\" />\n" +
+                            kObjectEnd + object_start() + "\t\t<Effect\n\t\t\teffectName=\"fx_short\" />\n" + kObjectEnd));
+}
+
+TEST(Trigger, RefuelWithAndWithoutAFuelWord) {
+  VexorResult r = decode_objects({refuel_trigger(kSeattle, {.height = 10.0f, .fuel = 0x80000000}),
+                                  refuel_trigger(kSeattle, {.height = 2.5f, .fuel = 0x40000003}),
+                                  refuel_trigger(kSeattle, {.fuel = 0x4000000F})});
+  EXPECT_EQ(r.xml, document(object_start() + "\t\t<Trigger type=\"REFUEL_REPAIR\" triggerHeight=\"10.00\" >\n"
+                            "\t\t\t<Fuel type=\"JET\" availability=\"NO\" /> <!-- val: 80000000 -->\n"
+                            "\t\t</Trigger>\n" + kObjectEnd + object_start() +
+                            "\t\t<Trigger type=\"REFUEL_REPAIR\" triggerHeight=\"2.50\" >\n"
+                            "\t\t\t<Fuel type=\"73\" availability=\"YES\" /> <!-- val: 40000003 -->\n"
+                            "\t\t</Trigger>\n" + kObjectEnd + object_start() +
+                            "\t\t<Trigger type=\"REFUEL_REPAIR\" triggerHeight=\"0.00\" >\n"
+                            "\t\t\t<Fuel type=\"JET\" availability=\"NO\" /> <!-- default val -->\n"
+                            "\t\t</Trigger>\n" + kObjectEnd));
+}
+
+TEST(Trigger, WeatherVerticesAndKinds) {
+  VexorResult r = decode_objects(
+      {weather_trigger(kSeattle, {.height = 100.0f, .weather = 4, .heading = 90.0f, .scalar = 1.5f,
+                                  .vertices = {{-10.0f, 20.0f}, {30.5f, -40.25f}}}),
+       weather_trigger(kSeattle, {.trigger_kind = 3, .weather = 0}),
+       weather_trigger(kSeattle, {.weather = 9, .count = -3})});
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  std::string empty_end = "\t\t</Trigger>\n" + std::string(kObjectEnd);
+  EXPECT_EQ(r.xml, document(object_start() + "\t\t<Trigger type=\"WEATHER\" triggerHeight=\"100.00\" >\n"
+                            "\t\t\t<Vertex biasX = \"-10.00\" biasZ=\"20.00\" />\n"
+                            "\t\t\t<Vertex biasX = \"30.50\" biasZ=\"-40.25\" />\n"
+                            "\t\t\t<TriggerWeatherData type=\"THERMAL\"\n\t\t\t\theading=\"90.00\" scalar=\"1.50\" />\n" +
+                            empty_end + object_start() + "\t\t<Trigger type=\"WEATHER\" triggerHeight=\"0.00\" >\n"
+                            "\t\t\t<TriggerWeatherData type=\"0\"\n\t\t\t\theading=\"0.00\" scalar=\"0.00\" />\n" +
+                            empty_end + object_start() + "\t\t<Trigger type=\"WEATHER\" triggerHeight=\"0.00\" >\n"
+                            "\t\t\t<TriggerWeatherData type=\"9\"\n\t\t\t\theading=\"0.00\" scalar=\"0.00\" />\n" +
+                            empty_end));
+}
+
+TEST(Trigger, VertexListPastTheRecordKeepsTheVerticesInside) {
+  Bytes rec = weather_trigger(kSeattle, {.weather = 2, .vertices = {{1, 2}, {3, 4}}, .count = 1000000});
+  VexorResult r = decode_objects({rec, windsock(kSeattle, {})});
+  EXPECT_EQ(r.exit_code, 250);
+  EXPECT_EQ(r.console, console_head() + "Damaged input at offset 0x0000008C: a vertex list of 1000000 vertices goes "
+                                        "past the end of its trigger (room for 2)\n" + damaged_end());
+  EXPECT_NE(r.xml.find(crlf("\t\t\t<Vertex biasX = \"3.00\" biasZ=\"4.00\" />\n"
+                            "\t\t\t<TriggerWeatherData type=\"NONDIRECTIONAL_TURBULENCE\"")),
+            std::string::npos);
+  EXPECT_NE(r.xml.find("<Windsock"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Damaged records
+
+TEST(SceneryDamage, SizesOfZeroOrBelowTheHeaderEndTheWalk) {
+  for (std::uint16_t size : {0, 1, 27}) {
+    Bytes bad = scenery_object(6, kSeattle, Bytes(), size);
+    VexorResult r = decode_objects({windsock(kSeattle, {}), bad, windsock(kSeattle, {})});
+    EXPECT_EQ(r.exit_code, 250);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "Damaged input at offset 0x0000008A: scenery object of size 0x%X is smaller than its 0x1C bytes\n",
+                  size);
+    EXPECT_EQ(r.console, console_head() + line + damaged_end());
+    EXPECT_EQ(r.xml, document(object_start() +
+                              "\t\t<Windsock poleHeight=\"0.00\" sockLength=\"0.00\" lighted=\"FALSE\">\n"
+                              "\t\t\t<PoleColor red=\"0\" blue=\"0\" green=\"0\" />\n"
+                              "\t\t\t<SockColor red=\"0\" blue=\"0\" green=\"0\" />\n"
+                              "\t\t</Windsock>\n" + kObjectEnd));
+  }
+}
+
+TEST(SceneryDamage, RecordPastTheEndOfTheFile) {
+  BglBuilder bgl(1);
+  bgl.add_section(kSceneryObjectSection, {Subsection({windsock(kSeattle, {})})});
+  std::vector<std::uint8_t> file = bgl.build();
+  file.resize(file.size() - 4);  // the subsection's length now reaches past the file
+  VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = file});
+  EXPECT_EQ(r.exit_code, 250);
+  EXPECT_EQ(r.xml, document(""));
+  EXPECT_NE(r.console.find("scenery object of size 0x2E goes past the end of"), std::string::npos) << r.console;
+}
+
+TEST(SceneryDamage, EveryCutOfAGoodFileStaysWellFormed) {
+  BglBuilder bgl(1);
+  bgl.add_section(kSceneryObjectSection,
+                  {Subsection({generic_building(kSeattle, {.shape = 6}),
+                               library_object(kSeattle, {.attachment = AttachmentSpec{}}),
+                               effect(kSeattle, {.name = "fx", .params = "p"}),
+                               weather_trigger(kSeattle, {.vertices = {{1, 2}}}), windsock(kSeattle, {})})});
+  std::vector<std::uint8_t> whole = bgl.build();
+  for (std::size_t cut = 92; cut < whole.size(); cut += 3) {
+    std::vector<std::uint8_t> file(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+    VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = file});
+    EXPECT_EQ(r.exit_code, 250) << cut;
+    std::size_t opened = 0, closed = 0;
+    for (std::size_t at = 0; (at = r.xml.find("<SceneryObject", at)) != std::string::npos; ++at) ++opened;
+    for (std::size_t at = 0; (at = r.xml.find("</SceneryObject>", at)) != std::string::npos; ++at) ++closed;
+    EXPECT_EQ(opened, closed) << cut;
+    EXPECT_TRUE(r.xml.ends_with("</FSData>\r\n")) << cut;
+  }
+}
+
+}  // namespace
