@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "bgl_builder.h"
 #include "scenery_records.h"
@@ -215,9 +216,7 @@ TEST(GenericBuilding, RecordShorterThanItsBlockWritesNoBuilding) {
 
 const ObjectId kHangar{0x12345678, 0x9ABCDEF0, 0x0F1E2D3C, 0x4B5A6978};
 
-// The catalogue loader lands with the name lists; until then these run
-// as unit tests over a filled catalogue.
-TEST(LibraryObject, DISABLED_CatalogueNameAsCommentAlsoUnderQuiet) {
+TEST(LibraryObject, CatalogueNameAsCommentAlsoUnderQuiet) {
   std::string catalogue = object_name(kHangar) + ",Big--Hangar\xE9\n";
   VexorResult r = decode_objects({library_object(kSeattle, {.id = kHangar, .scale = 0.25f})}, {"-t"}, catalogue);
   EXPECT_EQ(r.console, console_head_with_catalogue() + done());
@@ -483,6 +482,166 @@ TEST(SceneryDamage, EveryCutOfAGoodFileStaysWellFormed) {
     EXPECT_EQ(opened, closed) << cut;
     EXPECT_TRUE(r.xml.ends_with("</FSData>\r\n")) << cut;
   }
+}
+
+
+// ---------------------------------------------------------------------------
+// Models
+
+const ObjectId kTower{0x1f2e3d4c, 0x5b6a7988, 0x0796a5b4, 0xc3d2e1f0};
+
+std::vector<std::uint8_t> model_bytes(std::size_t n, std::uint8_t seed) {
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i < n; ++i) bytes.push_back(static_cast<std::uint8_t>(seed + i * 7));
+  return bytes;
+}
+
+std::string text_of(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string model_element(const std::string& name, const std::string& source) {
+  return "\t<ModelData\n\t\tname=\"" + name + "\"\n\t\tsourceFile=\"" + source + ".mdl\"\n\t\tfileOffset=\"0\" />\n";
+}
+
+TEST(ModelData, CatalogueNamesTheFileAndEveryModelIsWrittenWhole) {
+  std::vector<ModelSpec> models = {{kHangar, model_bytes(300, 1)}, {kTower, model_bytes(17, 9)}, {{0, 0, 0, 7}, {}}};
+  BglBuilder bgl(1);
+  add_model_data_section(bgl, models);
+  TempDir dir;
+  VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = bgl.build(),
+                             .catalogue = object_name(kHangar) + ",Hangar_Large\n"},
+                            dir);
+  std::string tower = object_name(kTower), empty = "00000000000000000000000000000007";
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.console, console_head_with_catalogue() + "Writing model hangar_large.mdl...\nWriting model " + tower +
+                           ".mdl...\nWriting model " + empty + ".mdl...\n" + done());
+  EXPECT_EQ(r.xml, document("\n\t<!-- Object \"hangar_large\" -->\n" +
+                            model_element(object_name(kHangar), "hangar_large") + model_element(tower, tower) +
+                            model_element(empty, empty)));
+  EXPECT_EQ(dir.read("hangar_large.mdl"), text_of(models[0].bytes));
+  EXPECT_EQ(dir.read(tower + ".mdl"), text_of(models[1].bytes));
+  EXPECT_TRUE(dir.exists(empty + ".mdl"));
+  EXPECT_EQ(dir.read(empty + ".mdl"), "");
+}
+
+TEST(ModelData, CatalogueNamesThatLeaveTheOutputFolderAreNotUsed) {
+  const char* unsafe[] = {"../escape", "sub/model", "sub\\model", "c:model", "model:stream", "x..y",
+                          "con",       "nul.old",   "lpt1 .txt", "a|b",     "a?b",          "a\"b"};
+  for (const char* name : unsafe) {
+    BglBuilder bgl(1);
+    add_model_data_section(bgl, {{kHangar, model_bytes(5, 3)}});
+    TempDir dir;
+    VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = bgl.build(),
+                               .catalogue = object_name(kHangar) + "," + name + "\n"},
+                              dir);
+    std::string id = object_name(kHangar);
+    EXPECT_EQ(r.console, console_head_with_catalogue() + "Writing model " + id + ".mdl...\n" + done()) << name;
+    EXPECT_NE(r.xml.find(crlf(model_element(id, id))), std::string::npos) << name;
+    EXPECT_EQ(dir.read(id + ".mdl"), text_of(model_bytes(5, 3))) << name;
+  }
+}
+
+TEST(ModelData, FilesGoBesideTheOutput) {
+  BglBuilder bgl(1);
+  add_model_data_section(bgl, {{kTower, model_bytes(4, 0)}});
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("out"));
+  VexorResult r = run_vexor({.args = {"in.bgl", "out/doc.xml"}, .input = bgl.build(), .output_name = "out/doc.xml"},
+                            dir);
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_EQ(dir.read("out/" + object_name(kTower) + ".mdl"), text_of(model_bytes(4, 0)));
+  EXPECT_FALSE(dir.exists(object_name(kTower) + ".mdl"));
+}
+
+TEST(ModelData, FailedWriteIsReportedAndTheRunGoesOn) {
+  BglBuilder bgl(1);
+  add_model_data_section(bgl, {{kTower, model_bytes(4, 0)}, {kHangar, model_bytes(6, 0)}});
+  TempDir dir;
+  std::string tower = object_name(kTower);
+  std::filesystem::create_directory(dir.file(tower + ".mdl"));
+  VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = bgl.build()}, dir);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.console, console_head() + "Writing model " + tower + ".mdl...\nCan't open " + tower +
+                           ".mdl\n(Is a directory)\nError code: 21\nWriting model " + object_name(kHangar) +
+                           ".mdl...\n" + done());
+  EXPECT_EQ(r.xml, document(model_element(tower, tower) + model_element(object_name(kHangar), object_name(kHangar))));
+  EXPECT_EQ(dir.read(object_name(kHangar) + ".mdl"), text_of(model_bytes(6, 0)));
+}
+
+TEST(ModelData, ByteRangeOutsideTheFileWritesNoFile) {
+  BglBuilder bgl(1);
+  BuiltModels built = add_model_data_section(bgl, {{kTower, model_bytes(8, 0)}, {kHangar, model_bytes(2, 0)}});
+  std::vector<std::uint8_t> file = bgl.build();
+  file[built.entry_offsets[0] + 20] = 0xFF;  // length 0xFF: past the end of the file
+  TempDir dir;
+  VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = file}, dir);
+  std::string tower = object_name(kTower), hangar = object_name(kHangar);
+  EXPECT_EQ(r.exit_code, 250);
+  EXPECT_EQ(r.console, console_head() + "Damaged input at offset 0x" + hex8(built.subsection_offset + 48) +
+                           ": the model " + tower + " of 0xFF bytes goes past the end of the file; " + tower +
+                           ".mdl is not written\nWriting model " + hangar + ".mdl...\n" + damaged_end());
+  EXPECT_EQ(r.xml, document(model_element(tower, tower) + model_element(hangar, hangar)));
+  EXPECT_FALSE(dir.exists(tower + ".mdl"));
+  EXPECT_EQ(dir.read(hangar + ".mdl"), text_of(model_bytes(2, 0)));
+}
+
+TEST(ModelData, EntriesPastTheEndOfTheFileEndTheList) {
+  BglBuilder bgl(1);
+  BuiltModels built = add_model_data_section(bgl, {{kTower, {}}});
+  std::vector<std::uint8_t> file = bgl.build();
+  file[built.subsection_offset - 16 + 4] = 0xFF;  // 255 entries declared, one present
+  file[built.subsection_offset - 16 + 7] = 0x7F;
+  VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = file});
+  EXPECT_EQ(r.exit_code, 250);
+  EXPECT_EQ(r.xml, document(model_element(object_name(kTower), object_name(kTower))));
+  EXPECT_NE(r.console.find("model data entry of size 0x18 goes past the end of the file"), std::string::npos)
+      << r.console;
+}
+
+// ---------------------------------------------------------------------------
+// Exclusion rectangles
+
+TEST(Exclusion, AllObjectsStandsAlone) {
+  BglBuilder bgl(1);
+  bgl.add_section(kExclusionSection,
+                  {Subsection({exclusion_record({.flags = 0x0F08, .lat_min = 45, .lat_max = 45.5, .lon_min = -15,
+                                                 .lon_max = 15}),
+                               exclusion_record({.flags = 0x0010})})});
+  VexorResult r = run_vexor({.args = {"-t", "-d", "in.bgl"}, .input = bgl.build()});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.xml, document("\t<ExclusionRectangle\n\t\tlatitudeMinimum = \"45 0.00000\"\n"
+                            "\t\tlatitudeMaximum = \"45 30.00000\"\n\t\tlongitudeMinimum = \"-15 0.00000\"\n"
+                            "\t\tlongitudeMaximum = \"15 0.00000\"\n\t\texcludeAllObjects = \"TRUE\" />\n"));
+}
+
+TEST(Exclusion, EachKindByItsBit) {
+  struct Case {
+    std::uint16_t flags;
+    const char* words;  // beacon, effect, building, library, sign, trigger, windsock
+  };
+  const Case cases[] = {{0x0018, "TFFFFFF"}, {0x0020, "FTFFFFF"}, {0x0040, "FFTFFFF"}, {0x0080, "FFFTFFF"},
+                        {0x0100, "FFFFTFF"}, {0x0200, "FFFFFTF"}, {0x0400, "FFFFFFT"}, {0x07F0, "TTTTTTT"},
+                        {0x0000, "FFFFFFF"}};
+  const char* attributes[] = {"Beacon", "Effect", "GenericBuilding", "Library", "TaxiwaySign", "Trigger", "WindSock"};
+  for (const Case& c : cases) {
+    BglBuilder bgl(1);
+    bgl.add_section(kExclusionSection, {Subsection({exclusion_record({.flags = c.flags, .lat_min = -10, .lat_max = 10,
+                                                                      .lon_min = 20, .lon_max = 30})})});
+    VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = bgl.build()});
+    std::string body = "\t<ExclusionRectangle\n\t\tlatitudeMinimum = \"-10.000000\"\n\t\tlatitudeMaximum = \"10.000000\"\n"
+                       "\t\tlongitudeMinimum = \"20.000000\"\n\t\tlongitudeMaximum = \"30.000000\"\n"
+                       "\t\texcludeAllObjects = \"FALSE\"";
+    for (int i = 0; i < 7; ++i)
+      body += std::string("\n\t\texclude") + attributes[i] + "Objects = \"" + (c.words[i] == 'T' ? "TRUE" : "FALSE") + "\"";
+    EXPECT_EQ(r.xml, document(body + " />\n")) << c.flags;
+  }
+}
+
+TEST(Exclusion, RecordPastTheEndOfTheFileWritesNothing) {
+  BglBuilder bgl(1);
+  bgl.add_section(kExclusionSection, {Subsection({Bytes().u16(8).zeros(10)})});
+  VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = bgl.build()});
+  EXPECT_EQ(r.exit_code, 250);
+  EXPECT_EQ(r.xml, document(""));
 }
 
 }  // namespace

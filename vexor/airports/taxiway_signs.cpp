@@ -124,7 +124,7 @@ std::vector<TaxiwaySignIndex::Sign> pending_signs_near(TaxiwaySignIndex& index, 
   return found;
 }
 
-void write_sign_entry(Run& run, std::uint64_t entry, const LatLon& object, const FileText& label) {
+void write_sign_entry(Run& run, std::uint64_t entry, const SignPosition& object, const FileText& label) {
   float east = run.in.f32(entry);
   float north = run.in.f32(entry + 4);
   if (!run.switches.quiet) {
@@ -133,7 +133,7 @@ void write_sign_entry(Run& run, std::uint64_t entry, const LatLon& object, const
                   static_cast<double>(north));
     write_record_comment(run, text, entry);
   }
-  LatLon at = offset_position(object.lat, object.lon, east, north);
+  SignPosition at = offset_position(object.lat, object.lon, east, north);
   run.out.write("\t\t<TaxiwaySign lat=\"%s\" lon=\"%s\" ", format_latlon(run.switches, at.lat).c_str(),
                 format_latlon(run.switches, at.lon).c_str());
   run.out.write("heading=\"%.2f\"\n", run.in.u16(entry + 8) * 360.0 / 65535.0);
@@ -164,7 +164,7 @@ void write_taxiway_signs(Run& run, std::uint64_t offset) {
   std::uint16_t size = run.in.u16(offset + 2);
   if (!record_fits(run, "taxiway sign object", offset, size, kSignObjectSize, run.in.size())) return;
   std::uint64_t end = offset + size;
-  LatLon object{decode_latitude(run.in.s32(offset + 0x08)), decode_longitude(run.in.s32(offset + 0x04))};
+  SignPosition object{decode_latitude(run.in.s32(offset + 0x08)), decode_longitude(run.in.s32(offset + 0x04))};
   std::int32_t count = run.in.s32(offset + 0x1C);
   std::uint64_t entry = offset + kSignObjectSize;
   for (std::int32_t i = 0; i < count; ++i) {
@@ -180,7 +180,7 @@ void write_taxiway_signs(Run& run, std::uint64_t offset) {
   }
 }
 
-LatLon offset_position(double lat, double lon, double east, double north) {
+SignPosition offset_position(double lat, double lon, double east, double north) {
   const double two_pi = 6.283185307178;
   double lat_r = lat * kRadiansPerDegree;
   double lon_r = lon * kRadiansPerDegree;

@@ -18,12 +18,12 @@ void attach_taxiway_signs(Run& run, double lat, double lon);
 // Writes the TaxiwaySign elements of the sign object at `offset`.
 void write_taxiway_signs(Run& run, std::uint64_t offset);
 
-struct LatLon {
+struct SignPosition {
   double lat;
   double lon;
 };
 
 // The point `east` and `north` metres from (lat, lon), in degrees.
-LatLon offset_position(double lat, double lon, double east, double north);
+SignPosition offset_position(double lat, double lon, double east, double north);
 
 #endif
