@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "bgl_builder.h"
+#include "airport_records.h"
+#include "airports/taxiway_signs.h"
 #include "scenery_records.h"
 #include "vexor_runner.h"
 
@@ -642,6 +644,97 @@ TEST(Exclusion, RecordPastTheEndOfTheFileWritesNothing) {
   VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = bgl.build()});
   EXPECT_EQ(r.exit_code, 250);
   EXPECT_EQ(r.xml, document(""));
+}
+
+
+// ---------------------------------------------------------------------------
+// Taxiway signs, written inside the airport that takes them
+
+Bytes com(const char* name) { return com_record({.type = 1, .frequency_hz = 127650000, .name = name}); }
+
+std::string com_line(const char* name) {
+  return std::string("\t\t<Com frequency=\"127.650\" type=\"ATIS\" name=\"") + name + "\" />\n";
+}
+
+std::string airport_start(const char* ident, const std::string& latlon) {
+  return std::string("\t<Airport ident=\"") + ident + "\" name=\"X\"\n\t\t" + latlon + "\n\t\tmagvar=\"0.00\" alt=\"0.00\">\n";
+}
+const char kAirportEnd[] = "\t</Airport>\n\n";
+
+ObjectPlacement placed(LatLon p) { return {.lat = p.lat, .lon = p.lon}; }
+
+TEST(TaxiwaySigns, WrittenAfterTheFirstSubRecordOfTheAirportThatTakesThem) {
+  const LatLon field = {45.0, 15.0};
+  const LatLon far = point_along(field, 0.0, 7000.0);  // inside the 0.5-degree box, 7 km away
+  const LatLon beside = point_along(far, 90.0, 500.0);
+  BglBuilder bgl(2);
+  bgl.add_section(kSceneryObjectSection,
+                  {Subsection({taxiway_sign_object({.lat = 45.0, .lon = 15.0},
+                                                   {{.heading = 16384, .size = 2, .justification = 1, .label = "A1"},
+                                                    {.east = 0, .north = 100, .size = 4, .justification = 0, .label = "B<>"}}),
+                               taxiway_sign_object(placed(far), {{.justification = 3, .label = "FAR"}})})});
+  bgl.add_section(0x03, {Subsection({airport_record({.ident = "KONE", .name = "X", .position = field,
+                                                     .subrecords = {com("A"), com("B")}}),
+                                     airport_record({.ident = "KTWO", .name = "X", .position = beside}),
+                                     airport_record({.ident = "KTRE", .name = "X", .position = beside,
+                                                     .subrecords = {com("C")}})})});
+  VexorResult r = run_vexor({.args = {"-t", "-d", "in.bgl"}, .input = bgl.build()});
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  SignPosition moved = offset_position(45.0, 15.0, 0.0, 100.0);
+  char moved_lat[40];
+  std::snprintf(moved_lat, sizeof moved_lat, "45 %.5f", (moved.lat - 45.0) * 60.0);
+  EXPECT_EQ(r.xml.substr(0, r.xml.find("KTWO")),
+            crlf(xml_head() + airport_start("KONE", "lat=\"45 0.00000\" lon=\"15 0.00000\"") + com_line("A") +
+                 "\t\t<TaxiwaySign lat=\"45 0.00000\" lon=\"15 0.00000\" heading=\"90.00\"\n"
+                 "\t\t\tsize=\"SIZE2\" justification=\"LEFT\" label=\"A1\" />\n"
+                 "\t\t<TaxiwaySign lat=\"" + moved_lat + "\" lon=\"15 0.00000\" heading=\"0.00\"\n"
+                 "\t\t\tsize=\"SIZE4\" justification=\"NONE\" label=\"B&lt;&gt;\" />\n" +
+                 com_line("B") + kAirportEnd + "\t<Airport ident=\""));
+  // KTWO has no sub-records and takes nothing; KTRE, beside the far sign,
+  // takes it after its first sub-record.
+  std::string tail = r.xml.substr(r.xml.find("\t<Airport ident=\"KTWO\""));
+  EXPECT_EQ(tail.find("TaxiwaySign"), tail.find(crlf(com_line("C") + "\t\t<TaxiwaySign")) + crlf(com_line("C")).size() + 3);
+  EXPECT_NE(tail.find("justification=\"CENTER\" label=\"FAR\" />\r\n\t</Airport>"), std::string::npos) << tail;
+  EXPECT_LT(tail.find("KTRE"), tail.find("FAR"));
+}
+
+TEST(TaxiwaySigns, CommentsCarryTheOffsetsWithoutQuiet) {
+  BglBuilder bgl(2);
+  BuiltSection signs = bgl.add_section(kSceneryObjectSection,
+                                       {Subsection({taxiway_sign_object({.lat = 45.0, .lon = 15.0},
+                                                                        {{.east = 1.5f, .north = -2.0f, .label = "Z"}})})});
+  bgl.add_section(0x03, {Subsection({airport_record({.ident = "KONE", .name = "X", .position = {45.0, 15.0},
+                                                     .subrecords = {com("A")}})})});
+  VexorResult r = run_vexor({.args = {"in.bgl"}, .input = bgl.build()});
+  std::uint32_t entry = signs.record_offsets[0][0] + 32;
+  SignPosition p = offset_position(45.0, 15.0, 1.5, -2.0);
+  char expected[300];
+  std::snprintf(expected, sizeof expected,
+                "\n\t<!-- TaxiwaySign x: 1.5000, y: -2.0000, offset 0x%.8X (%u) -->\n"
+                "\t\t<TaxiwaySign lat=\"%.6f\" lon=\"%.6f\" heading=\"0.00\"\n"
+                "\t\t\tsize=\"SIZE1\" justification=\"LEFT\" label=\"Z\" />\n\t</Airport>\n",
+                entry, entry, p.lat, p.lon);
+  EXPECT_NE(r.xml.find(crlf(expected)), std::string::npos) << r.xml;
+}
+
+TEST(TaxiwaySigns, AnAirportOutsideTheCircleLeavesItsSignsPending) {
+  const LatLon sign = {45.0, 15.0};
+  const LatLon outside = point_along(sign, 0.0, 5000.0);
+  const LatLon inside = point_along(sign, 180.0, 2000.0);
+  const LatLon far_sign = point_along(sign, 180.0, 4000.0);  // outside the 3 km circle
+  BglBuilder bgl(2);
+  bgl.add_section(kSceneryObjectSection, {Subsection({taxiway_sign_object(placed(sign), {{.label = "IN"}}),
+                                                      taxiway_sign_object(placed(far_sign), {{.label = "OUT"}})})});
+  bgl.add_section(0x03, {Subsection({airport_record({.ident = "KONE", .name = "X", .position = outside,
+                                                     .subrecords = {com("A")}}),
+                                     airport_record({.ident = "KTWO", .name = "X", .position = inside,
+                                                     .subrecords = {com("B")}})})});
+  VexorResult r = run_vexor({.args = {"-t", "-n", "N45", "-e", "E15", "-r", "3", "in.bgl"}, .input = bgl.build()});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.xml.find("KONE"), std::string::npos);
+  EXPECT_NE(r.xml.find("label=\"IN\""), std::string::npos);
+  EXPECT_EQ(r.xml.find("label=\"OUT\""), std::string::npos);
+  EXPECT_LT(r.xml.find("KTWO"), r.xml.find("label=\"IN\""));
 }
 
 }  // namespace
