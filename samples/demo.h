@@ -13,6 +13,7 @@ using DemoSection = std::function<void(BglBuilder&)>;
 void add_frame_demo(std::vector<DemoSection>& sections);
 void add_navaids_demo(std::vector<DemoSection>& sections);
 void add_airports_demo(std::vector<DemoSection>& sections);
+void add_scenery_demo(std::vector<DemoSection>& sections);
 void add_boundaries_demo(std::vector<DemoSection>& sections);
 
 // The whole demo file.

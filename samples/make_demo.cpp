@@ -9,6 +9,7 @@ std::vector<std::uint8_t> build_demo_bgl() {
   add_frame_demo(sections);
   add_navaids_demo(sections);
   add_airports_demo(sections);
+  add_scenery_demo(sections);
   add_boundaries_demo(sections);
   BglBuilder bgl(static_cast<int>(sections.size()));
   for (const DemoSection& add : sections) add(bgl);
