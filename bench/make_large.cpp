@@ -12,6 +12,7 @@
 #include "airport_records.h"
 #include "bgl_builder.h"
 #include "navaid_records.h"
+#include "scenery_records.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   }
   int airports = std::atoi(argv[2]);
   if (airports <= 0) return 2;
-  std::vector<Bytes> airport_records, vor_records;
+  std::vector<Bytes> airport_records, vor_records, sign_objects;
   for (int i = 0; i < airports; ++i) {
     // Airports on a grid, 0.25 degrees apart.
     LatLon here{-60.0 + 0.25 * (i / 400), -100.0 + 0.25 * (i % 400)};
@@ -49,10 +50,15 @@ int main(int argc, char** argv) {
                                       .ident = ident_of(i, 'J'), .end = 1, .heading = 179.9f, .name = "ILS"}));
     vor_records.push_back(vor_record({.lat = here.lat + 0.05, .lon = here.lon + 0.05, .frequency_hz = 113900000,
                                       .range_m = 50000, .ident = ident_of(i, 'V'), .name = "VOR"}));
+    sign_objects.push_back(taxiway_sign_object({.lat = here.lat + 0.002, .lon = here.lon + 0.002},
+                                               {{.east = 10, .north = 5, .label = "l1A"}}));
   }
-  BglBuilder bgl(2);
+  BglBuilder bgl(3);
   bgl.add_section(0x03, {Subsection(airport_records)});
   bgl.add_section(0x13, {Subsection(vor_records)});
+  // Sign entries are padded to even offsets from their object's start.
+  if (bgl.here() % 2) bgl.append(Bytes().u8(0));
+  bgl.add_section(kSceneryObjectSection, {Subsection(sign_objects)});
   std::vector<std::uint8_t> bytes = bgl.build();
   std::ofstream out(argv[1], std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
