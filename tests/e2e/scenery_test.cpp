@@ -542,6 +542,19 @@ TEST(ModelData, CatalogueNamesThatLeaveTheOutputFolderAreNotUsed) {
   }
 }
 
+TEST(ModelData, NameThatMakesThePathTooLongFallsBackToTheIdentifier) {
+  BglBuilder bgl(1);
+  add_model_data_section(bgl, {{kHangar, model_bytes(3, 1)}});
+  TempDir dir;
+  std::string id = object_name(kHangar);
+  std::string long_name(1020, 'h');  // 1020 + ".mdl" is past 1023 characters
+  VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = bgl.build(), .catalogue = id + "," + long_name + "\n"},
+                            dir);
+  EXPECT_EQ(r.console, console_head_with_catalogue() + "Writing model " + id + ".mdl...\n" + done());
+  EXPECT_EQ(r.xml, document("\n\t<!-- Object \"" + long_name + "\" -->\n" + model_element(id, id)));
+  EXPECT_EQ(dir.read(id + ".mdl"), text_of(model_bytes(3, 1)));
+}
+
 TEST(ModelData, FilesGoBesideTheOutput) {
   BglBuilder bgl(1);
   add_model_data_section(bgl, {{kTower, model_bytes(4, 0)}});
