@@ -37,7 +37,7 @@ void add_scenery_demo(std::vector<DemoSection>& sections) {
             library_object(at(250.0, 320.0, 0x2E00), {.id = hangar, .scale = 1.0f}),
             library_object(at(70.0, 400.0),
                            {.id = mast, .scale = 1.0f,
-                            .attachment = AttachmentSpec{.beacon = 0xF5, .attach_point = "attachpt_beacon"}}),
+                            .attachment = AttachmentFields{.beacon = 0xF5, .attach_point = "attachpt_beacon"}}),
             windsock(at(160.0, 600.0), {.pole_height = 6.0f, .sock_length = 3.5f, .pole_red = 255, .pole_green = 255,
                                         .pole_blue = 255, .sock_red = 255, .sock_green = 128, .sock_blue = 0,
                                         .lighted = 1}),

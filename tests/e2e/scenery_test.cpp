@@ -236,7 +236,7 @@ TEST(LibraryObject, WithoutCatalogueEntryNoComment) {
 }
 
 TEST(LibraryObject, AttachedObjectIsASiblingAndTheWalkStepsOverIt) {
-  AttachmentSpec beacon{.pitch = 0x2000, .bank = 0x4000, .heading = 0xC000, .beacon = 0xFA,
+  AttachmentFields beacon{.pitch = 0x2000, .bank = 0x4000, .heading = 0xC000, .beacon = 0xFA,
                         .attach_point = "attach<&\">"};
   VexorResult r = decode_objects({library_object(kSeattle, {.id = kHangar, .attachment = beacon}),
                                   library_object(kSeattle, {.id = {0, 0, 0, 2}})});
@@ -265,13 +265,13 @@ TEST(LibraryObject, BeaconCodes) {
       {0x00, "type=\"CIVILIAN\" baseType=\"AIRPORT\""},  {0xFB, "type=\"CIVILIAN\" baseType=\"AIRPORT\""},
   };
   for (const BeaconCase& c : cases) {
-    VexorResult r = decode_objects({library_object(kSeattle, {.attachment = AttachmentSpec{.beacon = c.code}})});
+    VexorResult r = decode_objects({library_object(kSeattle, {.attachment = AttachmentFields{.beacon = c.code}})});
     EXPECT_NE(r.xml.find(std::string("<Beacon ") + c.words + " />"), std::string::npos) << int(c.code);
   }
 }
 
 TEST(LibraryObject, MarkerOtherThan0x1000MeansNoAttachment) {
-  Bytes rec = library_object(kSeattle, {.attachment = AttachmentSpec{}});
+  Bytes rec = library_object(kSeattle, {.attachment = AttachmentFields{}});
   rec.set_u16(48, 0x1001);
   // What followed as an attachment is now read as the next record: a
   // header whose size field (0x0000) ends the walk.
@@ -293,8 +293,8 @@ TEST(LibraryObject, AttachmentsInsideAndOutsideTheCircle) {
   // Inside: Seattle.  Outside: Sydney, with an attachment, stepped over
   // whole, then an object inside again.
   ObjectPlacement sydney{.lat = -33.9, .lon = 151.2};
-  AttachmentSpec beacon{.attach_point = "far"};
-  VexorResult r = decode_objects({library_object(kSeattle, {.id = {1, 0, 0, 0}, .attachment = AttachmentSpec{.attach_point = "near"}}),
+  AttachmentFields beacon{.attach_point = "far"};
+  VexorResult r = decode_objects({library_object(kSeattle, {.id = {1, 0, 0, 0}, .attachment = AttachmentFields{.attach_point = "near"}}),
                                   library_object(sydney, {.id = {2, 0, 0, 0}, .attachment = beacon}),
                                   library_object(kSeattle, {.id = {3, 0, 0, 0}})},
                                  {"-t", "-n", "N47:30", "-e", "W122:15", "-r", "50"});
@@ -311,7 +311,7 @@ TEST(LibraryObject, AttachmentsInsideAndOutsideTheCircle) {
 }
 
 TEST(LibraryObject, AttachmentPastTheSubsectionEndsTheWalk) {
-  Bytes rec = library_object(kSeattle, {.attachment = AttachmentSpec{.attach_point = "x", .length = 200}});
+  Bytes rec = library_object(kSeattle, {.attachment = AttachmentFields{.attach_point = "x", .length = 200}});
   for (bool outside : {false, true}) {
     std::vector<std::string> args = {"-t"};
     if (outside) args = {"-t", "-n", "S10", "-e", "E10", "-r", "5"};
@@ -328,7 +328,7 @@ TEST(LibraryObject, AttachmentPastTheSubsectionEndsTheWalk) {
 }
 
 TEST(LibraryObject, AttachPointNameWithoutItsZeroIsCut) {
-  Bytes rec = library_object(kSeattle, {.attachment = AttachmentSpec{.attach_point = "beacon"}});
+  Bytes rec = library_object(kSeattle, {.attachment = AttachmentFields{.attach_point = "beacon"}});
   rec.data.back() = 'X';  // the terminating zero overwritten: the name runs to the attachment's end
   VexorResult r = decode_objects({rec});
   EXPECT_EQ(r.exit_code, 250);
@@ -470,7 +470,7 @@ TEST(SceneryDamage, EveryCutOfAGoodFileStaysWellFormed) {
   BglBuilder bgl(1);
   bgl.add_section(kSceneryObjectSection,
                   {Subsection({generic_building(kSeattle, {.shape = 6}),
-                               library_object(kSeattle, {.attachment = AttachmentSpec{}}),
+                               library_object(kSeattle, {.attachment = AttachmentFields{}}),
                                effect(kSeattle, {.name = "fx", .params = "p"}),
                                weather_trigger(kSeattle, {.vertices = {{1, 2}}}), windsock(kSeattle, {})})});
   std::vector<std::uint8_t> whole = bgl.build();
@@ -505,7 +505,7 @@ std::string model_element(const std::string& name, const std::string& source) {
 }
 
 TEST(ModelData, CatalogueNamesTheFileAndEveryModelIsWrittenWhole) {
-  std::vector<ModelSpec> models = {{kHangar, model_bytes(300, 1)}, {kTower, model_bytes(17, 9)}, {{0, 0, 0, 7}, {}}};
+  std::vector<ModelFields> models = {{kHangar, model_bytes(300, 1)}, {kTower, model_bytes(17, 9)}, {{0, 0, 0, 7}, {}}};
   BglBuilder bgl(1);
   add_model_data_section(bgl, models);
   TempDir dir;

@@ -30,22 +30,22 @@ std::size_t building_block_size(std::uint16_t shape) {
   }
 }
 
-Bytes generic_building(const ObjectPlacement& at, const BuildingSpec& spec) {
+Bytes generic_building(const ObjectPlacement& at, const BuildingFields& fields) {
   Bytes data;
-  data.f32(spec.scale).zeros(4).u16(spec.shape);
-  for (std::uint16_t field : spec.block) data.u16(field);
-  std::size_t block = spec.block.size() * 2;
-  if (block < building_block_size(spec.shape)) data.zeros(building_block_size(spec.shape) - block);
+  data.f32(fields.scale).zeros(4).u16(fields.shape);
+  for (std::uint16_t field : fields.block) data.u16(field);
+  std::size_t block = fields.block.size() * 2;
+  if (block < building_block_size(fields.shape)) data.zeros(building_block_size(fields.shape) - block);
   return scenery_object(1, at, data);
 }
 
-Bytes library_object(const ObjectPlacement& at, const LibrarySpec& spec) {
+Bytes library_object(const ObjectPlacement& at, const LibraryFields& fields) {
   Bytes data;
-  for (std::uint32_t part : spec.id) data.u32(part);
-  data.f32(spec.scale);
+  for (std::uint32_t part : fields.id) data.u32(part);
+  data.f32(fields.scale);
   Bytes record = scenery_object(2, at, data);
-  if (!spec.attachment) return record;
-  const AttachmentSpec& a = *spec.attachment;
+  if (!fields.attachment) return record;
+  const AttachmentFields& a = *fields.attachment;
   // From data offset 0x14, right behind the 48-byte record.
   std::size_t natural = 0x20 + a.attach_point.size() + 1;
   std::uint16_t length = a.length ? *a.length : static_cast<std::uint16_t>(natural - 8);
@@ -54,7 +54,7 @@ Bytes library_object(const ObjectPlacement& at, const LibrarySpec& spec) {
   return record;
 }
 
-Bytes windsock(const ObjectPlacement& at, const WindsockSpec& s) {
+Bytes windsock(const ObjectPlacement& at, const WindsockFields& s) {
   Bytes data;
   data.f32(s.pole_height).f32(s.sock_length);
   data.u8(s.pole_blue).u8(s.pole_green).u8(s.pole_red).u8(0);
@@ -63,25 +63,25 @@ Bytes windsock(const ObjectPlacement& at, const WindsockSpec& s) {
   return scenery_object(3, at, data);
 }
 
-Bytes effect(const ObjectPlacement& at, const EffectSpec& spec) {
-  if (spec.name.size() > 80) throw std::invalid_argument("effect name longer than 80 bytes");
+Bytes effect(const ObjectPlacement& at, const EffectFields& fields) {
+  if (fields.name.size() > 80) throw std::invalid_argument("effect name longer than 80 bytes");
   Bytes data;
-  data.text(spec.name).zeros(80 - spec.name.size());
-  if (spec.params) data.text(*spec.params, true);
+  data.text(fields.name).zeros(80 - fields.name.size());
+  if (fields.params) data.text(*fields.params, true);
   return scenery_object(4, at, data);
 }
 
-Bytes refuel_trigger(const ObjectPlacement& at, const RefuelTriggerSpec& spec) {
+Bytes refuel_trigger(const ObjectPlacement& at, const RefuelTriggerFields& fields) {
   Bytes data;
-  data.u16(0).f32(spec.height).u32(spec.fuel).zeros(10);
+  data.u16(0).f32(fields.height).u32(fields.fuel).zeros(10);
   return scenery_object(7, at, data);
 }
 
-Bytes weather_trigger(const ObjectPlacement& at, const WeatherTriggerSpec& spec) {
+Bytes weather_trigger(const ObjectPlacement& at, const WeatherTriggerFields& fields) {
   Bytes data;
-  data.u16(spec.trigger_kind).f32(spec.height).u16(spec.weather).f32(spec.heading).f32(spec.scalar);
-  data.s32(spec.count ? *spec.count : static_cast<std::int32_t>(spec.vertices.size()));
-  for (const auto& [x, z] : spec.vertices) data.f32(x).f32(z);
+  data.u16(fields.trigger_kind).f32(fields.height).u16(fields.weather).f32(fields.heading).f32(fields.scalar);
+  data.s32(fields.count ? *fields.count : static_cast<std::int32_t>(fields.vertices.size()));
+  for (const auto& [x, z] : fields.vertices) data.f32(x).f32(z);
   return scenery_object(7, at, data);
 }
 
@@ -100,7 +100,7 @@ Bytes unknown_object(std::uint16_t kind, const ObjectPlacement& at, const Bytes&
   return scenery_object(kind, at, data);
 }
 
-BuiltModels add_model_data_section(BglBuilder& bgl, const std::vector<ModelSpec>& models) {
+BuiltModels add_model_data_section(BglBuilder& bgl, const std::vector<ModelFields>& models) {
   std::uint32_t table = bgl.here();
   bgl.add_raw_section(kModelDataSection, 1, table, 16);
   bgl.append(Bytes().zeros(16));
@@ -108,14 +108,14 @@ BuiltModels add_model_data_section(BglBuilder& bgl, const std::vector<ModelSpec>
   built.subsection_offset = bgl.here();
   std::uint32_t start = static_cast<std::uint32_t>(models.size() * 24);
   Bytes entries;
-  for (const ModelSpec& m : models) {
+  for (const ModelFields& m : models) {
     for (std::uint32_t part : m.id) entries.u32(part);
     entries.u32(start).u32(static_cast<std::uint32_t>(m.bytes.size()));
     start += static_cast<std::uint32_t>(m.bytes.size());
   }
   bgl.append(entries);
   for (std::size_t i = 0; i < models.size(); ++i) built.entry_offsets.push_back(built.subsection_offset + 24 * static_cast<std::uint32_t>(i));
-  for (const ModelSpec& m : models) bgl.append(Bytes().append(m.bytes));
+  for (const ModelFields& m : models) bgl.append(Bytes().append(m.bytes));
   std::vector<std::uint8_t>& file = bgl.bytes();
   Bytes entry;
   entry.u32(0).u32(static_cast<std::uint32_t>(models.size())).u32(built.subsection_offset).u32(bgl.here() - built.subsection_offset);
@@ -123,7 +123,7 @@ BuiltModels add_model_data_section(BglBuilder& bgl, const std::vector<ModelSpec>
   return built;
 }
 
-Bytes exclusion_record(const ExclusionSpec& s) {
+Bytes exclusion_record(const ExclusionFields& s) {
   Bytes b;
   b.u16(s.flags).u16(0).u32(pack_lon(s.lon_min)).u32(pack_lat(s.lat_max)).u32(pack_lon(s.lon_max));
   return b.u32(pack_lat(s.lat_min));

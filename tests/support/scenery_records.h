@@ -41,18 +41,18 @@ std::string object_name(const ObjectId& id);
 
 // Generic building: `block` holds the shape block's u16 fields in stored
 // order, padded with zeros to the shape's block size (shapes 4, 6-10).
-struct BuildingSpec {
+struct BuildingFields {
   float scale = 1.0f;
   std::uint16_t shape = 4;
   std::vector<std::uint16_t> block;
 };
-Bytes generic_building(const ObjectPlacement& at, const BuildingSpec& spec);
+Bytes generic_building(const ObjectPlacement& at, const BuildingFields& fields);
 // The block size of a shape, 0 for a shape without one.
 std::size_t building_block_size(std::uint16_t shape);
 
 // Library object, optionally with the attached object that follows the
 // 48-byte record (the record returned includes it).
-struct AttachmentSpec {
+struct AttachmentFields {
   std::uint16_t pitch = 0;
   std::uint16_t bank = 0;
   std::uint16_t heading = 0;
@@ -60,37 +60,37 @@ struct AttachmentSpec {
   std::string attach_point = "attachpt_beacon";
   std::optional<std::uint16_t> length;  // L; by default what the fields and name take
 };
-struct LibrarySpec {
+struct LibraryFields {
   ObjectId id{};
   float scale = 1.0f;
-  std::optional<AttachmentSpec> attachment;
+  std::optional<AttachmentFields> attachment;
 };
-Bytes library_object(const ObjectPlacement& at, const LibrarySpec& spec);
+Bytes library_object(const ObjectPlacement& at, const LibraryFields& fields);
 
-struct WindsockSpec {
+struct WindsockFields {
   float pole_height = 0.0f;
   float sock_length = 0.0f;
   std::uint8_t pole_red = 0, pole_green = 0, pole_blue = 0;
   std::uint8_t sock_red = 0, sock_green = 0, sock_blue = 0;
   std::uint16_t lighted = 0;
 };
-Bytes windsock(const ObjectPlacement& at, const WindsockSpec& spec);
+Bytes windsock(const ObjectPlacement& at, const WindsockFields& fields);
 
 // Effect: the name in its 80 bytes, then the zero-terminated parameters
 // when there are any.
-struct EffectSpec {
+struct EffectFields {
   std::string name;
   std::optional<std::string> params;
 };
-Bytes effect(const ObjectPlacement& at, const EffectSpec& spec);
+Bytes effect(const ObjectPlacement& at, const EffectFields& fields);
 
-struct RefuelTriggerSpec {
+struct RefuelTriggerFields {
   float height = 0.0f;
   std::uint32_t fuel = 0;
 };
-Bytes refuel_trigger(const ObjectPlacement& at, const RefuelTriggerSpec& spec);
+Bytes refuel_trigger(const ObjectPlacement& at, const RefuelTriggerFields& fields);
 
-struct WeatherTriggerSpec {
+struct WeatherTriggerFields {
   std::uint16_t trigger_kind = 1;  // anything but 0
   float height = 0.0f;
   std::uint16_t weather = 1;
@@ -99,7 +99,7 @@ struct WeatherTriggerSpec {
   std::vector<std::pair<float, float>> vertices;  // biasX, biasZ
   std::optional<std::int32_t> count;              // the stored count; by default the vertices'
 };
-Bytes weather_trigger(const ObjectPlacement& at, const WeatherTriggerSpec& spec);
+Bytes weather_trigger(const ObjectPlacement& at, const WeatherTriggerFields& fields);
 
 // Taxiway-sign object (kind 5).  Entries are padded to even offsets from
 // the record start, so the record must start on an even file offset.
@@ -119,7 +119,7 @@ Bytes unknown_object(std::uint16_t kind, const ObjectPlacement& at, const Bytes&
 
 // One model-data subsection: the entries, then every model's bytes; each
 // start field counts from the subsection's offset.
-struct ModelSpec {
+struct ModelFields {
   ObjectId id{};
   std::vector<std::uint8_t> bytes;
 };
@@ -127,12 +127,12 @@ struct BuiltModels {
   std::uint32_t subsection_offset = 0;
   std::vector<std::uint32_t> entry_offsets;
 };
-BuiltModels add_model_data_section(BglBuilder& bgl, const std::vector<ModelSpec>& models);
+BuiltModels add_model_data_section(BglBuilder& bgl, const std::vector<ModelFields>& models);
 
-struct ExclusionSpec {
+struct ExclusionFields {
   std::uint16_t flags = 0x08;
   double lat_min = 0.0, lat_max = 0.0, lon_min = 0.0, lon_max = 0.0;
 };
-Bytes exclusion_record(const ExclusionSpec& spec);
+Bytes exclusion_record(const ExclusionFields& fields);
 
 #endif
