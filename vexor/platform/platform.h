@@ -49,7 +49,9 @@ void platform_close_file(PlatformHandle file);
 // characters and full stop removed; empty when the system has none.
 std::string platform_error_text(int code);
 
-// The code of the last failed C library call (errno on every platform).
+// The code of the last failed C library call, in the same code space as
+// the other functions (errno on POSIX, the system code on Windows), so
+// platform_error_text has a text for it.
 int platform_last_crt_error();
 
 // Writes `length` bytes as a new file, replacing one of that name.
