@@ -51,7 +51,8 @@ TEST(Frame, CommandLineConsoleAndExitCodes) {
       {{"in.bgl", "-r"}, "? -- expect an argument after r\n" + kUsage + kHint, 0},
       {{"-r", "abc", "in.bgl"}, kUsage + kHint, 0},
       {{"-t", "-d"}, "Error: missing an input file name\n" + kUsage + kHint, 2},
-      {{"missing.bgl"}, "Can't open missing.bgl\n(No such file or directory)\nError code: 2\n", 2},
+      {{"missing.bgl"}, system_error_lines("Can't open missing.bgl", system_error_code(SystemError::kFileNotFound)),
+       system_error_code(SystemError::kFileNotFound)},
   };
   for (const auto& c : cases) {
     VexorResult r = run_vexor({.args = c.args, .input = empty_bgl()});
@@ -163,11 +164,13 @@ TEST(Frame, OverlongFileNamesAreRefused) {
 
 TEST(Frame, WriteErrorIsReported) {
   VexorResult r = run_vexor({.args = {"in.bgl", "/dev/full"}, .input = empty_bgl()});
-  EXPECT_EQ(r.exit_code, 28);
-  EXPECT_EQ(r.console, banner() + analyzing() + "Can't write /dev/full\n(No space left on device)\nError code: 28\n");
+  const int disk_full = system_error_code(SystemError::kDiskFull);
+  EXPECT_EQ(r.exit_code, disk_full);
+  EXPECT_EQ(r.console, banner() + analyzing() + system_error_lines("Can't write /dev/full", disk_full));
 }
 
 TEST(Frame, MappingNameInUse) {
+  if (decoder_is_windows_build()) GTEST_SKIP() << "the lock file holds the name on POSIX only";
   TempDir dir;
   int fd = open(dir.file("vexor_file.lock").c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(fd, 0);
@@ -176,7 +179,7 @@ TEST(Frame, MappingNameInUse) {
   close(fd);
   EXPECT_EQ(r.exit_code, 183);
   EXPECT_EQ(r.console, banner() + "File mapping failed, object already exists\n, file: in.bgl\n(" +
-                           std::string(strerror(183)) + ")\nError code: 183\n");
+                           system_error_text(183) + ")\nError code: 183\n");
   EXPECT_FALSE(r.has_xml);
   // Once the holder is gone the name is free again.
   r = run_vexor({.args = {"in.bgl"}, .input = empty_bgl()}, dir);

@@ -1,6 +1,10 @@
 #include "vexor_runner.h"
 
+#include <gtest/gtest.h>
+#include <poll.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,12 +54,43 @@ std::string TempDir::read(const std::string& name) const {
   return s.str();
 }
 
-static std::string decoder_exe() {
-  const char* env = std::getenv("VEXOR_TEST_EXE");
-  return env && *env ? env : VEXOR_EXE;
+namespace {
+
+// The program to run and, when set, the runner to start it with.
+struct Decoder {
+  std::string exe;
+  std::string runner;
+};
+
+Decoder decoder_under_test() {
+  const char* exe = std::getenv("VEXOR_TEST_EXE");
+  const char* runner = std::getenv("VEXOR_TEST_RUNNER");
+  return {exe && *exe ? exe : VEXOR_EXE, runner && *runner ? runner : ""};
 }
 
-std::string decoder_path_for_console() { return "./vexor"; }
+Decoder decoder_for(const VexorRun& run) {
+  return run.native ? Decoder{VEXOR_EXE, ""} : decoder_under_test();
+}
+
+// A Windows program starts with the "MZ" of its DOS header.
+bool is_windows_program(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  char magic[2] = {};
+  return f.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
+}
+
+}  // namespace
+
+bool decoder_is_windows_build() {
+  static const bool windows = is_windows_program(decoder_under_test().exe);
+  return windows;
+}
+
+std::string decoder_dir_for_console() { return decoder_is_windows_build() ? ".\\" : "./"; }
+
+std::string decoder_path_for_console() {
+  return decoder_is_windows_build() ? ".\\vexor.exe" : "./vexor";
+}
 
 std::string crlf(const std::string& text) {
   std::string out;
@@ -89,7 +124,48 @@ std::string banner() {
 }
 
 std::string missing_catalogue_lines() {
-  return "Can't open ./objfile.txt\n(No such file or directory)\nError code: 2\n";
+  return system_error_lines("Can't open " + decoder_dir_for_console() + "objfile.txt",
+                            system_error_code(SystemError::kFileNotFound));
+}
+
+int system_error_code(SystemError error) {
+  const bool windows = decoder_is_windows_build();
+  switch (error) {
+    case SystemError::kFileNotFound: return windows ? 2 : ENOENT;
+    case SystemError::kPathNotFound: return windows ? 3 : ENOENT;
+    case SystemError::kAccessDenied: return windows ? 5 : EACCES;
+    case SystemError::kDiskFull: return windows ? 112 : ENOSPC;
+  }
+  return -1;
+}
+
+// The Windows build is tested under wine, whose message table words the
+// texts its own way ("File not found." where Windows says "The system
+// cannot find the file specified.").
+std::string system_error_text(int code) {
+  std::string text;
+  if (decoder_is_windows_build()) {
+    static const struct {
+      int code;
+      const char* text;
+    } kWineTexts[] = {
+        {2, "File not found."},    {3, "Path not found."},          {5, "Access denied."},
+        {112, "Disk full."},       {183, "File already exists."},
+    };
+    for (const auto& t : kWineTexts)
+      if (t.code == code) text = t.text;
+    if (text.empty()) ADD_FAILURE() << "no system text known for code " << code;
+  } else {
+    text = std::strerror(code);
+  }
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ' ||
+                           static_cast<unsigned char>(text.back()) < 0x20))
+    text.pop_back();
+  return text;
+}
+
+std::string system_error_lines(const std::string& message, int code) {
+  return message + "\n(" + system_error_text(code) + ")\nError code: " + std::to_string(code) + "\n";
 }
 
 VexorResult run_vexor(const VexorRun& run) {
@@ -97,33 +173,34 @@ VexorResult run_vexor(const VexorRun& run) {
   return run_vexor(run, dir);
 }
 
-VexorResult run_vexor(const VexorRun& run, const TempDir& dir) {
+namespace {
+
+// Writes the files of a run into its folder and starts the decoder there
+// with its console on `console_fd`; returns the process id.
+pid_t start_decoder(const VexorRun& run, const TempDir& dir, int console_fd, int other_fd) {
   if (!run.input.empty()) dir.write("in.bgl", run.input);
   if (!run.catalogue.empty()) dir.write("objfile.txt", run.catalogue);
-  std::string exe = decoder_exe();
-  const char* runner = std::getenv("VEXOR_TEST_RUNNER");
-  bool with_runner = runner && *runner;
+  Decoder decoder = decoder_for(run);
+  bool with_runner = !decoder.runner.empty();
   std::string local = with_runner ? "vexor.exe" : "vexor";
   if (!fs::exists(dir.file(local))) {
     if (with_runner)
-      fs::copy_file(exe, dir.file(local));
+      fs::copy_file(decoder.exe, dir.file(local));
     else
-      fs::create_symlink(fs::absolute(exe), dir.file(local));
+      fs::create_symlink(fs::absolute(decoder.exe), dir.file(local));
   }
 
   std::vector<std::string> argv_text;
-  if (with_runner) argv_text.push_back(runner);
+  if (with_runner) argv_text.push_back(decoder.runner);
   argv_text.push_back("./" + local);
   argv_text.insert(argv_text.end(), run.args.begin(), run.args.end());
 
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    dup2(pipe_fds[1], 1);
-    close(pipe_fds[0]);
-    close(pipe_fds[1]);
+    dup2(console_fd, 1);
+    close(console_fd);
+    if (other_fd >= 0) close(other_fd);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
     std::vector<char*> argv;
@@ -132,23 +209,113 @@ VexorResult run_vexor(const VexorRun& run, const TempDir& dir) {
     execvp(argv[0], argv.data());
     _exit(127);
   }
-  close(pipe_fds[1]);
-  VexorResult result;
+  return pid;
+}
+
+// Appends what is left of the console until the decoder closes it.
+void read_to_end(int fd, std::string& console) {
   char buf[4096];
   for (;;) {
-    ssize_t n = read(pipe_fds[0], buf, sizeof buf);
+    ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    result.console.append(buf, static_cast<std::size_t>(n));
+    console.append(buf, static_cast<std::size_t>(n));
   }
-  close(pipe_fds[0]);
+}
+
+int wait_for_exit(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The Windows build's console as the tests compare it (see the header).
+std::string windows_console(const std::string& raw, const TempDir& dir) {
+  std::string console;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
+      console += '\n';
+      ++i;
+      continue;
+    }
+    if (raw[i] == '\n') return raw;  // a bare LF: leave it to fail
+    console += raw[i];
+  }
+  std::string folder = "Z:" + dir.path() + "/";
+  for (char& c : folder)
+    if (c == '/') c = '\\';
+  for (std::size_t at = console.find(folder); at != std::string::npos; at = console.find(folder, at + 2))
+    console.replace(at, folder.size(), ".\\");
+  return console;
+}
+
+VexorResult collect(const VexorRun& run, const TempDir& dir, std::string raw_console, int exit_code) {
+  VexorResult result;
+  result.exit_code = exit_code;
+  bool windows = run.native ? false : decoder_is_windows_build();
+  result.console = windows ? windows_console(raw_console, dir) : raw_console;
+  result.raw_console = std::move(raw_console);
   if (!run.output_name.empty() && dir.exists(run.output_name)) {
     result.has_xml = true;
     result.xml = mask_date(dir.read(run.output_name));
   }
   return result;
+}
+
+}  // namespace
+
+VexorResult run_vexor(const VexorRun& run, const TempDir& dir) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+  pid_t pid = start_decoder(run, dir, pipe_fds[1], pipe_fds[0]);
+  close(pipe_fds[1]);
+  std::string console;
+  read_to_end(pipe_fds[0], console);
+  close(pipe_fds[0]);
+  int exit_code = wait_for_exit(pid);
+  return collect(run, dir, std::move(console), exit_code);
+}
+
+StalledVexor::StalledVexor(const VexorRun& run, const TempDir& dir) : run_(run), dir_(dir) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+  // One page: the smallest pipe there is.
+  if (fcntl(pipe_fds[0], F_SETPIPE_SZ, 4096) < 0) throw std::runtime_error("F_SETPIPE_SZ failed");
+  pid_ = start_decoder(run, dir, pipe_fds[1], pipe_fds[0]);
+  close(pipe_fds[1]);
+  console_fd_ = pipe_fds[0];
+}
+
+StalledVexor::~StalledVexor() {
+  if (pid_ >= 0) finish();
+}
+
+bool StalledVexor::wait_for_analyzing(int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (console_.find("Analyzing ") == std::string::npos ||
+         console_.find('\n', console_.find("Analyzing ")) == std::string::npos) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p = {console_fd_, POLLIN, 0};
+    int ready = poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    // A byte at a time, so nothing past the line is taken from the pipe.
+    char c;
+    ssize_t n = read(console_fd_, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    console_ += c;
+  }
+  return true;
+}
+
+VexorResult StalledVexor::finish() {
+  read_to_end(console_fd_, console_);
+  close(console_fd_);
+  console_fd_ = -1;
+  int exit_code = wait_for_exit(pid_);
+  pid_ = -1;
+  return collect(run_, dir_, std::move(console_), exit_code);
 }

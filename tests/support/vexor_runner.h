@@ -36,6 +36,7 @@ struct VexorResult {
   std::string console;
   std::string xml;  // the output document with its date masked; empty when none was written
   bool has_xml = false;
+  std::string raw_console;  // the console bytes as printed (CR LF from the Windows build)
 };
 
 struct VexorRun {
@@ -43,6 +44,7 @@ struct VexorRun {
   std::vector<std::uint8_t> input;       // written as "in.bgl" unless empty
   std::string catalogue;                 // written as "objfile.txt" unless empty
   std::string output_name = "in.xml";    // the document collected afterwards
+  bool native = false;                   // run this build's own decoder, whatever VEXOR_TEST_EXE names
 };
 
 // Runs the decoder in `dir` (a fresh TempDir when none is given).
@@ -67,5 +69,58 @@ std::string banner();
 
 // The console lines of a run without objfile.txt, before "Analyzing".
 std::string missing_catalogue_lines();
+
+// The decoder under test may be the Windows build (VEXOR_TEST_EXE names a
+// Windows program, VEXOR_TEST_RUNNER=wine starts it).  Its XML is the
+// same to the byte; its console differs in what the system supplies:
+//  - CR LF line ends: the runner checks that every line ends so and hands
+//    the console on with LF alone (VexorResult::raw_console keeps the
+//    bytes); a bare LF leaves the console as printed, so the test fails;
+//  - the folder it was started from: wine gives the program its full
+//    Windows path, shown as ".\" as if a user in that folder had typed
+//    ".\vexor.exe";
+//  - the system's error codes and texts, below.
+bool decoder_is_windows_build();
+
+// The folder part of the decoder's own path as its console shows it.
+std::string decoder_dir_for_console();
+
+enum class SystemError { kFileNotFound, kPathNotFound, kAccessDenied, kDiskFull };
+
+// The system's code for a condition on the platform of the decoder under test.
+int system_error_code(SystemError error);
+
+// The system's text for a code as the decoder prints it: without trailing
+// blanks, control characters and full stop.
+std::string system_error_text(int code);
+
+// A report as the decoder prints it: the message, the system's text in
+// parentheses and the code.
+std::string system_error_lines(const std::string& message, int code);
+
+// A decoder held in the middle of its run, to see what a second decoder
+// meets meanwhile.  Its console goes into a pipe of one page that is read
+// only up to the "Analyzing" line, which comes after the input is mapped;
+// an input that makes it print more than a page after that line (damage
+// lines do) keeps it waiting there, its input mapped, until finish().
+class StalledVexor {
+ public:
+  StalledVexor(const VexorRun& run, const TempDir& dir);
+  ~StalledVexor();
+  StalledVexor(const StalledVexor&) = delete;
+  StalledVexor& operator=(const StalledVexor&) = delete;
+
+  // True once the "Analyzing" line has come, within the time given.
+  bool wait_for_analyzing(int timeout_ms = 60000);
+  // Lets the decoder run to its end and collects what it wrote.
+  VexorResult finish();
+
+ private:
+  const VexorRun& run_;
+  const TempDir& dir_;
+  int pid_ = -1;
+  int console_fd_ = -1;
+  std::string console_;
+};
 
 #endif
