@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything twice and runs every test: a -Werror build, then an
-# AddressSanitizer + UndefinedBehaviorSanitizer build, then a short fuzz run.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, then a short fuzz run,
+# then the Windows cross build under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -17,4 +18,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
 bash tools/fuzz.sh 60
+bash tools/windows.sh build/werror
 echo "All tests passed."

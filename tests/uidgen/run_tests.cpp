@@ -127,7 +127,10 @@ TEST(UidgenRun, FailedWriteGivesNonZeroExitCode) {
 // Runs started together, many in the same millisecond, still print
 // different identifiers.
 TEST(UidgenRun, BurstOfRunsPrintsDistinctLines) {
-  const int runs = 1000;
+  // UIDGEN_TEST_BURST shortens the burst where a start is slow (a run
+  // under wine costs a hundred times a native one); a multiple of 20.
+  const char* burst = std::getenv("UIDGEN_TEST_BURST");
+  const int runs = burst && std::atoi(burst) >= 20 ? std::atoi(burst) / 20 * 20 : 1000;
   const int batch = 20;
   std::vector<std::string> env = environment_without_leak_check();
   std::set<std::string> lines;

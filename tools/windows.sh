@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Cross-builds vexor.exe and uidgen.exe with mingw-w64 and runs the
+# end-to-end suite of the Linux build against them under wine.
+#
+#   bash tools/windows.sh [LINUX_BUILD_DIR]     (default: build/werror)
+#
+# The Linux build provides the test programs (e2e_tests, uidgen_tests);
+# they are built there when missing.  Wine gets a prefix of its own in
+# build/wine-prefix; its first start builds the prefix (a minute at most).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+linux_build=${1:-build/werror}
+windows_build=build/windows
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# Debian's cross compiler (posix thread model) and wine: `wine` brings the
+# wine command, `wine64` the 64-bit loader it starts.
+packages=(g++-mingw-w64-x86-64-posix wine64 wine)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+echo "== Windows cross build"
+cmake -S . -B "$windows_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+      -DCMAKE_BUILD_TYPE=Release -DVEXOR_WERROR=ON
+cmake --build "$windows_build" -j"$jobs"
+vexor_exe=$PWD/$windows_build/vexor.exe
+uidgen_exe=$PWD/$windows_build/uidgen/uidgen.exe
+for exe in "$vexor_exe" "$uidgen_exe"; do
+  [ -f "$exe" ] || continue
+  # Static: nothing but the system's own DLLs may be imported.
+  if x86_64-w64-mingw32-objdump -p "$exe" | grep 'DLL Name:' |
+       grep -viE 'DLL Name: (kernel32|msvcrt|advapi32|user32|bcrypt)\.dll'; then
+    echo "$exe needs DLLs that would have to be shipped" >&2
+    exit 1
+  fi
+done
+
+if [ ! -x "$linux_build/tests/e2e_tests" ]; then
+  cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXOR_WERROR=ON
+  cmake --build "$linux_build" -j"$jobs" --target e2e_tests
+fi
+if [ -f "$uidgen_exe" ] && [ ! -x "$linux_build/tests/uidgen/uidgen_tests" ] &&
+   [ -f tests/uidgen/CMakeLists.txt ]; then
+  cmake --build "$linux_build" -j"$jobs" --target uidgen_tests
+fi
+
+export WINEPREFIX=$PWD/build/wine-prefix WINEARCH=win64 WINEDEBUG=-all
+# No .NET, no browser engine, no desktop menu entries: the prefix is built
+# faster and nothing asks to download anything.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# The system's texts in English, whatever the machine's language.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+echo "== Wine prefix"
+wine wineboot --init >/dev/null 2>&1
+wineserver -w
+
+# One wine process kept waiting for the whole run: otherwise wine stops
+# its own services after every program and starts them again for the
+# next, which costs seconds a start.  At the end `wineserver -k` ends the
+# processes of this prefix, the keeper among them.
+keep=$(mktemp -u "${TMPDIR:-/tmp}/vexor-wine-keep.XXXXXX")
+mkfifo "$keep"
+wine cmd.exe /c pause <"$keep" >/dev/null 2>&1 &
+keeper=$!
+exec 9>"$keep"
+rm -f "$keep"
+finish() {
+  wineserver -k 2>/dev/null || true
+  exec 9>&- || true
+  wait "$keeper" 2>/dev/null || true
+}
+trap finish EXIT
+
+echo "== End-to-end suite against vexor.exe under wine"
+# One test at a time: named mappings are shared by every process of the
+# prefix, as they are by every process of a Windows logon.
+VEXOR_TEST_EXE=$vexor_exe VEXOR_TEST_RUNNER=wine "$linux_build/tests/e2e_tests" --gtest_brief=1
+
+if [ -f "$uidgen_exe" ] && [ -x "$linux_build/tests/uidgen/uidgen_tests" ]; then
+  echo "== uidgen.exe under wine"
+  UIDGEN_TEST_EXE=$uidgen_exe VEXOR_TEST_RUNNER=wine UIDGEN_TEST_BURST=200 \
+    "$linux_build/tests/uidgen/uidgen_tests" --gtest_filter='UidgenRun.*' --gtest_brief=1
+else
+  echo "== uidgen.exe not built here: its run tests are skipped"
+fi
+echo "Windows build passed under wine."
