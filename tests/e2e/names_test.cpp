@@ -30,7 +30,7 @@ TEST(NamesEndToEnd, CatalogueMessages) {
   dir.write("objfile.txt", std::string());
   r = run_vexor({.args = {"-t", "in.bgl"}, .input = file}, dir);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.console, banner() + "./objfile.txt is 0 bytes in size. Nothing to decode\n" + kDone);
+  EXPECT_EQ(r.console, banner() + decoder_dir_for_console() + "objfile.txt is 0 bytes in size. Nothing to decode\n" + kDone);
 
   // Present, with lines the catalogue skips: nothing to say.
   r = run_vexor({.args = {"-t", "in.bgl"},
