@@ -575,9 +575,9 @@ TEST(ModelData, FailedWriteIsReportedAndTheRunGoesOn) {
   std::filesystem::create_directory(dir.file(tower + ".mdl"));
   VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = bgl.build()}, dir);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.console, console_head() + "Writing model " + tower + ".mdl...\nCan't open " + tower +
-                           ".mdl\n(Is a directory)\nError code: 21\nWriting model " + object_name(kHangar) +
-                           ".mdl...\n" + done());
+  EXPECT_EQ(r.console, console_head() + "Writing model " + tower + ".mdl...\n" +
+                           system_error_lines("Can't open " + tower + ".mdl", system_error_code(SystemError::kIsADirectory)) +
+                           "Writing model " + object_name(kHangar) + ".mdl...\n" + done());
   EXPECT_EQ(r.xml, document(model_element(tower, tower) + model_element(object_name(kHangar), object_name(kHangar))));
   EXPECT_EQ(dir.read(object_name(kHangar) + ".mdl"), text_of(model_bytes(6, 0)));
 }

@@ -135,6 +135,7 @@ int system_error_code(SystemError error) {
     case SystemError::kPathNotFound: return windows ? 3 : ENOENT;
     case SystemError::kAccessDenied: return windows ? 5 : EACCES;
     case SystemError::kDiskFull: return windows ? 112 : ENOSPC;
+    case SystemError::kIsADirectory: return windows ? 5 : EISDIR;
   }
   return -1;
 }

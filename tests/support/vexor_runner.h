@@ -85,7 +85,9 @@ bool decoder_is_windows_build();
 // The folder part of the decoder's own path as its console shows it.
 std::string decoder_dir_for_console();
 
-enum class SystemError { kFileNotFound, kPathNotFound, kAccessDenied, kDiskFull };
+// kIsADirectory: a file to be created or opened is a directory (Windows
+// reports that as access denied).
+enum class SystemError { kFileNotFound, kPathNotFound, kAccessDenied, kDiskFull, kIsADirectory };
 
 // The system's code for a condition on the platform of the decoder under test.
 int system_error_code(SystemError error);
