@@ -8,20 +8,13 @@
 #include "identifier.h"
 #include "platform.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 namespace {
 
 // Writes the line and makes sure it left the process; a full disk or a
 // closed output is a failure, not a silent success.
 bool write_identifier_line(const std::string& line) {
-#ifdef _WIN32
   // The line carries its own CR LF; text mode would double the CR.
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
+  platform_binary_stdout();
   bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size();
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) written = false;
   if (!written) {

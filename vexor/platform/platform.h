@@ -60,6 +60,10 @@ int platform_last_crt_error();
 int platform_write_whole_file(const char* path, const void* bytes,
                               std::size_t length, int* failed_step);
 
+// Makes standard output write bytes as they are (no LF to CR LF), for
+// output that carries its own line ends.
+void platform_binary_stdout();
+
 // The local time, field for field as the Win32 SYSTEMTIME holds it.
 struct LocalTime {
   std::uint16_t year, month, day_of_week, day;

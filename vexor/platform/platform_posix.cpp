@@ -125,6 +125,8 @@ int platform_write_whole_file(const char* path, const void* bytes,
   return 0;
 }
 
+void platform_binary_stdout() {}
+
 LocalTime platform_local_time() {
   struct timeval tv;
   gettimeofday(&tv, nullptr);

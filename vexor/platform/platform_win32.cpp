@@ -14,7 +14,11 @@
 
 #include "platform.h"
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <windows.h>
 
@@ -149,6 +153,8 @@ int platform_write_whole_file(const char* path, const void* bytes,
   }
   return 0;
 }
+
+void platform_binary_stdout() { _setmode(_fileno(stdout), _O_BINARY); }
 
 LocalTime platform_local_time() {
   SYSTEMTIME st;
