@@ -15,17 +15,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # Debian's cross compiler (posix thread model) and wine: `wine` brings the
 # wine command, `wine64` the 64-bit loader it starts.
-packages=(g++-mingw-w64-x86-64-posix wine64 wine)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash tools/setup.sh --no-recommends g++-mingw-w64-x86-64-posix wine64 wine
 
 echo "== Windows cross build"
 cmake -S . -B "$windows_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "output.h"
 #include "run.h"
 
 double decode_latitude(std::int32_t v) {
@@ -16,55 +17,33 @@ double decode_longitude(std::int32_t v) {
   return static_cast<double>(v) * 360.0 * 1.241763432820638e-9 - 180.0;
 }
 
-// printf into a std::string, however long the result.
-static std::string format(const char* fmt, ...) VEXOR_PRINTF_FORMAT(1, 2);
-static std::string format(const char* fmt, ...) {
-  char local[64];
-  va_list args;
-  va_start(args, fmt);
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(local, sizeof local, fmt, args);
-  va_end(args);
-  std::string result;
-  if (n >= 0 && static_cast<std::size_t>(n) < sizeof local) {
-    result.assign(local, static_cast<std::size_t>(n));
-  } else if (n >= 0) {
-    std::vector<char> big(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(big.data(), big.size(), fmt, copy);
-    result.assign(big.data(), static_cast<std::size_t>(n));
-  }
-  va_end(copy);
-  return result;
-}
-
 std::string format_latlon(const Switches& sw, double value) {
-  if (!sw.degrees_minutes) return format("%0.6lf", value);
+  if (!sw.degrees_minutes) return format_text("%0.6lf", value);
   if (value >= 0.0) {
     double d = std::trunc(value) + 0.0;  // never a negative zero
-    return format("%.0f %0.5lf", d, (value - d) * 60.0);
+    return format_text("%.0f %0.5lf", d, (value - d) * 60.0);
   }
   double a = -value;
   double d = std::trunc(a);
-  return format("-%.0f %0.5lf", d, (a - d) * 60.0);
+  return format_text("-%.0f %0.5lf", d, (a - d) * 60.0);
 }
 
 std::string format_altitude_mm(const Switches& sw, std::int32_t mm) {
   double x = static_cast<double>(mm) * 0.001;
-  if (sw.feet) return format("\"%0.3lfF\"", x * kFeetPerMetre);
-  return format("\"%0.2lf\"", x);
+  if (sw.feet) return format_text("\"%0.3lfF\"", x * kFeetPerMetre);
+  return format_text("\"%0.2lf\"", x);
 }
 
 std::string format_altitude_m(const Switches& sw, float metres) {
   double m = metres;
-  if (sw.feet) return format("\"%0.3lfF\"", m * kFeetPerMetre);
-  return format("\"%0.2lf\"", m);
+  if (sw.feet) return format_text("\"%0.3lfF\"", m * kFeetPerMetre);
+  return format_text("\"%0.2lf\"", m);
 }
 
 std::string format_range_m(const Switches& sw, float metres) {
   double m = metres;
-  if (sw.nautical_miles) return format("\"%0.2lfN\"", m * 0.001 * kNauticalMilesPerKm);
-  return format("\"%0.2lf\"", m);
+  if (sw.nautical_miles) return format_text("\"%0.2lfN\"", m * 0.001 * kNauticalMilesPerKm);
+  return format_text("\"%0.2lf\"", m);
 }
 
 double great_circle_distance(double lat1, double lon1, double lat2, double lon2) {

@@ -44,25 +44,36 @@ void Output::put(const char* text, std::size_t length) {
 void Output::put(const char* text) { put(text, std::strlen(text)); }
 
 void Output::write(const char* fmt, ...) {
-  char local[1024];
   va_list args;
   va_start(args, fmt);
+  std::string text = vformat_text(fmt, args);
+  va_end(args);
+  put(text.data(), text.size());
+}
+
+std::string vformat_text(const char* fmt, va_list args) {
+  char local[512];
   va_list copy;
   va_copy(copy, args);
   int n = std::vsnprintf(local, sizeof local, fmt, args);
-  va_end(args);
-  if (n < 0) {
-    va_end(copy);
-    return;
-  }
-  if (static_cast<std::size_t>(n) < sizeof local) {
-    put(local, static_cast<std::size_t>(n));
-  } else {
+  std::string result;
+  if (n >= 0 && static_cast<std::size_t>(n) < sizeof local) {
+    result.assign(local, static_cast<std::size_t>(n));
+  } else if (n >= 0) {
     std::vector<char> big(static_cast<std::size_t>(n) + 1);
     std::vsnprintf(big.data(), big.size(), fmt, copy);
-    put(big.data(), static_cast<std::size_t>(n));
+    result.assign(big.data(), static_cast<std::size_t>(n));
   }
   va_end(copy);
+  return result;
+}
+
+std::string format_text(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  std::string result = vformat_text(fmt, args);
+  va_end(args);
+  return result;
 }
 
 int Output::close() {

@@ -6,6 +6,7 @@
 #ifndef VEXOR_OUTPUT_H
 #define VEXOR_OUTPUT_H
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -43,6 +44,10 @@ class Output {
   std::size_t used_ = 0;
   int error_ = 0;
 };
+
+// printf into a string, however long the result.
+std::string format_text(const char* fmt, ...) VEXOR_PRINTF_FORMAT(1, 2);
+std::string vformat_text(const char* fmt, va_list args);
 
 void write_document_header(Output& out);
 
