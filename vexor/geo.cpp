@@ -105,6 +105,12 @@ bool in_partial_circle(const PartialCircle& circle, double lat, double lon) {
   return !(d > circle.radius_m);
 }
 
+double corrected_magvar(float degrees) {
+  double value = degrees;
+  if (value >= 180.0) value -= 360.0;
+  return value;
+}
+
 std::int32_t double_to_s32(double value) {
   if (std::isnan(value)) return 0;
   if (value >= 2147483647.0) return 2147483647;

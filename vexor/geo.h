@@ -32,6 +32,10 @@ double parse_angle(const char* text);
 
 bool in_partial_circle(const PartialCircle& circle, double lat, double lon);
 
+// Magnetic variations of 180 degrees or more are written as west
+// (negative).
+double corrected_magvar(float degrees);
+
 // A double as a 32-bit integer without undefined behaviour: truncated
 // toward zero, saturated at the ends of the range, NaN as 0.
 std::int32_t double_to_s32(double value);

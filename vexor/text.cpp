@@ -30,6 +30,11 @@ void put_reference(Output& out, unsigned char c) {
 
 }  // namespace
 
+std::string table_word(const char* const* words, std::size_t count, std::uint32_t value) {
+  if (value < count && words[value]) return words[value];
+  return std::to_string(value);
+}
+
 bool is_forbidden_xml_byte(unsigned char c) {
   return (c >= 0x01 && c <= 0x08) || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F);
 }

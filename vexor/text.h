@@ -48,6 +48,14 @@ void write_sign_label_text(Output& out, const std::string& text);
 void write_comment_text(Output& out, const char* text, std::size_t length);
 void write_comment_text(Output& out, const std::string& text);
 
+// The word of `value` in a table of `count` words, or its decimal number
+// when the table has none (past its end, or a gap left null).
+std::string table_word(const char* const* words, std::size_t count, std::uint32_t value);
+template <std::size_t N>
+std::string table_word(const char* const (&words)[N], std::uint32_t value) {
+  return table_word(words, N, value);
+}
+
 // True for the bytes XML 1.0 cannot carry, not even as references.
 bool is_forbidden_xml_byte(unsigned char c);
 

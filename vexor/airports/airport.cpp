@@ -193,8 +193,7 @@ void decode_airport(Run& run, std::uint64_t record, std::uint64_t end) {
   write_quoted_text(run.out, layout.name);
   run.out.put("\n");
   run.out.write("\t\tlat=\"%s\" lon=\"%s\"\n", format_latlon(sw, lat).c_str(), format_latlon(sw, lon).c_str());
-  double magvar = run.in.f32(record + 0x24);
-  if (magvar >= 180.0) magvar -= 360.0;
+  double magvar = corrected_magvar(run.in.f32(record + 0x24));
   run.out.write("\t\tmagvar=\"%.2lf\" alt=%s", magvar, format_altitude_mm(sw, run.in.s32(record + 0x14)).c_str());
   write_airport_names(run, ident);
   run.out.put(">\n");
@@ -208,11 +207,6 @@ void decode_airport(Run& run, std::uint64_t record, std::uint64_t end) {
 }
 
 }  // namespace
-
-std::string table_word(const char* const* words, std::size_t count, std::uint32_t value) {
-  if (value < count && words[value]) return words[value];
-  return std::to_string(value);
-}
 
 void write_services(Run& run, std::uint32_t word) {
   run.out.put("\t\t<Services>\n");

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "text.h"
+
 struct Run;
 class Input;
 
@@ -52,10 +54,6 @@ std::uint64_t decode_delete_airport(Run& run, const char* element, std::uint64_t
 
 // Writes the Services element of a non-zero services word.
 void write_services(Run& run, std::uint32_t word);
-
-// The word of `value` in a table of `count` words, or its decimal number
-// when the table has none (past its end, or a gap left null).
-std::string table_word(const char* const* words, std::size_t count, std::uint32_t value);
 
 // Start types (0 NONE ... 3 HELIPAD) and frequency types (0 " " ... 13
 // ASOS), shared by the starts, the frequencies and the deletions.

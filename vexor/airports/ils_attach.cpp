@@ -74,8 +74,7 @@ void write_ils(Run& run, const IlsCandidate& ils) {
   std::uint32_t end = run.in.u8(r + 0x2E) >> 4;
   run.out.write("\t\t\t\tfrequency=\"%.3lf\" end=\"%s\" backCourse=\"%s\"\n", run.in.s32(r + 0x14) * 0.000001,
                 table_word(kEndWords, 2, end).c_str(), BooleanWords[(flags & 0x04) ? 1 : 0]);
-  double magvar = run.in.f32(r + 0x1C);
-  if (magvar >= 180.0) magvar -= 360.0;
+  double magvar = corrected_magvar(run.in.f32(r + 0x1C));
   run.out.write("\t\t\t\trange=%s magvar=\"%.2lf\" ident=\"%s\" width=\"%.2lf\"\n",
                 format_range_m(sw, run.in.f32(r + 0x18)).c_str(), magvar, ident.c_str(),
                 static_cast<double>(run.in.f32(r + 0x34)));

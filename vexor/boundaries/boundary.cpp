@@ -57,12 +57,6 @@ constexpr const char* kAirspaceTypeWords[] = {
 
 constexpr const char* kAltitudeTypeWords[] = {"UNKNOWN", "MEAN_SEA_LEVEL", "ABOVE_GROUND_LEVEL", "UNLIMITED"};
 
-template <std::size_t N>
-std::string table_word(const char* const (&table)[N], std::uint32_t value) {
-  if (value < N) return table[value];
-  return std::to_string(value);
-}
-
 // What follows the element text of a shape kind.
 enum class ShapeTail { kPosition, kAltitudesAndPosition, kRadius };
 

@@ -26,12 +26,6 @@ bool read_name_subrecord(Run& run, const char* what, std::uint64_t at, std::uint
   return true;
 }
 
-double corrected_magvar(float degrees) {
-  double value = degrees;
-  if (value >= 180.0) value -= 360.0;
-  return value;
-}
-
 void walk_counted_records(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length,
                           RecordDecoder decode) {
   if (count <= 0) return;

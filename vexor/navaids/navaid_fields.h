@@ -25,14 +25,6 @@ bool read_name_subrecord(Run& run, const char* what, std::uint64_t at, std::uint
 
 inline constexpr std::size_t kNameBufferLength = 63;
 
-// The word of a table indexed by the raw value; a value beyond the table
-// is written as its decimal number.
-template <std::size_t N>
-std::string table_word(const char* const (&words)[N], std::uint32_t value) {
-  if (value < N) return words[value];
-  return std::to_string(value);
-}
-
 // Decodes one record at `record`, sets its size, and returns false when
 // the record is damaged and the walk must end.
 using RecordDecoder = bool (*)(Run& run, std::uint64_t record, std::uint64_t end, std::uint64_t* size);
@@ -44,7 +36,5 @@ using RecordDecoder = bool (*)(Run& run, std::uint64_t record, std::uint64_t end
 void walk_counted_records(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length,
                           RecordDecoder decode);
 
-// Variations of 180 degrees or more are written as west (negative).
-double corrected_magvar(float degrees);
 
 #endif
