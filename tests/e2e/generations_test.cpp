@@ -4,33 +4,28 @@
 // records around them as always.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "airport_records.h"
 #include "bgl_builder.h"
 #include "generation_file.h"
+#include "output.h"
 #include "vexor_runner.h"
 
 namespace {
 
 std::string other_generation_comment(std::uint32_t id, std::uint32_t offset) {
-  char text[160];
-  std::snprintf(text, sizeof text,
-                "\t<!-- airport record of another simulator generation (id 0x%.4X) at offset 0x%.8X: not decoded "
-                "-->\n\n",
-                id, offset);
-  return text;
+  return format_text("\t<!-- airport record of another simulator generation (id 0x%.4X) at offset 0x%.8X: "
+                     "not decoded -->\n\n",
+                     id, offset);
 }
 
 std::string generation_line(std::uint32_t id, std::uint32_t offset) {
-  char text[300];
-  std::snprintf(text, sizeof text,
-                "Airport record of id 0x%.4X at offset 0x%.8X: the file appears to be made for a later simulator "
-                "generation; its airports are not decoded, and other records may not be FS2004 records either\n",
-                id, offset);
-  return text;
+  return format_text("Airport record of id 0x%.4X at offset 0x%.8X: the file appears to be made for a later "
+                     "simulator generation; its airports are not decoded, and other records may not be FS2004 "
+                     "records either\n",
+                     id, offset);
 }
 
 std::string console_head() { return banner() + missing_catalogue_lines() + "Analyzing in.bgl...\n"; }
@@ -77,9 +72,7 @@ std::string field_element(const char* ident, const char* latlon) {
 }
 
 std::string record_comment(std::uint32_t offset) {
-  char text[80];
-  std::snprintf(text, sizeof text, "\n\t<!-- Airport, offset 0x%.8X (%u) -->\n", offset, offset);
-  return text;
+  return format_text("\n\t<!-- Airport, offset 0x%.8X (%u) -->\n", offset, offset);
 }
 
 TEST(OtherGeneration, RecordsBesideFs2004AirportsAreSteppedOverInOrder) {
@@ -94,15 +87,11 @@ TEST(OtherGeneration, RecordsBesideFs2004AirportsAreSteppedOverInOrder) {
     VexorResult r = run_vexor({.args = with_input(quiet ? std::vector<std::string>{"-t"} : std::vector<std::string>{}),
                                .input = f.bytes});
     std::string expected = xml_head();
-    if (!quiet) {
-      char section[300];
-      std::snprintf(section, sizeof section,
-                    "<!--\n\tObject type: 0x00000003\n\toffset: 0x0000004C\n\tgroup count: 1\n"
-                    "\tunknown1: 0x00000000\n\ttable size: 0x00000010\n-->\n"
-                    "<!--\n\tLatInfo: 0x00000000, offset: 0x0000005C, length: 0x%.8X, count: 6\n-->\n",
-                    static_cast<unsigned>(f.bytes.size() - 0x5C));
-      expected += section;
-    }
+    if (!quiet)
+      expected += format_text("<!--\n\tObject type: 0x00000003\n\toffset: 0x0000004C\n\tgroup count: 1\n"
+                              "\tunknown1: 0x00000000\n\ttable size: 0x00000010\n-->\n"
+                              "<!--\n\tLatInfo: 0x00000000, offset: 0x0000005C, length: 0x%.8X, count: 6\n-->\n",
+                              static_cast<unsigned>(f.bytes.size() - 0x5C));
     for (std::size_t i = 0; i < 6; ++i) expected += (fs2004[i] && !quiet ? record_comment(at[i]) : "") + body[i];
     EXPECT_EQ(r.xml, crlf(expected + xml_tail())) << "quiet " << quiet;
     EXPECT_EQ(r.console,
@@ -132,14 +121,13 @@ TEST(OtherGeneration, MixedWithNavaidsAndSceneryObjectsUnderEverySwitchSet) {
 
     std::string expected = ref.xml;
     if (!has(switches, "-t")) {
-      char empty[120], filled[120];
-      std::snprintf(empty, sizeof empty, "offset: 0x%.8X, length: 0x00000000, count: 0\r\n",
-                    mixed.second_subsection_offset);
-      std::snprintf(filled, sizeof filled, "offset: 0x%.8X, length: 0x%.8X, count: 3\r\n",
-                    mixed.second_subsection_offset, mixed.second_subsection_length);
+      std::string empty = format_text("offset: 0x%.8X, length: 0x00000000, count: 0\r\n",
+                                      mixed.second_subsection_offset);
       std::size_t at = expected.find(empty);
       ASSERT_NE(at, std::string::npos) << what;
-      expected.replace(at, std::string(empty).size(), filled);
+      expected.replace(at, empty.size(),
+                       format_text("offset: 0x%.8X, length: 0x%.8X, count: 3\r\n", mixed.second_subsection_offset,
+                                   mixed.second_subsection_length));
     }
     std::string comments;
     for (const MixedGenerationFile::Record& rec : mixed.other_generation)
