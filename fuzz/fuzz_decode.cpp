@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "decoders.h"
 #include "run.h"
 #include "vexor.h"
 
@@ -45,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   run.output_dir = g_model_dir;
   if (!run.out.open("/dev/null")) std::abort();
+  find_other_generation_airport(run);
   decode_document(run);
   run.out.close();
   return 0;

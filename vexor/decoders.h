@@ -20,6 +20,16 @@ void load_name_list(Run& run, std::int32_t count, std::uint32_t offset, std::int
 void decode_model_data_section(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length);
 void decode_exclusion_section(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length);
 
+// The first airport record of another simulator generation (an id other
+// than FS2004's), found by a look at the airport sections before the walk
+// that writes and prints nothing.
+struct OtherGenerationRecord {
+  bool found = false;
+  std::uint16_t id = 0;
+  std::uint64_t offset = 0;
+};
+OtherGenerationRecord find_other_generation_airport(const Run& run);
+
 // Sections 32 (airspace boundaries) and 35 (geopolitical lines).
 void walk_boundary_section(Run& run, std::uint32_t type, std::uint32_t count, std::uint32_t table_offset,
                            std::uint32_t table_size);

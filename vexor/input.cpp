@@ -89,12 +89,20 @@ std::uint8_t Input::u8(std::uint64_t offset) {
 }
 
 std::uint16_t Input::u16(std::uint64_t offset) {
-  if (!check_read(offset, 2)) return 0;
-  return static_cast<std::uint16_t>(data_[offset] | data_[offset + 1] << 8);
+  return check_read(offset, 2) ? peek_u16(offset) : 0;
 }
 
 std::uint32_t Input::u32(std::uint64_t offset) {
-  if (!check_read(offset, 4)) return 0;
+  return check_read(offset, 4) ? peek_u32(offset) : 0;
+}
+
+std::uint16_t Input::peek_u16(std::uint64_t offset) const {
+  if (!contains(offset, 2)) return 0;
+  return static_cast<std::uint16_t>(data_[offset] | data_[offset + 1] << 8);
+}
+
+std::uint32_t Input::peek_u32(std::uint64_t offset) const {
+  if (!contains(offset, 4)) return 0;
   const std::uint8_t* p = data_ + offset;
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;

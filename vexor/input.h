@@ -51,6 +51,11 @@ class Input {
   float f32(std::uint64_t offset);
   double f64(std::uint64_t offset);
 
+  // Reads that report nothing, for a look at the file before the walk:
+  // 0 outside the file.
+  std::uint16_t peek_u16(std::uint64_t offset) const;
+  std::uint32_t peek_u32(std::uint64_t offset) const;
+
   // Copies `length` bytes into `out`; bytes outside the file read as 0.
   void bytes(std::uint64_t offset, void* out, std::size_t length);
 

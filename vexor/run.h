@@ -40,6 +40,8 @@ struct Run {
   PartialCircle partial_circle;
   std::string output_dir;  // OutputDir: with its trailing separator, or empty
   Collections collections;
+  // Airport records of another simulator generation the walk stepped over.
+  unsigned other_generation_airports = 0;
   std::shared_ptr<TaxiwaySignIndex> sign_index;
 };
 

@@ -39,9 +39,12 @@ struct SectionEntry {
   std::uint32_t table_size;
 };
 
+// The directory entries that lie inside the file.
+std::uint64_t section_entries_in_file(const Input& in) { return (in.size() - kHeaderSize) / kSectionEntrySize; }
+
 }  // namespace
 
-std::uint64_t subsection_end(Run& run, std::uint32_t offset, std::int32_t length) {
+std::uint64_t subsection_end(const Run& run, std::uint32_t offset, std::int32_t length) {
   std::uint64_t end = static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(std::max(length, 0));
   return std::min<std::uint64_t>(end, run.in.size());
 }
@@ -97,7 +100,7 @@ void walk_subsections(Run& run, std::uint32_t type, std::uint32_t count, std::ui
 
 void walk_sections(Run& run) {
   std::uint32_t n = run.in.u32(20);
-  std::uint64_t fit = (run.in.size() - kHeaderSize) / kSectionEntrySize;
+  std::uint64_t fit = section_entries_in_file(run.in);
   if (n > fit) {
     run.in.report_damage(kHeaderSize, "the section directory of %u entries goes past the end of the file", n);
     n = static_cast<std::uint32_t>(fit);
@@ -122,5 +125,27 @@ void walk_sections(Run& run) {
       walk_boundary_section(run, s.type, s.count, s.table_offset, s.table_size);
     else
       walk_subsections(run, s.type, s.count, s.table_offset);
+  }
+}
+
+// Equal types keep their directory order in the walk, so the sections of
+// one type are met here in the walk's order.
+void look_at_subsections(const Run& run, std::uint32_t type,
+                         const std::function<bool(std::uint32_t offset, std::uint64_t end)>& visit) {
+  const Input& in = run.in;
+  std::uint64_t n = std::min<std::uint64_t>(in.peek_u32(20), section_entries_in_file(in));
+  for (std::uint64_t i = 0; i < n; ++i) {
+    std::uint64_t at = kHeaderSize + std::uint64_t{kSectionEntrySize} * i;
+    if (in.peek_u32(at) != type) continue;
+    std::uint32_t count = in.peek_u32(at + 8);
+    std::uint32_t table_offset = in.peek_u32(at + 12);
+    for (std::uint32_t j = 0; j < count; ++j) {
+      std::uint64_t entry = std::uint64_t{table_offset} + std::uint64_t{kSubsectionEntrySize} * j;
+      if (!in.contains(entry, kSubsectionEntrySize)) break;
+      std::uint32_t offset = in.peek_u32(entry + 8);
+      if (offset >= in.size()) continue;
+      if (!visit(offset, subsection_end(run, offset, static_cast<std::int32_t>(in.peek_u32(entry + 12)))))
+        return;
+    }
   }
 }

@@ -3,6 +3,7 @@
 #define VEXOR_SECTIONS_H
 
 #include <cstdint>
+#include <functional>
 
 struct Run;
 
@@ -27,6 +28,14 @@ inline constexpr std::uint32_t kSubsectionEntrySize = 16;
 void walk_sections(Run& run);
 void walk_subsections(Run& run, std::uint32_t type, std::uint32_t count, std::uint32_t table_offset);
 
+// A look at the file before the walk: calls `visit` with the record
+// offset and the end of the records of every subsection that the walk
+// will hand to the decoder of `type`, in the walk's order and within the
+// walk's limits, reading nothing outside the file and reporting nothing.
+// `visit` returns false to end the look.
+void look_at_subsections(const Run& run, std::uint32_t type,
+                         const std::function<bool(std::uint32_t offset, std::uint64_t end)>& visit);
+
 // Checks a record before it is decoded: at least `min_size` bytes, and
 // `size` bytes from `record` inside both `end` (the end of what encloses
 // it) and the file.  Otherwise reports the damage and returns false; the
@@ -36,6 +45,6 @@ bool record_fits(Run& run, const char* what, std::uint64_t record, std::uint64_t
 
 // The end of a subsection's records: offset + length, never past the end
 // of the file (a negative length counts as 0).
-std::uint64_t subsection_end(Run& run, std::uint32_t offset, std::int32_t length);
+std::uint64_t subsection_end(const Run& run, std::uint32_t offset, std::int32_t length);
 
 #endif

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "decoders.h"
 #include "geo.h"
 #include "names.h"
 #include "options.h"
@@ -42,6 +43,23 @@ bool name_too_long(const std::string& name, const char* what) {
   if (name.size() <= kMaxFileName) return false;
   std::printf("Error: the %s file name is longer than %zu characters\n", what, kMaxFileName);
   return true;
+}
+
+// Said before the walk, so that the damage lines that follow are read in
+// its light: the airports are not decoded, and the file's other records
+// may not be laid out as FS2004 lays them out either.
+void report_other_generation(const Run& run) {
+  OtherGenerationRecord record = find_other_generation_airport(run);
+  if (!record.found) return;
+  std::printf("Airport record of id 0x%.4X at offset 0x%.8llX: the file appears to be made for a later simulator "
+              "generation; its airports are not decoded, and other records may not be FS2004 records either\n",
+              static_cast<unsigned>(record.id), static_cast<unsigned long long>(record.offset));
+}
+
+void report_records_left_out(const Run& run) {
+  unsigned n = run.other_generation_airports;
+  if (n == 0) return;
+  std::printf("Left out: %u airport record%s of another simulator generation\n", n, n == 1 ? "" : "s");
 }
 
 }  // namespace
@@ -156,6 +174,7 @@ int vexor_main(int argc, char** argv) {
     load_object_catalogue(run, catalogue.c_str());
 
   std::printf("Analyzing %s...\n", names.input.c_str());
+  report_other_generation(run);
   std::fflush(stdout);
   decode_document(run);
   int write_error = run.out.close();
@@ -166,10 +185,17 @@ int vexor_main(int argc, char** argv) {
     report_system_error(message, write_error);
     return write_error;
   }
+  // Damage wins over records left out: a script learns of the worse.
   if (run.in.damaged()) {
-    std::printf("The input is damaged: the output holds what could be decoded.\nOutput saved as %s\n",
-                names.output.c_str());
+    std::printf("The input is damaged: the output holds what could be decoded.\n");
+    report_records_left_out(run);
+    std::printf("Output saved as %s\n", names.output.c_str());
     return kExitDamagedInput;
+  }
+  if (run.other_generation_airports > 0) {
+    report_records_left_out(run);
+    std::printf("Output saved as %s\n", names.output.c_str());
+    return kExitOtherGeneration;
   }
   std::printf("Done!\nOutput saved as %s\n", names.output.c_str());
   return 0;

@@ -9,6 +9,11 @@ struct Run;
 // Exit code of a run that met damaged input (no open or mapping failure
 // can give it).
 inline constexpr int kExitDamagedInput = 250;
+// Exit code of a run that stepped over airport records of another
+// simulator generation and met no damage.  Like 250 it is neither an
+// errno value (those end at 133) nor a Windows system error code (none is
+// defined from 241 to 253), so no open, mapping or write failure gives it.
+inline constexpr int kExitOtherGeneration = 251;
 
 // File names longer than this are refused rather than cut.
 inline constexpr std::size_t kMaxFileName = 1023;

@@ -8,6 +8,7 @@
 #include "airport_records.h"
 #include "bgl_builder.h"
 #include "navaid_records.h"
+#include "output.h"
 #include "vexor_runner.h"
 
 namespace {
@@ -491,19 +492,36 @@ TEST(Aprons, LastApronDoesNotTakeTheNextAirportForItsFollower) {
   AirportFields b = small_airport();
   b.ident = "KBFI";
   b.name = "B";
-  Bytes second = airport_record(b);
-  second.set_u16(0, 0x30);  // an airport's id is not examined
-  second.data[7] = 0x03;
-  VexorResult r = run_quiet(airport_file({airport_record(a), second}));
-  EXPECT_EQ(r.exit_code, 0) << r.console;
-  EXPECT_EQ(r.xml, quiet_document(small_airport_head() +
-                                  "\t\t<Aprons>\n"
-                                  "\t\t\t<Apron surface=\"ASPHALT\" drawSurface=\"FALSE\" drawDetail=\"FALSE\">\n" +
-                                  kApronVertex + "\t\t\t</Apron>\n\t\t</Aprons>\n" + airport_tail() +
-                                  "\t<Airport ident=\"KBFI\" name=\"B\"\n"
-                                  "\t\tlat=\"47.450000\" lon=\"-122.300000\"\n"
-                                  "\t\tmagvar=\"0.00\" alt=\"130.00\">\n" +
-                                  airport_tail()));
+  // A record of a later generation can begin like a follower: id 0x30,
+  // drawing flags in byte 7.
+  Bytes other = airport_record(b);
+  other.set_u16(0, 0x30);
+  other.data[7] = 0x03;
+  const std::uint32_t other_at = kFirstRecord + static_cast<std::uint32_t>(airport_record(a).size());
+  struct Case {
+    Bytes next;
+    int exit_code;
+    std::string written;
+  };
+  const Case cases[] = {
+      {airport_record(b), 0,
+       "\t<Airport ident=\"KBFI\" name=\"B\"\n"
+       "\t\tlat=\"47.450000\" lon=\"-122.300000\"\n"
+       "\t\tmagvar=\"0.00\" alt=\"130.00\">\n" +
+           airport_tail()},
+      {other, 251,
+       format_text("\t<!-- airport record of another simulator generation (id 0x0030) at offset 0x%.8X: "
+                   "not decoded -->\n\n",
+                   other_at)},
+  };
+  for (const Case& c : cases) {
+    VexorResult r = run_quiet(airport_file({airport_record(a), c.next}));
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.console;
+    EXPECT_EQ(r.xml, quiet_document(small_airport_head() +
+                                    "\t\t<Aprons>\n"
+                                    "\t\t\t<Apron surface=\"ASPHALT\" drawSurface=\"FALSE\" drawDetail=\"FALSE\">\n" +
+                                    kApronVertex + "\t\t\t</Apron>\n\t\t</Aprons>\n" + airport_tail() + c.written));
+  }
 }
 
 // --- Approaches ---

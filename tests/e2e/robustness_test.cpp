@@ -1,6 +1,7 @@
 // Damaged files never crash or hang the decoder, and whatever it writes
-// is a well-formed document: the demo file cut short at many lengths and
-// with bytes overwritten, in several switch combinations.
+// is a well-formed document: the demo file and a file mixing simulator
+// generations, cut short at many lengths and with bytes overwritten, in
+// several switch combinations.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <iterator>
 
 #include "demo.h"
+#include "generation_file.h"
 #include "vexor_runner.h"
 #include "xml_check.h"
 
@@ -33,8 +35,16 @@ void expect_sound_run(const std::vector<std::uint8_t>& file, const std::vector<s
     EXPECT_EQ(r.exit_code, 0) << where;
     return;
   }
-  ASSERT_TRUE(r.exit_code == 0 || r.exit_code == 250) << where << " exited with " << r.exit_code << "\n" << r.console;
-  EXPECT_EQ(r.exit_code == 250, r.console.find("Damaged input at offset 0x") != std::string::npos) << where;
+  ASSERT_TRUE(r.exit_code == 0 || r.exit_code == 250 || r.exit_code == 251)
+      << where << " exited with " << r.exit_code << "\n" << r.console;
+  bool damaged = r.console.find("Damaged input at offset 0x") != std::string::npos;
+  bool announced = r.console.find("appears to be made for a later simulator generation") != std::string::npos;
+  bool left_out = r.console.find("\nLeft out: ") != std::string::npos;
+  EXPECT_EQ(r.exit_code == 250, damaged) << where;
+  EXPECT_EQ(r.exit_code == 251, announced && !damaged) << where;
+  // The look before the walk finds a later-generation record exactly when
+  // the walk steps over one.
+  EXPECT_EQ(announced, left_out) << where << "\n" << r.console;
   ASSERT_TRUE(r.has_xml) << where;
   EXPECT_EQ(check_well_formed(r.xml), "") << where;
 }
@@ -73,6 +83,28 @@ TEST(Robustness, DemoWithBytesOverwritten) {
       std::size_t at = 56 + next() % (demo.size() - 56);
       damaged[at] = kValues[next() % 5];
     }
+    expect_sound_run(damaged, kSwitchSets[static_cast<std::size_t>(round) % kSwitchSets.size()],
+                     "round " + std::to_string(round));
+  }
+}
+
+TEST(Robustness, LaterGenerationFileCutShortAndWithBytesOverwritten) {
+  if (skip_under_runner()) GTEST_SKIP() << "decoding is the same on every platform";
+  std::vector<std::uint8_t> file = mixed_generation_file(true).bytes;
+  for (std::size_t length = 40; length < file.size(); length += 23) {
+    std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
+    expect_sound_run(cut, kSwitchSets[length % kSwitchSets.size()], "cut at " + std::to_string(length));
+  }
+  std::uint32_t state = 777;
+  auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  const std::uint8_t kValues[] = {0x00, 0xFF, 0x7F, 0x80, 0x01, 0x03};
+  for (int round = 0; round < 150; ++round) {
+    std::vector<std::uint8_t> damaged = file;
+    for (int i = 0, bytes = 1 + static_cast<int>(next() % 4); i < bytes; ++i)
+      damaged[56 + next() % (file.size() - 56)] = kValues[next() % 6];
     expect_sound_run(damaged, kSwitchSets[static_cast<std::size_t>(round) % kSwitchSets.size()],
                      "round " + std::to_string(round));
   }

@@ -43,8 +43,10 @@ Bytes airport_record(const AirportFields& a) {
     body.zeros(12);
   body.f32(a.magvar).u32(pack_ident(a.ident, 0x41)).zeros(4).u32(a.services);
   body.append(joined(a.delete_airport)).append(airport_name_record(a.name)).append(joined(a.subrecords));
-  return nested(0x03, body);
+  return nested(a.record_id, body);
 }
+
+Bytes other_generation_airport_record(std::uint32_t id, const Bytes& body) { return nested(id, body); }
 
 Bytes runway_record(const RunwayFields& r) {
   Bytes body;

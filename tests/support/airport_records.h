@@ -12,6 +12,8 @@
 
 #include "bgl_builder.h"
 
+inline constexpr std::uint32_t kFs2004AirportId = 0x0003;
+
 // A position in degrees.
 struct LatLon {
   double lat = 0;
@@ -32,8 +34,14 @@ struct AirportFields {
   std::uint32_t services = 0;
   std::vector<Bytes> delete_airport;  // at most one, placed before the name
   std::vector<Bytes> subrecords;
+  // FS2004 writes 0x0003; later simulator generations write other ids
+  // (0x003C, 0x0056, 0x00AB ...) for records the decoder steps over.
+  std::uint32_t record_id = kFs2004AirportId;
 };
 Bytes airport_record(const AirportFields& a);
+// An airport record of a later simulator generation laid out its own way:
+// the id, the size, then `body` as given.
+Bytes other_generation_airport_record(std::uint32_t id, const Bytes& body);
 // The airport's name record: u16 id, u32 size, the name bytes as given.
 Bytes airport_name_record(const std::string& name);
 

@@ -148,4 +148,17 @@ TEST(Text, BoundsCheckedReaderNeverLeavesTheFile) {
             "Damaged input at offset 0x00000002: a read of 4 bytes goes past the end of the file (size 0x00000005)");
 }
 
+TEST(Text, PeekingReadsTheSameAndReportsNothing) {
+  std::vector<std::uint8_t> file = {0x78, 0x56, 0x34, 0x12, 0xFF};
+  Input in(file.data(), static_cast<std::uint32_t>(file.size()));
+  EXPECT_EQ(in.peek_u32(0), 0x12345678u);
+  EXPECT_EQ(in.peek_u16(3), 0xFF12u);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(in.peek_u32(2), 0u);
+  EXPECT_EQ(in.peek_u16(4), 0u);
+  EXPECT_EQ(in.peek_u32(0xFFFFFFFFFFFFFFFEull), 0u);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_FALSE(in.damaged());
+}
+
 }  // namespace

@@ -16,7 +16,9 @@
 
 // Airport record (offsets from the record start):
 //
-//   0x00  u16  record id (not examined)
+//   0x00  u16  record id: 0x0003 (later simulator generations write
+//              others, such as 0x003C, 0x0056 or 0x00AB, for records laid
+//              out otherwise; those are stepped over, not decoded)
 //   0x02  u32  record size, all nested records included
 //   0x0C  u32  longitude, packed        0x10  u32  latitude, packed
 //   0x14  s32  altitude, millimetres
@@ -31,6 +33,7 @@
 
 namespace {
 
+constexpr std::uint16_t kAirportRecordId = 0x0003;
 constexpr std::uint64_t kAirportFixedSize = 0x34;
 constexpr std::uint32_t kAirportIdentBias = 0x41;
 constexpr std::uint32_t kDeleteAirportId = 0x33;
@@ -206,6 +209,21 @@ void decode_airport(Run& run, std::uint64_t record, std::uint64_t end) {
   run.out.put("\n");
 }
 
+// The smallest size the walk accepts: an airport needs its fixed part; a
+// record of another generation is only stepped over, so its header will do.
+std::uint64_t smallest_airport_record(std::uint16_t id) {
+  return id == kAirportRecordId ? kAirportFixedSize : kNestedHeaderSize;
+}
+
+// Its fields mean something else, so nothing of it is written but a
+// comment, also under -t, since it tells the reader that data is missing.
+void step_over_other_generation(Run& run, std::uint16_t id, std::uint64_t record) {
+  ++run.other_generation_airports;
+  run.out.write("\t<!-- airport record of another simulator generation (id 0x%.4X) at offset 0x%.8X: "
+                "not decoded -->\n\n",
+                static_cast<unsigned>(id), static_cast<std::uint32_t>(record));
+}
+
 }  // namespace
 
 void write_services(Run& run, std::uint32_t word) {
@@ -249,9 +267,34 @@ void decode_airport_section(Run& run, std::int32_t, std::uint32_t offset, std::i
       run.in.report_damage(at, "an airport record header goes past the end of its subsection");
       return;
     }
+    std::uint16_t id = run.in.u16(at);
     std::uint64_t size = run.in.u32(at + 2);
-    if (!record_fits(run, "airport record", at, size, kAirportFixedSize, end)) return;
-    decode_airport(run, at, at + size);
+    if (!record_fits(run, "airport record", at, size, smallest_airport_record(id), end)) return;
+    if (id == kAirportRecordId)
+      decode_airport(run, at, at + size);
+    else
+      step_over_other_generation(run, id, at);
     at += size;
   }
+}
+
+// The same steps as the walk above, quietly, up to the first record of
+// another generation.
+OtherGenerationRecord find_other_generation_airport(const Run& run) {
+  OtherGenerationRecord found;
+  look_at_subsections(run, kSectionAirport, [&](std::uint32_t offset, std::uint64_t end) {
+    std::uint64_t at = offset;
+    while (at + kNestedHeaderSize <= end) {
+      std::uint16_t id = run.in.peek_u16(at);
+      std::uint64_t size = run.in.peek_u32(at + 2);
+      if (size < smallest_airport_record(id) || size > end - at) return true;  // the walk ends here
+      if (id != kAirportRecordId) {
+        found = {true, id, at};
+        return false;
+      }
+      at += size;
+    }
+    return true;
+  });
+  return found;
 }
