@@ -18,9 +18,11 @@ out=build/packages
 bash tools/setup.sh --no-recommends dpkg-dev file gzip
 
 echo "== Linux release build"
-flags() { dpkg-buildflags --get "$1"; }
-CFLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" CXXFLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" LDFLAGS="$(flags LDFLAGS)" \
-  cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXOR_TESTS=OFF -DVEXOR_QUILLET=ON
+# Every hardening option Debian knows (bindnow and PIE as well).
+flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXOR_TESTS=OFF -DVEXOR_QUILLET=ON \
+      -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
 cmake --build build/package -j"$jobs"
 
 echo "== Windows cross build"

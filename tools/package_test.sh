@@ -33,18 +33,18 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/vexor-packages.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# decode WORKDIR PROGRAM...: decodes the demo in WORKDIR (with the sample
-# catalogue there) by the given command and prints the document with its
-# date masked.
+# decode WORKDIR BINDIR: decodes the demo in WORKDIR with the vexor of
+# BINDIR, started by its bare name through PATH as a user does (so it
+# reads the sample catalogue copied into WORKDIR), and prints the document
+# with its date masked.  The lock of its input mapping lives in WORKDIR,
+# so decoders running elsewhere on the machine do not stop it.
 decode() {
-  local work=$1
-  shift
-  mkdir -p "$work"
-  cp samples/demo.bgl samples/objfile.txt "$work"/
-  (cd "$work" && "$@" demo.bgl demo.xml >console.txt) || fail "$* exited with $? ($(cat "$work/console.txt"))"
-  sed '2s/decoded by vexor on .*/decoded by vexor on DATE/' "$work/demo.xml"
+  mkdir -p "$1"
+  cp samples/demo.bgl samples/objfile.txt "$1"/
+  (cd "$1" && PATH=$2:$PATH XDG_RUNTIME_DIR=$1 vexor demo.bgl demo.xml >console.txt) || fail "$2/vexor exited with $? ($(cat "$1/console.txt"))"
+  sed '2s/decoded by vexor on .*/decoded by vexor on DATE/' "$1/demo.xml"
 }
-decode "$scratch/native" "$root_dir/$linux_build/vexor" >"$scratch/expected.xml"
+decode "$scratch/native" "$root_dir/$linux_build" >"$scratch/expected.xml"
 
 echo "== Manual pages"
 for page in packaging/man/*.1; do
@@ -63,10 +63,9 @@ for f in usr/bin/vexor usr/bin/uidgen usr/bin/quillet usr/share/man/man1/vexor.1
          usr/share/doc/vexor-tools/objfile.txt usr/share/doc/vexor-tools/README.md; do
   [ -f "$debroot/$f" ] || fail "$f is not in $deb"
 done
-# Started by its bare name through PATH, as a user does: the catalogue is
-# looked for in the current folder.
-PATH=$debroot/usr/bin:$PATH decode "$scratch/deb" vexor >"$scratch/deb.xml"
+decode "$scratch/deb" "$debroot/usr/bin" >"$scratch/deb.xml"
 cmp "$scratch/expected.xml" "$scratch/deb.xml" || fail "the packaged vexor decodes the demo differently"
+for model in "$scratch"/native/*.mdl; do cmp "$model" "$scratch/deb/${model##*/}"; done
 [ "$(man -M "$debroot/usr/share/man" -w vexor)" = "$debroot/usr/share/man/man1/vexor.1.gz" ] || fail "man finds no vexor(1)"
 for page in "$debroot"/usr/share/man/man1/*.1.gz; do
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
@@ -101,4 +100,5 @@ cp samples/demo.bgl "$scratch/wine"/
 (cd "$scratch/wine" && wine "$folder/vexor.exe" demo.bgl demo.xml >console.txt) || fail "vexor.exe exited with $?"
 sed '2s/decoded by vexor on .*/decoded by vexor on DATE/' "$scratch/wine/demo.xml" >"$scratch/zip.xml"
 cmp "$scratch/expected.xml" "$scratch/zip.xml" || fail "the unzipped vexor.exe decodes the demo differently"
+for model in "$scratch"/native/*.mdl; do cmp "$model" "$scratch/wine/${model##*/}"; done
 echo "Packages passed."
