@@ -95,6 +95,7 @@ export WINEPREFIX=$root_dir/build/wine-prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LANG=C.UTF-8 LC_ALL=C.UTF-8
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 # The unzipped decoder reads the catalogue that lies beside it.
+wine wineboot --init >/dev/null 2>&1
 mkdir -p "$scratch/wine"
 cp samples/demo.bgl "$scratch/wine"/
 (cd "$scratch/wine" && wine "$folder/vexor.exe" demo.bgl demo.xml >console.txt) || fail "vexor.exe exited with $?"
