@@ -80,22 +80,27 @@ folder=$scratch/zip/vexor-tools-${version}-windows-x64
 for f in vexor.exe uidgen.exe README.txt LICENSE.txt objfile.txt; do
   [ -f "$folder/$f" ] || fail "$f is not in $zip"
 done
-if [ -f build/windows/quillet/quillet.exe ]; then
-  for f in quillet.exe wxWindows-licence.txt; do [ -f "$folder/$f" ] || fail "$f is not in $zip"; done
+# quillet.exe whenever the cross build made it, and wxWidgets' licence
+# whenever quillet.exe (which links it statically) is there.
+if [ -n "$(find build/windows -name quillet.exe -print -quit)" ] && [ ! -f "$folder/quillet.exe" ]; then
+  fail "quillet.exe is not in $zip"
+fi
+if [ -f "$folder/quillet.exe" ] && [ ! -f "$folder/wxWindows-licence.txt" ]; then
+  fail "wxWindows-licence.txt is not in $zip"
 fi
 for f in README.txt LICENSE.txt; do
   if grep -qv $'\r$' "$folder/$f"; then fail "$f has lines without CR LF"; fi
 done
 for exe in "$folder"/*.exe; do
-  x86_64-w64-mingw32-windres -i "$exe" -O rc 2>/dev/null | grep -q "VALUE \"ProductVersion\", \"$version\"" ||
-    fail "$exe carries no version $version"
+  resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc 2>/dev/null || true)
+  grep -q "VALUE \"ProductVersion\", \"$version\"" <<<"$resources" || fail "$exe carries no version $version"
 done
 
 export WINEPREFIX=$root_dir/build/wine-prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LANG=C.UTF-8 LC_ALL=C.UTF-8
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-# The unzipped decoder reads the catalogue that lies beside it.
 wine wineboot --init >/dev/null 2>&1
+# The unzipped decoder reads the catalogue that lies beside it.
 mkdir -p "$scratch/wine"
 cp samples/demo.bgl "$scratch/wine"/
 (cd "$scratch/wine" && wine "$folder/vexor.exe" demo.bgl demo.xml >console.txt) || fail "vexor.exe exited with $?"
