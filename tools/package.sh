@@ -13,8 +13,10 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 out=build/packages
 
-# dpkg-dev brings dpkg-shlibdeps and dpkg-buildflags, file lets CPack
-# find the programs to hand to it.
+# The build packages; then dpkg-dev for dpkg-shlibdeps and
+# dpkg-buildflags, and file, which CPack uses to find the programs to
+# hand to dpkg-shlibdeps.
+bash tools/setup.sh
 bash tools/setup.sh --no-recommends dpkg-dev file gzip
 
 echo "== Linux release build"
