@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything twice and runs every test: a -Werror build, then an
 # AddressSanitizer + UndefinedBehaviorSanitizer build, then a short fuzz run,
-# then the Windows cross build under wine.
+# then the Windows cross build under wine, then the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -19,4 +19,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 bash tools/fuzz.sh 60
 bash tools/windows.sh build/werror
+bash tools/package_test.sh build/werror
 echo "All tests passed."

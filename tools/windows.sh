@@ -3,12 +3,18 @@
 # end-to-end suite of the Linux build against them under wine.
 #
 #   bash tools/windows.sh [LINUX_BUILD_DIR]     (default: build/werror)
+#   bash tools/windows.sh --build-only          the cross build alone, no tests
 #
 # The Linux build provides the test programs (e2e_tests, uidgen_tests);
 # they are built there when missing.  Wine gets a prefix of its own in
 # build/wine-prefix; its first start builds the prefix (a minute at most).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build_only=0
+if [ "${1:-}" = "--build-only" ]; then
+  build_only=1
+  shift
+fi
 linux_build=${1:-build/werror}
 windows_build=build/windows
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -32,6 +38,7 @@ for exe in "$vexor_exe" "$uidgen_exe"; do
     exit 1
   fi
 done
+if [ "$build_only" = 1 ]; then exit 0; fi
 
 if [ ! -x "$linux_build/tests/e2e_tests" ]; then
   cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXOR_WERROR=ON
