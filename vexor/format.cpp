@@ -26,9 +26,15 @@ char* write_unsigned(char* out, unsigned long long value, unsigned base, int min
   const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
   char reversed[64];
   int n = 0;
-  while (value != 0) {
-    reversed[n++] = digits[value % base];
-    value /= base;
+  if (base == 10) {
+    while (value != 0) {  // a constant divisor: no division instruction
+      reversed[n++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+  } else if (base == 16) {
+    for (; value != 0; value >>= 4) reversed[n++] = digits[value & 15];
+  } else {
+    for (; value != 0; value /= base) reversed[n++] = digits[value % base];
   }
   for (int i = n; i < min_digits; ++i) *out++ = '0';
   while (n > 0) *out++ = reversed[--n];
@@ -319,6 +325,13 @@ void vformat_to(TextSink& sink, const char* fmt, va_list args) {
   for (;;) {
     p = sink.put_literal(p);
     if (!*p) break;
+    if (p[1] == 's') {  // the commonest conversion, without the general parse
+      const char* text = va_arg(rest, const char*);
+      if (!text) text = "(null)";
+      sink.put(text, std::strlen(text));
+      p += 2;
+      continue;
+    }
     Spec s;
     p = parse_spec(p + 1, s, rest);
     if (!*p) break;

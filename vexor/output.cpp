@@ -47,20 +47,40 @@ void Output::put(const char* text, std::size_t length) {
   }
 }
 
+namespace {
+
+// The bytes that end or change a plain copy of a format's text.
+struct LiteralStops {
+  bool stop[256] = {};
+  constexpr LiteralStops() {
+    stop[static_cast<unsigned char>('\0')] = true;
+    stop[static_cast<unsigned char>('%')] = true;
+    stop[static_cast<unsigned char>('\n')] = true;
+  }
+};
+constexpr LiteralStops kLiteralStops;
+
+}  // namespace
+
 const char* Output::put_literal(const char* fmt) {
   constexpr std::size_t kChunk = 256;
   for (;;) {
     reserve(2 * kChunk);
     char* out = buffer_ + used_;
     char* const stop = out + 2 * kChunk - 1;
-    char c;
-    while ((c = *fmt) != '\0' && c != '%' && out < stop) {
-      if (c == '\n') *out++ = '\r';
+    while (out < stop) {
+      char c = *fmt;
+      if (kLiteralStops.stop[static_cast<unsigned char>(c)]) {
+        if (c != '\n') {
+          used_ = static_cast<std::size_t>(out - buffer_);
+          return fmt;
+        }
+        *out++ = '\r';
+      }
       *out++ = c;
       ++fmt;
     }
     used_ = static_cast<std::size_t>(out - buffer_);
-    if (c == '\0' || c == '%') return fmt;
   }
 }
 
