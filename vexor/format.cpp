@@ -8,7 +8,7 @@
 
 char* write_fixed(char* out, double value, int precision) {
   if (std::isnan(value)) {
-    if (std::signbit(value)) *out++ = '-';
+    if (std::signbit(value) && platform_printf_signs_nan()) *out++ = '-';
     std::memcpy(out, "nan", 3);
     return out + 3;
   }

@@ -20,8 +20,8 @@
 inline constexpr int kMaxFixedPrecision = 40;
 inline constexpr std::size_t kNumberTextMax = 320 + kMaxFixedPrecision;
 
-// "%.*f" of value (precision 0 to kMaxFixedPrecision); "nan", "-nan",
-// "inf" and "-inf" as printf writes them.  Returns the end of the text.
+// "%.*f" of value (precision 0 to kMaxFixedPrecision); NaN and the
+// infinities as the system's printf writes them.  Returns the end of the text.
 char* write_fixed(char* out, double value, int precision);
 // "%lld" of value.
 char* write_decimal(char* out, long long value);
