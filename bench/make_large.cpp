@@ -227,7 +227,10 @@ int main(int argc, char** argv) {
   // Sign entries are padded to even offsets from their object's start.
   if (bgl.here() % 2) bgl.append(Bytes().u8(0));
   bgl.add_section(kSceneryObjectSection, {Subsection(r.objects)});
-  bgl.add_section(kExclusionSection, {Subsection(r.exclusions)});
+  // One exclusion rectangle per subsection, as the decoder reads them.
+  std::vector<Subsection> exclusions;
+  for (const Bytes& e : r.exclusions) exclusions.push_back(Subsection({e}));
+  bgl.add_section(kExclusionSection, exclusions);
   add_model_data_section(bgl, {{kHangar, {'R', 'I', 'F', 'F', 8, 0, 0, 0, 'M', 'D', 'L', '8', 1, 2, 3, 4}}});
   add_indexed(bgl, kGeopolSectionType, r.geopols, true);
   add_indexed(bgl, kBoundarySectionType, r.boundaries, false);

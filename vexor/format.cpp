@@ -6,7 +6,54 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+
+constexpr std::uint64_t kPowersOf10[] = {1,         10,         100,         1000,         10000,
+                                         100000,    1000000,    10000000,    100000000,    1000000000};
+
+// The common case without to_chars' general machinery: a finite value
+// whose rounded result, value x 10^precision, fits 63 bits, with at most
+// nine decimals.  The double is m x 2^e exactly, so m x 10^precision is
+// shifted right by -e with the remainder rounded half to even: the
+// exact decimal rounding that printf does.  False when out of range.
+bool write_fixed_exact(char*& out, double value, int precision) {
+  if (precision > 9) return false;
+  double magnitude = std::fabs(value);
+  if (!(magnitude * static_cast<double>(kPowersOf10[precision]) < 9.0e18)) return false;  // NaN too
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  int exponent_field = static_cast<int>(bits >> 52);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  if (exponent_field != 0) mantissa |= std::uint64_t{1} << 52;
+  int shift = 1075 - (exponent_field != 0 ? exponent_field : 1);  // value = mantissa / 2^shift
+  std::uint64_t rounded;
+  if (shift <= 0) {
+    rounded = (mantissa << -shift) * kPowersOf10[precision];  // below 9e18: checked above
+  } else if (shift >= 120) {
+    rounded = 0;  // below 2^53 x 10^9 / 2^120: far under a half
+  } else {
+    unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowersOf10[precision];
+    unsigned __int128 one = static_cast<unsigned __int128>(1) << shift;
+    unsigned __int128 rest = scaled & (one - 1);
+    unsigned __int128 half = one >> 1;
+    rounded = static_cast<std::uint64_t>(scaled >> shift);
+    if (rest > half || (rest == half && (rounded & 1))) ++rounded;
+  }
+  if (std::signbit(value)) *out++ = '-';
+  char digits[24];
+  int n = 0;
+  for (; rounded != 0; rounded /= 10) digits[n++] = static_cast<char>('0' + rounded % 10);
+  while (n <= precision) digits[n++] = '0';  // a digit before the point
+  while (n > precision) *out++ = digits[--n];
+  if (precision > 0) *out++ = '.';
+  while (n > 0) *out++ = digits[--n];
+  return true;
+}
+
+}  // namespace
+
 char* write_fixed(char* out, double value, int precision) {
+  if (write_fixed_exact(out, value, precision)) return out;
   if (std::isnan(value)) {
     if (std::signbit(value) && platform_printf_signs_nan()) *out++ = '-';
     std::memcpy(out, "nan", 3);

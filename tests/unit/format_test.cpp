@@ -120,7 +120,8 @@ TEST(Format, TextsAndMixedFormats) {
 
 // A few million values from a fixed seed: any bit pattern (every exponent,
 // subnormals, NaN and infinities), values of the sizes the decoder
-// writes, and values near the ties of two decimals.
+// writes, values a step from the ties of three decimals, and exact binary
+// ties (multiples of a power of one half).
 TEST(Format, RandomValuesMatchSnprintf) {
   std::mt19937_64 random(20261215);
   std::uniform_real_distribution<double> everyday(-100000.0, 100000.0);
@@ -128,15 +129,22 @@ TEST(Format, RandomValuesMatchSnprintf) {
   int mismatches = 0;
   for (int i = 0; i < 1000000 && mismatches < 5; ++i) {
     double v;
-    switch (i % 3) {
+    switch (i % 4) {
       case 0: {
         std::uint64_t bits = random();
         std::memcpy(&v, &bits, sizeof v);
         break;
       }
       case 1: v = everyday(random); break;
-      default: v = std::nextafter(static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) / 1000.0 + 0.0005,
-                                  (random() & 1) ? 1e9 : -1e9);
+      case 2: {
+        double whole = static_cast<double>(static_cast<std::int64_t>(random() % 20000001) - 10000000);
+        v = std::ldexp(whole, -static_cast<int>(random() % 12));
+        break;
+      }
+      default: {
+        double tie = static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) / 1000.0 + 0.0005;
+        v = std::nextafter(tie, (random() & 1) ? 1e9 : -1e9);
+      }
     }
     const char* fmt = formats[i % 6];
     std::string want = by_snprintf(fmt, v), got = by_format(fmt, v);
@@ -146,7 +154,8 @@ TEST(Format, RandomValuesMatchSnprintf) {
     }
     std::uint32_t u = static_cast<std::uint32_t>(random());
     int d = static_cast<int>(u);
-    if (by_format("%d %u %.8X %.2X %x", d, u, u, u & 0xFF, u) != by_snprintf("%d %u %.8X %.2X %x", d, u, u, u & 0xFF, u)) {
+    const char* ints = "%d %u %.8X %.2X %x";
+    if (by_format(ints, d, u, u, u & 0xFF, u) != by_snprintf(ints, d, u, u, u & 0xFF, u)) {
       ++mismatches;
       ADD_FAILURE() << "integers of " << u;
     }
