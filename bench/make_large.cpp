@@ -78,7 +78,8 @@ Bytes airport_of(int i, LatLon here, float heading) {
           com_record({.type = 1, .frequency_hz = 127650000, .name = "ATIS"}),
           com_record({.type = 6, .frequency_hz = 118300000, .name = "Tower"}),
           com_record({.type = 5, .frequency_hz = 121700000, .name = "Ground"}),
-          taxiway_points_record({{.type = 1, .position = hold}, {.type = 2, .position = point_along(here, 90.0, 60.0)}}),
+          taxiway_points_record(
+              {{.type = 1, .position = hold}, {.type = 2, .position = point_along(here, 90.0, 60.0)}}),
           taxiway_parkings_record({{.push_back = 0, .name = 12, .type = 9, .number = 1, .radius = 20, .heading = 70,
                                     .position = gate, .airline_codes = {"HPA"}},
                                    {.push_back = 0, .name = 1, .type = 1, .number = 2, .radius = 8, .heading = 70,
@@ -144,8 +145,8 @@ void add_scenery(Records& r, LatLon here) {
   r.objects.push_back(generic_building(at(70.0, 380.0, 0x2E00),
                                        {.scale = 1.0f, .shape = 4,
                                         .block = {30, 20, 1, 6, 1, 1, 2, 12, 4, 3, 2, 3, 2, 1, 1, 4, 1, 1}}));
-  r.objects.push_back(generic_building(at(75.0, 420.0), {.scale = 1.0f, .shape = 10,
-                                                         .block = {8, 12, 12, 1, 4, 1, 2, 10, 8, 2, 3, 2, 1, 4, 3, 1, 1}}));
+  r.objects.push_back(generic_building(
+      at(75.0, 420.0), {.scale = 1.0f, .shape = 10, .block = {8, 12, 12, 1, 4, 1, 2, 10, 8, 2, 3, 2, 1, 4, 3, 1, 1}}));
   r.objects.push_back(library_object(at(250.0, 320.0, 0x2E00), {.id = kHangar, .scale = 1.0f}));
   r.objects.push_back(library_object(
       at(70.0, 400.0), {.id = kMast, .scale = 1.0f,
