@@ -15,6 +15,8 @@ bool Output::open(const char* file_name) {
   file_ = std::fopen(file_name, "wb");
   used_ = 0;
   error_ = 0;
+  // The buffer here is the only one: each flush is one system write.
+  if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
   return file_ != nullptr;
 }
 
@@ -28,13 +30,13 @@ void Output::flush() {
   used_ = 0;
 }
 
-// The byte loops below turn LF into CR LF as they copy; each first makes
-// room for a whole chunk, so they test the buffer once per chunk.
+// The byte loops below turn LF into CR LF as they copy.  Each fills the
+// buffer to its end, less one byte so that a CR LF pair always fits, and
+// tests its room once per pass, not once per byte.
 void Output::put(const char* text, std::size_t length) {
-  constexpr std::size_t kChunk = kBufferSize / 2;
   while (length > 0) {
-    std::size_t n = std::min(length, kChunk);
-    reserve(2 * n);
+    if (kBufferSize - used_ < 2) flush();
+    std::size_t n = std::min(length, (kBufferSize - used_) / 2);
     char* out = buffer_ + used_;
     for (std::size_t i = 0; i < n; ++i) {
       char c = text[i];
@@ -63,11 +65,10 @@ constexpr LiteralStops kLiteralStops;
 }  // namespace
 
 const char* Output::put_literal(const char* fmt) {
-  constexpr std::size_t kChunk = 256;
   for (;;) {
-    reserve(2 * kChunk);
+    if (kBufferSize - used_ < 2) flush();
     char* out = buffer_ + used_;
-    char* const stop = out + 2 * kChunk - 1;
+    char* const stop = buffer_ + kBufferSize - 1;
     while (out < stop) {
       char c = *fmt;
       if (kLiteralStops.stop[static_cast<unsigned char>(c)]) {

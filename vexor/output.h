@@ -31,7 +31,7 @@ class Output final : public TextSink {
   const char* put_literal(const char* fmt) override;
   void put(const char* text);
   void put_char(char c) {
-    reserve(2);
+    if (kBufferSize - used_ < 2) flush();
     if (c == '\n') buffer_[used_++] = '\r';
     buffer_[used_++] = c;
   }
@@ -43,10 +43,6 @@ class Output final : public TextSink {
 
  private:
   void flush();
-  // Makes room for `length` bytes in the buffer.
-  void reserve(std::size_t length) {
-    if (kBufferSize - used_ < length) flush();
-  }
 
   static constexpr std::size_t kBufferSize = 16384;
   std::FILE* file_ = nullptr;
