@@ -10,7 +10,8 @@
 # each, alternately.  Prints the medians of the wall times, their ratio,
 # and the decoder's peak memory (/usr/bin/time -v) beside the input's
 # size; then the same for twice the airports and the ratio of the two
-# decode times.  The files live in a scratch folder that is removed at the
+# decode times.  CPU times (user + system) are printed beside the wall
+# times: on a machine shared with other work they vary less.  The files live in a scratch folder that is removed at the
 # end (BENCH_DIR names another folder, which is kept).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,36 +36,48 @@ fi
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# measure N: sets decode (median wall s), copy (median wall s), peak (MiB)
-# and input (MiB) for a file of N airports.
+# Appends the wall seconds and the CPU seconds of a /usr/bin/time -v report.
+record_times() {
+  awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (k = 1; k <= n; k++) s = s * 60 + t[k]; print s }' \
+    "$dir/time.txt" >>"$1.wall"
+  awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$dir/time.txt" >>"$1.cpu"
+}
+
+# measure N: sets decode and copy (median wall s), decode_cpu and copy_cpu
+# (median CPU s), peak (MiB) and input (MiB) for a file of N airports.
 measure() {
   local n=$1 bgl=$dir/large_$1.bgl xml=$dir/large_$1.xml copy=$dir/copy_$1.xml
   "$make_large" "$bgl" "$n"
   "$vexor" "$bgl" "$xml" >/dev/null  # warms the page cache
-  : >"$dir/decode" && : >"$dir/copy" && : >"$dir/peak"
+  rm -f "$dir"/decode.* "$dir"/copy.* && : >"$dir/peak"
   for ((i = 0; i < runs; i++)); do
     /usr/bin/time -v -o "$dir/time.txt" "$vexor" "$bgl" "$xml" >/dev/null
-    awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (k = 1; k <= n; k++) s = s * 60 + t[k]; print s }' \
-      "$dir/time.txt" >>"$dir/decode"
+    record_times "$dir/decode"
     awk -F': ' '/Maximum resident set size/ { print $2 / 1024 }' "$dir/time.txt" >>"$dir/peak"
     /usr/bin/time -v -o "$dir/time.txt" cat "$xml" >"$copy"
-    awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (k = 1; k <= n; k++) s = s * 60 + t[k]; print s }' \
-      "$dir/time.txt" >>"$dir/copy"
+    record_times "$dir/copy"
   done
-  decode=$(median <"$dir/decode")
-  copy=$(median <"$dir/copy")
+  decode=$(median <"$dir/decode.wall")
+  copy=$(median <"$dir/copy.wall")
+  decode_cpu=$(median <"$dir/decode.cpu")
+  copy_cpu=$(median <"$dir/copy.cpu")
   peak=$(sort -g "$dir/peak" | tail -1)
   input=$(awk -v b="$(stat -c %s "$bgl")" 'BEGIN { printf "%.1f", b / 1048576 }')
   local output
   output=$(awk -v b="$(stat -c %s "$xml")" 'BEGIN { printf "%.0f", b / 1048576 }')
-  printf '%6d airports: input %s MiB, XML %s MiB; decode %.2f s, cat %.2f s (medians of %d), ratio %.1f; peak memory %.1f MiB (input + %.1f MiB)\n' \
-    "$n" "$input" "$output" "$decode" "$copy" "$runs" "$(awk -v a="$decode" -v b="$copy" 'BEGIN { print a / b }')" \
-    "$peak" "$(awk -v p="$peak" -v i="$input" 'BEGIN { print p - i }')"
+  printf '%6d airports: input %s MiB, XML %s MiB, medians of %d runs\n' "$n" "$input" "$output" "$runs"
+  printf '        wall: decode %.2f s, cat %.2f s, ratio %.1f\n' "$decode" "$copy" \
+    "$(awk -v a="$decode" -v b="$copy" 'BEGIN { print a / b }')"
+  printf '        cpu:  decode %.2f s, cat %.2f s, ratio %.1f\n' "$decode_cpu" "$copy_cpu" \
+    "$(awk -v a="$decode_cpu" -v b="$copy_cpu" 'BEGIN { print (b > 0 ? a / b : 0) }')"
+  printf '        peak memory of the decoder %.1f MiB (input + %.1f MiB)\n' "$peak" \
+    "$(awk -v p="$peak" -v i="$input" 'BEGIN { print p - i }')"
   rm -f "$bgl" "$xml" "$copy" "$dir"/*.mdl
 }
 
 measure "$airports"
-single=$decode
+single=$decode single_cpu=$decode_cpu
 measure $((2 * airports))
-double=$decode
-printf 'twice the airports: %.2f times the decode time\n' "$(awk -v a="$double" -v b="$single" 'BEGIN { print a / b }')"
+printf 'twice the airports: %.2f times the decode wall time, %.2f times its cpu time\n' \
+  "$(awk -v a="$decode" -v b="$single" 'BEGIN { print a / b }')" \
+  "$(awk -v a="$decode_cpu" -v b="$single_cpu" 'BEGIN { print a / b }')"
