@@ -1,12 +1,10 @@
 #include "geo.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <string>
 
-#include "output.h"
+#include "format.h"
 #include "run.h"
 
 double decode_latitude(std::int32_t v) {
@@ -17,33 +15,52 @@ double decode_longitude(std::int32_t v) {
   return static_cast<double>(v) * 360.0 * 1.241763432820638e-9 - 180.0;
 }
 
+namespace {
+
+// "%.*f" of value between the given prefix and suffix, as one text.
+std::string fixed_text(const char* prefix, double value, int precision, const char* suffix) {
+  char text[kNumberTextMax + 8];
+  char* p = text;
+  while (*prefix) *p++ = *prefix++;
+  p = write_fixed(p, value, precision);
+  while (*suffix) *p++ = *suffix++;
+  return std::string(text, static_cast<std::size_t>(p - text));
+}
+
+}  // namespace
+
 std::string format_latlon(const Switches& sw, double value) {
-  if (!sw.degrees_minutes) return format_text("%0.6lf", value);
-  if (value >= 0.0) {
-    double d = std::trunc(value) + 0.0;  // never a negative zero
-    return format_text("%.0f %0.5lf", d, (value - d) * 60.0);
+  if (!sw.degrees_minutes) return fixed_text("", value, 6, "");
+  // "%.0f %0.5lf" of the whole degrees and the minutes.
+  const char* sign = "";
+  double d = std::trunc(value) + 0.0;  // never a negative zero
+  if (!(value >= 0.0)) {
+    sign = "-";
+    value = -value;
+    d = std::trunc(value);
   }
-  double a = -value;
-  double d = std::trunc(a);
-  return format_text("-%.0f %0.5lf", d, (a - d) * 60.0);
+  std::string text = fixed_text(sign, d, 0, " ");
+  char minutes[kNumberTextMax];
+  text.append(minutes, write_fixed(minutes, (value - d) * 60.0, 5));
+  return text;
 }
 
 std::string format_altitude_mm(const Switches& sw, std::int32_t mm) {
   double x = static_cast<double>(mm) * 0.001;
-  if (sw.feet) return format_text("\"%0.3lfF\"", x * kFeetPerMetre);
-  return format_text("\"%0.2lf\"", x);
+  if (sw.feet) return fixed_text("\"", x * kFeetPerMetre, 3, "F\"");
+  return fixed_text("\"", x, 2, "\"");
 }
 
 std::string format_altitude_m(const Switches& sw, float metres) {
   double m = metres;
-  if (sw.feet) return format_text("\"%0.3lfF\"", m * kFeetPerMetre);
-  return format_text("\"%0.2lf\"", m);
+  if (sw.feet) return fixed_text("\"", m * kFeetPerMetre, 3, "F\"");
+  return fixed_text("\"", m, 2, "\"");
 }
 
 std::string format_range_m(const Switches& sw, float metres) {
   double m = metres;
-  if (sw.nautical_miles) return format_text("\"%0.2lfN\"", m * 0.001 * kNauticalMilesPerKm);
-  return format_text("\"%0.2lf\"", m);
+  if (sw.nautical_miles) return fixed_text("\"", m * 0.001 * kNauticalMilesPerKm, 2, "N\"");
+  return fixed_text("\"", m, 2, "\"");
 }
 
 double great_circle_distance(double lat1, double lon1, double lat2, double lon2) {

@@ -1,9 +1,9 @@
 #include "output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
-#include <vector>
 
 #include "input.h"
 
@@ -15,30 +15,74 @@ bool Output::open(const char* file_name) {
   file_ = std::fopen(file_name, "wb");
   used_ = 0;
   error_ = 0;
+  // The buffer here is the only one: each flush is one system write.
+  if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
   return file_ != nullptr;
 }
 
+// Without an open file the text is dropped, so the buffer never overflows.
 void Output::flush() {
-  if (used_ == 0 || !file_) return;
-  if (error_ == 0 && std::fwrite(buffer_, 1, used_, file_) != used_) {
+  if (used_ == 0) return;
+  if (file_ && error_ == 0 && std::fwrite(buffer_, 1, used_, file_) != used_) {
     error_ = platform_last_crt_error();
     if (error_ == 0) error_ = EIO;
   }
   used_ = 0;
 }
 
-void Output::put_char(char c) {
-  if (c == '\n') {
-    if (used_ + 2 > kBufferSize) flush();
-    buffer_[used_++] = '\r';
-  } else if (used_ + 1 > kBufferSize) {
-    flush();
+// The byte loops below turn LF into CR LF as they copy.  Each fills the
+// buffer to its end, less one byte so that a CR LF pair always fits, and
+// tests its room once per pass, not once per byte.
+void Output::put(const char* text, std::size_t length) {
+  while (length > 0) {
+    if (kBufferSize - used_ < 2) flush();
+    std::size_t n = std::min(length, (kBufferSize - used_) / 2);
+    char* out = buffer_ + used_;
+    for (std::size_t i = 0; i < n; ++i) {
+      char c = text[i];
+      if (c == '\n') *out++ = '\r';
+      *out++ = c;
+    }
+    used_ = static_cast<std::size_t>(out - buffer_);
+    text += n;
+    length -= n;
   }
-  buffer_[used_++] = c;
 }
 
-void Output::put(const char* text, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) put_char(text[i]);
+namespace {
+
+// The bytes that end or change a plain copy of a format's text.
+struct LiteralStops {
+  bool stop[256] = {};
+  constexpr LiteralStops() {
+    stop[static_cast<unsigned char>('\0')] = true;
+    stop[static_cast<unsigned char>('%')] = true;
+    stop[static_cast<unsigned char>('\n')] = true;
+  }
+};
+constexpr LiteralStops kLiteralStops;
+
+}  // namespace
+
+const char* Output::put_literal(const char* fmt) {
+  for (;;) {
+    if (kBufferSize - used_ < 2) flush();
+    char* out = buffer_ + used_;
+    char* const stop = buffer_ + kBufferSize - 1;
+    while (out < stop) {
+      char c = *fmt;
+      if (kLiteralStops.stop[static_cast<unsigned char>(c)]) {
+        if (c != '\n') {
+          used_ = static_cast<std::size_t>(out - buffer_);
+          return fmt;
+        }
+        *out++ = '\r';
+      }
+      *out++ = c;
+      ++fmt;
+    }
+    used_ = static_cast<std::size_t>(out - buffer_);
+  }
 }
 
 void Output::put(const char* text) { put(text, std::strlen(text)); }
@@ -46,25 +90,14 @@ void Output::put(const char* text) { put(text, std::strlen(text)); }
 void Output::write(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  std::string text = vformat_text(fmt, args);
+  vformat_to(*this, fmt, args);
   va_end(args);
-  put(text.data(), text.size());
 }
 
 std::string vformat_text(const char* fmt, va_list args) {
-  char local[512];
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(local, sizeof local, fmt, args);
   std::string result;
-  if (n >= 0 && static_cast<std::size_t>(n) < sizeof local) {
-    result.assign(local, static_cast<std::size_t>(n));
-  } else if (n >= 0) {
-    std::vector<char> big(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(big.data(), big.size(), fmt, copy);
-    result.assign(big.data(), static_cast<std::size_t>(n));
-  }
-  va_end(copy);
+  StringSink sink(result);
+  vformat_to(sink, fmt, args);
   return result;
 }
 

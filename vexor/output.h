@@ -11,9 +11,10 @@
 #include <cstdio>
 #include <string>
 
+#include "format.h"
 #include "platform.h"
 
-class Output {
+class Output final : public TextSink {
  public:
   Output() = default;
   ~Output();
@@ -26,9 +27,14 @@ class Output {
 
   void write(const char* fmt, ...) VEXOR_PRINTF_FORMAT(2, 3);
   // Writes `length` bytes as they are (LF still becomes CR LF).
-  void put(const char* text, std::size_t length);
+  void put(const char* text, std::size_t length) override;
+  const char* put_literal(const char* fmt) override;
   void put(const char* text);
-  void put_char(char c);
+  void put_char(char c) {
+    if (kBufferSize - used_ < 2) flush();
+    if (c == '\n') buffer_[used_++] = '\r';
+    buffer_[used_++] = c;
+  }
 
   // Flushes and closes; returns 0 or the system code of the first failed
   // write.

@@ -22,11 +22,7 @@ constexpr IdentRange kIdentRanges[5] = {
     {137055360, 2535525280u},
 };
 
-void put_reference(Output& out, unsigned char c) {
-  char ref[8];
-  std::snprintf(ref, sizeof ref, "&#x%.2X;", c);
-  out.put(ref);
-}
+void put_reference(Output& out, unsigned char c) { out.write("&#x%.2X;", c); }
 
 }  // namespace
 
@@ -72,9 +68,7 @@ std::string decode_ident(std::uint32_t v, std::uint32_t bias) {
     if (valid) return std::string(digits, static_cast<std::size_t>(k));
     break;
   }
-  char hex[9];
-  std::snprintf(hex, sizeof hex, "%.8X", v);
-  return hex;
+  return format_text("%.8X", v);
 }
 
 void write_record_comment(Run& run, const char* label, std::uint64_t offset) {
@@ -193,8 +187,6 @@ std::string read_file_text(Input& in, std::uint64_t offset, std::int64_t length,
 }
 
 std::string format_object_id(Input& in, std::uint64_t offset) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.8x%.8x%.8x%.8x", in.u32(offset), in.u32(offset + 4),
-                in.u32(offset + 8), in.u32(offset + 12));
-  return text;
+  return format_text("%.8x%.8x%.8x%.8x", in.u32(offset), in.u32(offset + 4), in.u32(offset + 8),
+                     in.u32(offset + 12));
 }

@@ -128,10 +128,9 @@ void write_sign_entry(Run& run, std::uint64_t entry, const SignPosition& object,
   float east = run.in.f32(entry);
   float north = run.in.f32(entry + 4);
   if (!run.switches.quiet) {
-    char text[160];
-    std::snprintf(text, sizeof text, "TaxiwaySign x: %.4f, y: %.4f", static_cast<double>(east),
-                  static_cast<double>(north));
-    write_record_comment(run, text, entry);
+    std::string text = format_text("TaxiwaySign x: %.4f, y: %.4f", static_cast<double>(east),
+                                   static_cast<double>(north));
+    write_record_comment(run, text.c_str(), entry);
   }
   SignPosition at = offset_position(object.lat, object.lon, east, north);
   run.out.write("\t\t<TaxiwaySign lat=\"%s\" lon=\"%s\" ", format_latlon(run.switches, at.lat).c_str(),

@@ -60,6 +60,11 @@ int platform_last_crt_error();
 int platform_write_whole_file(const char* path, const void* bytes,
                               std::size_t length, int* failed_step);
 
+// Whether the system's printf writes a NaN whose sign bit is set as
+// "-nan" (glibc) rather than "nan" (mingw-w64); the decoder's own number
+// writers follow it, so each build writes what it always wrote.
+bool platform_printf_signs_nan();
+
 // Makes standard output write bytes as they are (no LF to CR LF), for
 // output that carries its own line ends.
 void platform_binary_stdout();

@@ -98,6 +98,8 @@ std::string platform_error_text(int code) {
 
 int platform_last_crt_error() { return errno; }
 
+bool platform_printf_signs_nan() { return true; }
+
 int platform_write_whole_file(const char* path, const void* bytes,
                               std::size_t length, int* failed_step) {
   int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

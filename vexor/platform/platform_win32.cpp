@@ -107,6 +107,8 @@ std::string platform_error_text(int code) {
 // that is the code platform_error_text has a text for.  A failure the
 // library found itself (a short write on a full disk) has only errno,
 // which is turned into the system code of the same meaning.
+bool platform_printf_signs_nan() { return false; }
+
 int platform_last_crt_error() {
   if (_doserrno != 0) return static_cast<int>(_doserrno);
   struct ErrnoCode {

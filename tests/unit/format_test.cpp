@@ -1,0 +1,201 @@
+// The formatted writes give exactly the bytes of the C library's snprintf
+// with the same format.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "format.h"
+#include "output.h"
+
+namespace {
+
+template <typename... Args>
+std::string by_snprintf(const char* fmt, Args... args) {
+  int n = std::snprintf(nullptr, 0, fmt, args...);
+  std::string text(static_cast<std::size_t>(n), '\0');
+  std::snprintf(text.data(), text.size() + 1, fmt, args...);
+  return text;
+}
+
+template <typename... Args>
+std::string by_format(const char* fmt, Args... args) {
+  return format_text(fmt, args...);
+}
+
+// Every fixed-point format the decoder uses, and a few more.
+const char* const kFixedFormats[] = {"%.2f", "%.2lf", "%0.2lf", "%.3f", "%0.3lf", "%.4lf", "%0.5lf",
+                                     "%0.6lf", "%.0f", "%f", "%.1f", "%.17f", "%.40f", "%8.2f|",
+                                     "%-8.2f|", "%08.2f", "%+.2f", "% .2f", "%#.0f", "%F", "%.3fF"};
+
+TEST(Format, FixedEdgeValues) {
+  const double values[] = {0.0,
+                           -0.0,
+                           0.125,  // ties: the binary value is exact, printf rounds to even
+                           0.375,
+                           2.5,
+                           0.5,
+                           1.5,
+                           -0.125,
+                           2.675,  // just below its tie in binary
+                           1.005,
+                           0.0049999999999999992,
+                           0.005,
+                           0.0050000000000000001,
+                           0.995,
+                           9.995,
+                           99.995,
+                           999999.995,
+                           0.0000005,
+                           0.00000049999999999999994,
+                           1e15 + 0.5,
+                           4503599627370495.5,
+                           9007199254740993.0,
+                           -122.5,
+                           47.51,
+                           3.2808,
+                           110.3,
+                           -2147483.648,
+                           3.0e38,
+                           DBL_MAX,
+                           -DBL_MAX,
+                           DBL_MIN,
+                           DBL_TRUE_MIN,
+                           DBL_MIN / 3.0,
+                           -DBL_TRUE_MIN,
+                           static_cast<double>(FLT_MAX),
+                           static_cast<double>(FLT_MIN),
+                           HUGE_VAL,
+                           -HUGE_VAL,
+                           std::nan(""),
+                           -std::nan("")};
+  for (const char* fmt : kFixedFormats)
+    for (double v : values) EXPECT_EQ(by_format(fmt, v), by_snprintf(fmt, v)) << fmt << " of " << v;
+}
+
+TEST(Format, IntegerEdgeValues) {
+  const int ints[] = {0, 1, -1, 7, 9, 10, 99, 100, 255, 4096, 65535, INT_MAX, INT_MIN, INT_MIN + 1};
+  const char* const int_formats[] = {"%d",  "%.2d", "%.4d", "%5d|", "%-5d|", "%05d", "%+d", "% d",
+                                     "%.0d", "%i",  "%c",   "%hd",  "%hhd",  "%3c|"};
+  for (const char* fmt : int_formats)
+    for (int v : ints) EXPECT_EQ(by_format(fmt, v), by_snprintf(fmt, v)) << fmt << " of " << v;
+
+  const unsigned uints[] = {0u, 1u, 9u, 10u, 0xABu, 0xFFFFu, 0x7FFFFFFFu, 0x80000000u, UINT_MAX};
+  const char* const uint_formats[] = {"%u",   "%X",  "%x",  "%.8X", "%.8x",  "%0.8x", "%.2X", "%.X",
+                                      "%08X", "%#x", "%#X", "%o",   "%#o",   "%.0x",  "%hu",  "%hhX"};
+  for (const char* fmt : uint_formats)
+    for (unsigned v : uints) EXPECT_EQ(by_format(fmt, v), by_snprintf(fmt, v)) << fmt << " of " << v;
+
+  const unsigned long long wide[] = {0ull, 1ull, 0xFFFFFFFFull, 0x100000000ull, ULLONG_MAX};
+  for (const char* fmt : {"%llu", "%llX", "%08llX", "%llx", "%llo"})
+    for (unsigned long long v : wide) EXPECT_EQ(by_format(fmt, v), by_snprintf(fmt, v)) << fmt << " of " << v;
+  for (long long v : {0ll, -1ll, LLONG_MIN, LLONG_MAX}) EXPECT_EQ(by_format("%lld", v), by_snprintf("%lld", v));
+  for (long v : {0l, -1l, LONG_MIN, LONG_MAX}) EXPECT_EQ(by_format("%ld", v), by_snprintf("%ld", v));
+  for (unsigned long v : {0ul, ULONG_MAX}) EXPECT_EQ(by_format("%lu|%lx", v, v), by_snprintf("%lu|%lx", v, v));
+  std::size_t size = 12345;
+  EXPECT_EQ(by_format("%zu", size), by_snprintf("%zu", size));
+}
+
+TEST(Format, TextsAndMixedFormats) {
+  EXPECT_EQ(by_format("%s", ""), "");
+  EXPECT_EQ(by_format("a%%b%s", "c"), by_snprintf("a%%b%s", "c"));
+  EXPECT_EQ(by_format("[%6s|%-6s|%.2s]", "ab", "cd", "efgh"), by_snprintf("[%6s|%-6s|%.2s]", "ab", "cd", "efgh"));
+  EXPECT_EQ(by_format("%*d|%-*d|%.*f", 5, 42, 4, 7, 3, 2.0), by_snprintf("%*d|%-*d|%.*f", 5, 42, 4, 7, 3, 2.0));
+  // Conversions the writers do not take on go through snprintf for their value.
+  EXPECT_EQ(by_format("%e %g %.3G %Lf", 1234.5, 0.0001, 1e20, 2.5L),
+            by_snprintf("%e %g %.3G %Lf", 1234.5, 0.0001, 1e20, 2.5L));
+  EXPECT_EQ(by_format("%.50f", 0.1), by_snprintf("%.50f", 0.1));
+  const char* record = "\n\t<!-- %s, offset 0x%.8X (%d) -->\n";
+  EXPECT_EQ(by_format(record, "VOR", 0x1234u, 0x1234), by_snprintf(record, "VOR", 0x1234u, 0x1234));
+  const char* vor = "\t<Vor lat=\"%s\" lon=\"%s\" alt=%s type=\"%s\"\n\t\tfrequency=\"%.3f\" magvar=\"%.2f\"";
+  EXPECT_EQ(by_format(vor, "47.500000", "-122.250000", "\"110.00\"", "HIGH", 116.8, -17.0),
+            by_snprintf(vor, "47.500000", "-122.250000", "\"110.00\"", "HIGH", 116.8, -17.0));
+}
+
+// A few million values from a fixed seed: any bit pattern (every exponent,
+// subnormals, NaN and infinities), values of the sizes the decoder
+// writes, values a step from the ties of three decimals, and exact binary
+// ties (multiples of a power of one half).
+TEST(Format, RandomValuesMatchSnprintf) {
+  std::mt19937_64 random(20261215);
+  std::uniform_real_distribution<double> everyday(-100000.0, 100000.0);
+  const char* const formats[] = {"%.2f", "%.3f", "%.4f", "%0.5lf", "%0.6lf", "%.0f"};
+  int mismatches = 0;
+  for (int i = 0; i < 1000000 && mismatches < 5; ++i) {
+    double v;
+    switch (i % 4) {
+      case 0: {
+        std::uint64_t bits = random();
+        std::memcpy(&v, &bits, sizeof v);
+        break;
+      }
+      case 1: v = everyday(random); break;
+      case 2: {
+        double whole = static_cast<double>(static_cast<std::int64_t>(random() % 20000001) - 10000000);
+        v = std::ldexp(whole, -static_cast<int>(random() % 12));
+        break;
+      }
+      default: {
+        double tie = static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) / 1000.0 + 0.0005;
+        v = std::nextafter(tie, (random() & 1) ? 1e9 : -1e9);
+      }
+    }
+    const char* fmt = formats[i % 6];
+    std::string want = by_snprintf(fmt, v), got = by_format(fmt, v);
+    if (got != want) {
+      ++mismatches;
+      ADD_FAILURE() << fmt << " of " << std::hexfloat << v << ": " << got << " instead of " << want;
+    }
+    std::uint32_t u = static_cast<std::uint32_t>(random());
+    int d = static_cast<int>(u);
+    const char* ints = "%d %u %.8X %.2X %x";
+    if (by_format(ints, d, u, u, u & 0xFF, u) != by_snprintf(ints, d, u, u, u & 0xFF, u)) {
+      ++mismatches;
+      ADD_FAILURE() << "integers of " << u;
+    }
+  }
+}
+
+TEST(Format, WritersAlone) {
+  char text[kNumberTextMax];
+  EXPECT_EQ(std::string(text, write_fixed(text, 2.675, 2)), "2.67");
+  EXPECT_EQ(std::string(text, write_fixed(text, -0.0, 2)), "-0.00");
+  EXPECT_EQ(std::string(text, write_decimal(text, LLONG_MIN)), "-9223372036854775808");
+  EXPECT_EQ(std::string(text, write_unsigned(text, 0xBEEF, 16, 8, true)), "0000BEEF");
+  EXPECT_EQ(std::string(text, write_unsigned(text, 0, 10, 0, false)), "");
+}
+
+// The writer turns every LF into CR LF, also across its buffer's end.
+TEST(Format, OutputWritesCrLf) {
+  std::string path = ::testing::TempDir() + "format_test_output.txt";
+  std::string want;
+  {
+    Output out;
+    ASSERT_TRUE(out.open(path.c_str()));
+    for (int i = 0; i < 3000; ++i) {
+      out.write("\t<Line n=\"%d\" x=\"%.2f\" text=\"%s\" />\n", i, i * 0.5, "a\nb");
+      want += by_snprintf("\t<Line n=\"%d\" x=\"%.2f\" text=\"%s\" />\r\n", i, i * 0.5, "a\r\nb");
+      out.put_char('\n');
+      want += "\r\n";
+    }
+    out.put("end\n");
+    want += "end\r\n";
+    ASSERT_EQ(out.close(), 0);
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string got;
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) got.append(block, n);
+  std::fclose(f);
+  std::remove(path.c_str());
+  EXPECT_EQ(got, want);
+}
+
+}  // namespace

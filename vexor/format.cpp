@@ -1,0 +1,396 @@
+#include "format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t kPowersOf10[] = {1,         10,         100,         1000,         10000,
+                                         100000,    1000000,    10000000,    100000000,    1000000000};
+
+// The common case without to_chars' general machinery: a finite value
+// whose rounded result, value x 10^precision, fits 63 bits, with at most
+// nine decimals.  The double is m x 2^e exactly, so m x 10^precision is
+// shifted right by -e with the remainder rounded half to even: the
+// exact decimal rounding that printf does.  False when out of range.
+bool write_fixed_exact(char*& out, double value, int precision) {
+  if (precision > 9) return false;
+  double magnitude = std::fabs(value);
+  if (!(magnitude * static_cast<double>(kPowersOf10[precision]) < 9.0e18)) return false;  // NaN too
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  int exponent_field = static_cast<int>(bits >> 52);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  if (exponent_field != 0) mantissa |= std::uint64_t{1} << 52;
+  int shift = 1075 - (exponent_field != 0 ? exponent_field : 1);  // value = mantissa / 2^shift
+  std::uint64_t rounded;
+  if (shift <= 0) {
+    rounded = (mantissa << -shift) * kPowersOf10[precision];  // below 9e18: checked above
+  } else if (shift >= 120) {
+    rounded = 0;  // below 2^53 x 10^9 / 2^120: far under a half
+  } else {
+    unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowersOf10[precision];
+    unsigned __int128 one = static_cast<unsigned __int128>(1) << shift;
+    unsigned __int128 rest = scaled & (one - 1);
+    unsigned __int128 half = one >> 1;
+    rounded = static_cast<std::uint64_t>(scaled >> shift);
+    if (rest > half || (rest == half && (rounded & 1))) ++rounded;
+  }
+  if (std::signbit(value)) *out++ = '-';
+  char digits[24];
+  int n = 0;
+  for (; rounded != 0; rounded /= 10) digits[n++] = static_cast<char>('0' + rounded % 10);
+  while (n <= precision) digits[n++] = '0';  // a digit before the point
+  while (n > precision) *out++ = digits[--n];
+  if (precision > 0) *out++ = '.';
+  while (n > 0) *out++ = digits[--n];
+  return true;
+}
+
+}  // namespace
+
+char* write_fixed(char* out, double value, int precision) {
+  if (write_fixed_exact(out, value, precision)) return out;
+  if (std::isnan(value)) {
+    if (std::signbit(value) && platform_printf_signs_nan()) *out++ = '-';
+    std::memcpy(out, "nan", 3);
+    return out + 3;
+  }
+  if (std::isinf(value)) {
+    if (value < 0) *out++ = '-';
+    std::memcpy(out, "inf", 3);
+    return out + 3;
+  }
+  // to_chars gives the exact decimal expansion rounded half to even, as
+  // printf does; the buffer is wide enough for any finite double.
+  return std::to_chars(out, out + kNumberTextMax, value, std::chars_format::fixed, precision).ptr;
+}
+
+char* write_unsigned(char* out, unsigned long long value, unsigned base, int min_digits, bool upper) {
+  const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  char reversed[64];
+  int n = 0;
+  if (base == 10) {
+    while (value != 0) {  // a constant divisor: no division instruction
+      reversed[n++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+  } else if (base == 16) {
+    for (; value != 0; value >>= 4) reversed[n++] = digits[value & 15];
+  } else {
+    for (; value != 0; value /= base) reversed[n++] = digits[value % base];
+  }
+  for (int i = n; i < min_digits; ++i) *out++ = '0';
+  while (n > 0) *out++ = reversed[--n];
+  return out;
+}
+
+char* write_decimal(char* out, long long value) {
+  unsigned long long magnitude = static_cast<unsigned long long>(value);
+  if (value < 0) {
+    *out++ = '-';
+    magnitude = 0 - magnitude;  // INT64_MIN too, without overflow
+  }
+  return write_unsigned(out, magnitude, 10, 1, false);
+}
+
+const char* TextSink::put_literal(const char* fmt) {
+  const char* p = fmt;
+  while (*p && *p != '%') ++p;
+  if (p != fmt) put(fmt, static_cast<std::size_t>(p - fmt));
+  return p;
+}
+
+namespace {
+
+enum class Length { kNone, kChar, kShort, kLong, kLongLong, kMax, kSize, kPtrdiff, kLongDouble };
+
+// One conversion of a format: %[flags][width][.precision][length]conversion.
+struct Spec {
+  bool left = false, plus = false, space = false, alternate = false, zero = false;
+  int width = 0;
+  int precision = -1;  // -1: none given
+  Length length = Length::kNone;
+  char conversion = 0;
+};
+
+void put_padding(TextSink& sink, char c, int count) {
+  char block[64];
+  std::memset(block, c, sizeof block);
+  while (count > 0) {
+    int n = count < 64 ? count : 64;
+    sink.put(block, static_cast<std::size_t>(n));
+    count -= n;
+  }
+}
+
+// prefix (sign, "0x") and body padded to the width as printf pads them:
+// spaces before, zeros between prefix and body, or spaces after.
+void put_padded(TextSink& sink, const Spec& s, const char* prefix, std::size_t prefix_length, const char* body,
+                std::size_t body_length, bool zero_pad) {
+  if (s.width == 0) {
+    if (prefix_length) sink.put(prefix, prefix_length);
+    sink.put(body, body_length);
+    return;
+  }
+  std::size_t total = prefix_length + body_length;
+  int fill = s.width > 0 && static_cast<std::size_t>(s.width) > total ? s.width - static_cast<int>(total) : 0;
+  if (!s.left && !zero_pad) put_padding(sink, ' ', fill);
+  sink.put(prefix, prefix_length);
+  if (!s.left && zero_pad) put_padding(sink, '0', fill);
+  sink.put(body, body_length);
+  if (s.left) put_padding(sink, ' ', fill);
+}
+
+void put_integer(TextSink& sink, const Spec& s, bool negative, unsigned long long magnitude) {
+  unsigned base = 10;
+  if (s.conversion == 'o') base = 8;
+  if (s.conversion == 'x' || s.conversion == 'X') base = 16;
+  char body[kNumberTextMax];
+  char* end = write_unsigned(body, magnitude, base, s.precision < 0 ? 1 : s.precision, s.conversion == 'X');
+  std::size_t body_length = static_cast<std::size_t>(end - body);
+  char prefix[2];
+  std::size_t prefix_length = 0;
+  bool is_signed = s.conversion == 'd' || s.conversion == 'i';
+  if (is_signed && negative) prefix[prefix_length++] = '-';
+  else if (is_signed && s.plus) prefix[prefix_length++] = '+';
+  else if (is_signed && s.space) prefix[prefix_length++] = ' ';
+  if (s.alternate && base == 16 && magnitude != 0) {
+    prefix[prefix_length++] = '0';
+    prefix[prefix_length++] = s.conversion;
+  }
+  if (s.alternate && base == 8 && (body_length == 0 || body[0] != '0')) {
+    prefix[prefix_length++] = '0';
+  }
+  put_padded(sink, s, prefix, prefix_length, body, body_length, s.zero && !s.left && s.precision < 0);
+}
+
+void put_fixed(TextSink& sink, const Spec& s, double value) {
+  char text[kNumberTextMax + 1];
+  char* end = write_fixed(text, value, s.precision < 0 ? 6 : s.precision);
+  bool finite = std::isfinite(value);
+  if (finite && s.alternate && s.precision == 0) *end++ = '.';
+  if (s.conversion == 'F')
+    for (char* p = text; p != end; ++p)
+      if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+  const char* body = text;
+  char prefix[1];
+  std::size_t prefix_length = 0;
+  if (*body == '-') prefix[prefix_length++] = *body++;
+  else if (s.plus) prefix[prefix_length++] = '+';
+  else if (s.space) prefix[prefix_length++] = ' ';
+  put_padded(sink, s, prefix, prefix_length, body, static_cast<std::size_t>(end - body),
+             s.zero && !s.left && finite);
+}
+
+void put_text(TextSink& sink, const Spec& s, const char* text) {
+  if (!text) text = s.precision < 0 || s.precision >= 6 ? "(null)" : "";
+  std::size_t length;
+  if (s.precision < 0) {
+    length = std::strlen(text);
+  } else {
+    // At most `precision` bytes; the text need not be terminated.
+    const void* nul = std::memchr(text, 0, static_cast<std::size_t>(s.precision));
+    length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text)
+                 : static_cast<std::size_t>(s.precision);
+  }
+  put_padded(sink, s, "", 0, text, length, false);
+}
+
+// The conversion rebuilt as a format of its own, with width and precision
+// as numbers, for snprintf.
+std::string spec_format(const Spec& s) {
+  std::string f = "%";
+  if (s.left) f += '-';
+  if (s.plus) f += '+';
+  if (s.space) f += ' ';
+  if (s.alternate) f += '#';
+  if (s.zero) f += '0';
+  if (s.width > 0) f += std::to_string(s.width);
+  if (s.precision >= 0) {
+    f += '.';
+    f += std::to_string(s.precision);
+  }
+  static const char* const kLengths[] = {"", "hh", "h", "l", "ll", "j", "z", "t", "L"};
+  f += kLengths[static_cast<int>(s.length)];
+  f += s.conversion;
+  return f;
+}
+
+// snprintf of one value with the rebuilt conversion, however long.
+template <typename T>
+void put_by_snprintf(TextSink& sink, const Spec& s, T value) {
+  std::string f = spec_format(s);
+  char local[512];
+  int n = std::snprintf(local, sizeof local, f.c_str(), value);
+  if (n < 0) return;
+  if (static_cast<std::size_t>(n) < sizeof local) {
+    sink.put(local, static_cast<std::size_t>(n));
+    return;
+  }
+  std::vector<char> big(static_cast<std::size_t>(n) + 1);
+  std::snprintf(big.data(), big.size(), f.c_str(), value);
+  sink.put(big.data(), static_cast<std::size_t>(n));
+}
+
+// Reads the flags, width, precision and length of the conversion that
+// starts after a '%'; returns the position of its conversion character.
+// A '*' takes its number from the arguments.
+const char* parse_spec(const char* p, Spec& s, va_list& args) {
+  for (;; ++p) {
+    if (*p == '-') s.left = true;
+    else if (*p == '+') s.plus = true;
+    else if (*p == ' ') s.space = true;
+    else if (*p == '#') s.alternate = true;
+    else if (*p == '0') s.zero = true;
+    else break;
+  }
+  if (*p == '*') {
+    int w = va_arg(args, int);
+    if (w < 0) {
+      s.left = true;
+      w = w == -2147483647 - 1 ? 2147483647 : -w;
+    }
+    s.width = w;
+    ++p;
+  } else {
+    while (*p >= '0' && *p <= '9' && s.width < 100000000) s.width = s.width * 10 + (*p++ - '0');
+  }
+  if (*p == '.') {
+    ++p;
+    s.precision = 0;
+    if (*p == '*') {
+      int v = va_arg(args, int);
+      s.precision = v < 0 ? -1 : v;
+      ++p;
+    } else {
+      while (*p >= '0' && *p <= '9' && s.precision < 100000000) s.precision = s.precision * 10 + (*p++ - '0');
+    }
+  }
+  switch (*p) {
+    case 'h': s.length = p[1] == 'h' ? Length::kChar : Length::kShort; p += p[1] == 'h' ? 2 : 1; break;
+    case 'l': s.length = p[1] == 'l' ? Length::kLongLong : Length::kLong; p += p[1] == 'l' ? 2 : 1; break;
+    case 'j': s.length = Length::kMax; ++p; break;
+    case 'z': s.length = Length::kSize; ++p; break;
+    case 't': s.length = Length::kPtrdiff; ++p; break;
+    case 'L': s.length = Length::kLongDouble; ++p; break;
+    default: break;
+  }
+  s.conversion = *p;
+  return p;
+}
+
+long long signed_arg(Length length, va_list& args) {
+  switch (length) {
+    case Length::kChar: return static_cast<signed char>(va_arg(args, int));
+    case Length::kShort: return static_cast<short>(va_arg(args, int));
+    case Length::kLong: return va_arg(args, long);
+    case Length::kLongLong: return va_arg(args, long long);
+    case Length::kMax: return static_cast<long long>(va_arg(args, std::intmax_t));
+    case Length::kSize: return static_cast<long long>(va_arg(args, std::ptrdiff_t));
+    case Length::kPtrdiff: return static_cast<long long>(va_arg(args, std::ptrdiff_t));
+    default: return va_arg(args, int);
+  }
+}
+
+unsigned long long unsigned_arg(Length length, va_list& args) {
+  switch (length) {
+    case Length::kChar: return static_cast<unsigned char>(va_arg(args, unsigned));
+    case Length::kShort: return static_cast<unsigned short>(va_arg(args, unsigned));
+    case Length::kLong: return va_arg(args, unsigned long);
+    case Length::kLongLong: return va_arg(args, unsigned long long);
+    case Length::kMax: return static_cast<unsigned long long>(va_arg(args, std::uintmax_t));
+    case Length::kSize: return va_arg(args, std::size_t);
+    case Length::kPtrdiff: return static_cast<unsigned long long>(va_arg(args, std::ptrdiff_t));
+    default: return va_arg(args, unsigned);
+  }
+}
+
+// Writes one conversion, taking its value from args.
+void put_conversion(TextSink& sink, Spec& s, va_list& args) {
+  bool wide_precision = s.precision > kMaxFixedPrecision;
+  switch (s.conversion) {
+    case '%':
+      sink.put("%", 1);
+      return;
+    case 'd':
+    case 'i': {
+      long long v = signed_arg(s.length, args);
+      s.length = Length::kLongLong;
+      if (wide_precision) return put_by_snprintf(sink, s, v);
+      unsigned long long magnitude = static_cast<unsigned long long>(v);
+      if (v < 0) magnitude = 0 - magnitude;
+      return put_integer(sink, s, v < 0, magnitude);
+    }
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X': {
+      unsigned long long v = unsigned_arg(s.length, args);
+      s.length = Length::kLongLong;
+      if (wide_precision) return put_by_snprintf(sink, s, v);
+      return put_integer(sink, s, false, v);
+    }
+    case 'c': {
+      char c = static_cast<char>(va_arg(args, int));
+      return put_padded(sink, s, "", 0, &c, 1, false);
+    }
+    case 's':
+      return put_text(sink, s, va_arg(args, const char*));
+    case 'f':
+    case 'F':
+      if (s.length == Length::kLongDouble) return put_by_snprintf(sink, s, va_arg(args, long double));
+      if (wide_precision) return put_by_snprintf(sink, s, va_arg(args, double));
+      return put_fixed(sink, s, va_arg(args, double));
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
+      if (s.length == Length::kLongDouble) return put_by_snprintf(sink, s, va_arg(args, long double));
+      return put_by_snprintf(sink, s, va_arg(args, double));
+    case 'p':
+      return put_by_snprintf(sink, s, va_arg(args, void*));
+    case 'n':
+      (void)va_arg(args, void*);  // never writes through a pointer
+      return;
+    default:
+      return;  // not a conversion: nothing is written, as with printf
+  }
+}
+
+}  // namespace
+
+void vformat_to(TextSink& sink, const char* fmt, va_list args) {
+  va_list rest;
+  va_copy(rest, args);
+  const char* p = fmt;
+  for (;;) {
+    p = sink.put_literal(p);
+    if (!*p) break;
+    if (p[1] == 's') {  // the commonest conversion, without the general parse
+      const char* text = va_arg(rest, const char*);
+      if (!text) text = "(null)";
+      sink.put(text, std::strlen(text));
+      p += 2;
+      continue;
+    }
+    Spec s;
+    p = parse_spec(p + 1, s, rest);
+    if (!*p) break;
+    put_conversion(sink, s, rest);
+    ++p;
+  }
+  va_end(rest);
+}
+
+void format_to(TextSink& sink, const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  vformat_to(sink, fmt, args);
+  va_end(args);
+}

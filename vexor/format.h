@@ -1,0 +1,60 @@
+// Numbers and printf-style formats written without the C library's printf.
+//
+// The decoder writes hundreds of millions of small numbers; printf's
+// general machinery cost more than everything else together.  These
+// writers give the same bytes as printf with the same format ("%.2f" is
+// correctly rounded, ties to even on the exact binary value, like glibc's
+// and mingw's) and allocate nothing.  Decimal separator is always '.'.
+#ifndef VEXOR_FORMAT_H
+#define VEXOR_FORMAT_H
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform.h"
+
+// Room for any number the writers below produce: the widest double in
+// "%.*f" with kMaxFixedPrecision decimals, its sign and point.
+inline constexpr int kMaxFixedPrecision = 40;
+inline constexpr std::size_t kNumberTextMax = 320 + kMaxFixedPrecision;
+
+// "%.*f" of value (precision 0 to kMaxFixedPrecision); NaN and the
+// infinities as the system's printf writes them.  Returns the end of the text.
+char* write_fixed(char* out, double value, int precision);
+// "%lld" of value.
+char* write_decimal(char* out, long long value);
+// value in base 8, 10 or 16 with at least min_digits digits ("%.*llX").
+char* write_unsigned(char* out, unsigned long long value, unsigned base, int min_digits, bool upper);
+
+// Where formatted text goes.
+class TextSink {
+ public:
+  virtual void put(const char* text, std::size_t length) = 0;
+  // Writes the text of a format up to its next '%' or its end and returns
+  // where it stopped.  A sink may do this in one pass.
+  virtual const char* put_literal(const char* fmt);
+
+ protected:
+  ~TextSink() = default;
+};
+
+// printf of fmt into sink.  The conversions the decoder uses (d i u o x X
+// c s f F %, with flags, width, precision and length modifiers) are
+// written by the writers above; any other conversion goes through
+// snprintf for that one value, so every format gives printf's bytes.
+void vformat_to(TextSink& sink, const char* fmt, va_list args);
+void format_to(TextSink& sink, const char* fmt, ...) VEXOR_PRINTF_FORMAT(2, 3);
+
+// A sink that appends to a string.
+class StringSink final : public TextSink {
+ public:
+  explicit StringSink(std::string& text) : text_(text) {}
+  void put(const char* text, std::size_t length) override { text_.append(text, length); }
+
+ private:
+  std::string& text_;
+};
+
+#endif
