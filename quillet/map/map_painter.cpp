@@ -104,7 +104,7 @@ class CPainter {
         rows.emplace_back(StyleLooks[i].legend, [this, style](wxPoint at) { Sample(style, at); });
     }
     for (const MarkLook& look : MarkLooks)
-      rows.emplace_back(look.legend, [this, kind = look.kind](wxPoint at) { Symbol(kind, at, 0, 0, {}); });
+      rows.emplace_back(look.legend, [this, kind = look.kind](wxPoint at) { Symbol(kind, at, 90, 10, {}, 0.5); });
     const int rowHeight = 15, width = 140;
     const wxRect box(8, 8, width, rowHeight * static_cast<int>(rows.size()) + 8);
     m_dc.SetPen(wxPen(wxColour(160, 160, 160)));
@@ -174,7 +174,7 @@ class CPainter {
         break;
       }
       case Style::Mark:
-        Symbol(shape.mark, points[0], shape.heading, shape.spread, scale >= LabelScale ? shape.label : "");
+        Symbol(shape.mark, points[0], shape.heading, shape.spread, scale >= LabelScale && Labelled(shape.mark) ? shape.label : "");
         break;
       case Style::RunwayNumber:
         if (scale >= LabelScale) Boxed(shape.label, points[0]);
@@ -191,6 +191,9 @@ class CPainter {
       }
     }
   }
+
+  // Scenery objects and buildings are small marks without a text.
+  static bool Labelled(MarkKind kind) { return kind != MarkKind::SceneryObject && kind != MarkKind::Building; }
 
   void CentredText(const std::string& text, const std::vector<wxPoint>& polygon, const wxColour& colour) {
     wxPoint sum(0, 0);
@@ -225,7 +228,8 @@ class CPainter {
     return {at.x + static_cast<int>(std::lround(d.x * length)), at.y - static_cast<int>(std::lround(d.y * length))};
   }
 
-  void Symbol(MarkKind kind, wxPoint at, double heading, double spread, const std::string& label) {
+  // A mark's symbol; `size` shrinks it for the legend.
+  void Symbol(MarkKind kind, wxPoint at, double heading, double spread, const std::string& label, double size = 1) {
     const MarkLook& look = look_of(kind);
     m_dc.SetPen(wxPen(look.colour, 2));
     m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -247,7 +251,7 @@ class CPainter {
       case MarkKind::Ils: {
         // The course comes in from the approach side: the feather points away
         // from the heading flown.
-        const double back = heading + 180, half = std::clamp(spread / 2, 0.5, 20.0), length = 60;
+        const double back = heading + 180, half = std::clamp(spread / 2, 0.5, 20.0), length = 60 * size * size;
         const wxPoint feather[] = {at, Along(at, back - half, length), Along(at, back + half, length)};
         m_dc.DrawPolygon(3, feather);
         m_dc.DrawLine(at, Along(at, back, length));
@@ -265,7 +269,7 @@ class CPainter {
         m_dc.SetBrush(wxBrush(look.colour));
         m_dc.DrawCircle(at, 4);
         m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        m_dc.DrawCircle(at, 8);
+        m_dc.DrawCircle(at, 7);
         break;
       case MarkKind::Start: {
         const wxPoint arrow[] = {Along(at, heading, 8), Along(at, heading + 140, 6), Along(at, heading - 140, 6)};
