@@ -22,6 +22,10 @@ constexpr double ScreenLimit = 1e5;
 constexpr double LabelScale = 0.02;
 // An airport whose extent is smaller than this on screen shows its ident.
 constexpr double AirportIdentPixels = 60;
+// With more shapes than this in view, point symbols are thinned to one per
+// cell of this many pixels.
+constexpr size_t ThinFrom = 20000;
+constexpr int ThinCell = 6;
 
 const wxColour Background(236, 240, 228);
 const wxColour Ink(30, 30, 30);
@@ -87,13 +91,35 @@ class CPainter {
  public:
   CPainter(wxDC& dc, const map::CMapView& view) : m_dc(dc), m_view(view) {}
 
+  // Draws the shapes that meet the view. Lines and areas smaller than a
+  // pixel are left out; when very many shapes are in view, point symbols
+  // are thinned to one per few pixels, so a paint draws a bounded number
+  // of shapes however large the document.
   void Shapes(const map::Scene& scene) {
     // Marks and texts reach beyond their point by a few pixels.
     map::Box visible = m_view.Visible();
     const double margin = 40 / m_view.Scale();
     visible.minX -= margin, visible.minY -= margin, visible.maxX += margin, visible.maxY += margin;
+    std::vector<const Shape*> inView;
     for (const Shape& shape : scene.shapes)
-      if (shape.box.Intersects(visible)) Draw(shape);
+      if (shape.box.Intersects(visible) && !Tiny(shape)) inView.push_back(&shape);
+    if (inView.size() <= ThinFrom) {
+      for (const Shape* shape : inView) Draw(*shape);
+      return;
+    }
+    const int columns = m_view.Width() / ThinCell + 1, rows = m_view.Height() / ThinCell + 1;
+    std::vector<bool> taken(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    for (const Shape* shape : inView) {
+      if (shape->points.size() == 1) {
+        const Vec2 at = m_view.ToScreen(shape->points[0]);
+        if (at.x < 0 || at.y < 0 || at.x >= m_view.Width() || at.y >= m_view.Height()) continue;
+        const size_t cell = static_cast<size_t>(at.y / ThinCell) * static_cast<size_t>(columns) +
+                            static_cast<size_t>(at.x / ThinCell);
+        if (taken[cell]) continue;
+        taken[cell] = true;
+      }
+      Draw(*shape);
+    }
   }
 
   void Legend() {
@@ -137,6 +163,13 @@ class CPainter {
   }
 
  private:
+  // Lines and areas below a pixel on screen.
+  bool Tiny(const Shape& shape) const {
+    if (shape.points.size() < 2) return false;
+    const double span = std::max(shape.box.maxX - shape.box.minX, shape.box.maxY - shape.box.minY);
+    return span * m_view.Scale() < 1.0;
+  }
+
   void Draw(const Shape& shape) {
     const double scale = m_view.Scale();
     std::vector<wxPoint> points;

@@ -18,7 +18,7 @@
 
 namespace {
 
-enum { ID_AIRPORTS = wxID_HIGHEST + 100, ID_FIT_ALL, ID_SAVE_SVG, ID_SAVE_PNG };
+enum { ID_AIRPORTS = wxID_HIGHEST + 100, ID_FILTER, ID_FIT_ALL, ID_SAVE_SVG, ID_SAVE_PNG };
 
 // One wheel notch zooms by this factor.
 constexpr double WheelZoom = 1.25;
@@ -114,8 +114,36 @@ class CMapCanvas : public wxWindow {
   wxPoint m_last;
 };
 
+CAirportList::CAirportList(wxWindow* parent, wxWindowID id, const std::vector<map::AirportView>& airports)
+    : wxListCtrl(parent, id, wxDefaultPosition, wxSize(230, -1),
+                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_NO_HEADER),
+      m_airports(airports) {
+  AppendColumn("Airport", wxLIST_FORMAT_LEFT, 400);
+  SetFilter("");
+}
+
+void CAirportList::SetFilter(const wxString& text) {
+  const wxString wanted = text.Lower();
+  m_rows.clear();
+  for (size_t i = 0; i < m_airports.size(); ++i)
+    if (wanted.empty() || GetRowTextOf(i).Lower().Contains(wanted)) m_rows.push_back(i);
+  SetItemCount(static_cast<long>(m_rows.size()));
+  Refresh();
+}
+
+wxString CAirportList::GetRowTextOf(size_t airport) const {
+  return wxString::FromUTF8(m_airports[airport].ident + "  " + m_airports[airport].name);
+}
+
+wxString CAirportList::GetRowText(size_t row) const { return row < m_rows.size() ? GetRowTextOf(m_rows[row]) : ""; }
+
+wxString CAirportList::OnGetItemText(long item, long) const {
+  return item >= 0 ? GetRowText(static_cast<size_t>(item)) : wxString();
+}
+
 wxBEGIN_EVENT_TABLE(CMapWindow, wxDialog)
-  EVT_CHOICE(ID_AIRPORTS, CMapWindow::OnAirport)
+  EVT_LIST_ITEM_SELECTED(ID_AIRPORTS, CMapWindow::OnAirport)
+  EVT_TEXT(ID_FILTER, CMapWindow::OnFilter)
   EVT_BUTTON(ID_FIT_ALL, CMapWindow::OnFitAll)
   EVT_BUTTON(ID_SAVE_SVG, CMapWindow::OnSaveSvg)
   EVT_BUTTON(ID_SAVE_PNG, CMapWindow::OnSavePng)
@@ -131,15 +159,13 @@ CMapWindow::CMapWindow(wxWindow* parent, const wxString& xmlPath)
     m_scene = map::build_scene(document);
     m_summary = skipped_summary(m_scene, document);
   }
-  m_airports = new wxChoice(this, ID_AIRPORTS);
-  m_airports->Append("All of the document");
-  for (const map::AirportView& airport : m_scene.airports)
-    m_airports->Append(wxString::FromUTF8(airport.ident + "  " + airport.name));
-  m_airports->SetSelection(0);
+  m_filter = new wxTextCtrl(this, ID_FILTER, "", wxDefaultPosition, wxSize(230, -1));
+  m_filter->SetHint("Find an airport");
+  m_airports = new CAirportList(this, ID_AIRPORTS, m_scene.airports);
 
   auto* bar = new wxBoxSizer(wxHORIZONTAL);
-  bar->Add(new wxStaticText(this, wxID_ANY, "Airport:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-  bar->Add(m_airports, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  bar->Add(m_filter, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  bar->AddStretchSpacer();
   bar->Add(new wxButton(this, ID_FIT_ALL, "&Fit all"), 0, wxRIGHT, 4);
   bar->Add(new wxButton(this, ID_SAVE_SVG, "Save &SVG..."), 0, wxRIGHT, 4);
   bar->Add(new wxButton(this, ID_SAVE_PNG, "Save &PNG..."), 0, wxRIGHT, 4);
@@ -148,9 +174,12 @@ CMapWindow::CMapWindow(wxWindow* parent, const wxString& xmlPath)
   m_canvas = new CMapCanvas(this, m_scene);
   m_status = new wxStaticText(this, wxID_ANY, wxString::FromUTF8(m_summary), wxDefaultPosition, wxDefaultSize,
                               wxST_NO_AUTORESIZE);
+  auto* middle = new wxBoxSizer(wxHORIZONTAL);
+  middle->Add(m_airports, 0, wxEXPAND | wxRIGHT, 6);
+  middle->Add(m_canvas, 1, wxEXPAND);
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(bar, 0, wxEXPAND | wxALL, 6);
-  top->Add(m_canvas, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
+  top->Add(middle, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
   top->Add(m_status, 0, wxEXPAND | wxALL, 6);
   SetSizerAndFit(top);
   Layout();
@@ -166,17 +195,12 @@ void CMapWindow::Refresh() { m_canvas->Refresh(); }
 
 void CMapWindow::FitAll() {
   GetView().Fit(m_scene.extent);
-  m_airports->SetSelection(0);
   Refresh();
 }
 
-void CMapWindow::ShowAirport(int index) {
-  if (index < 1 || index > static_cast<int>(m_scene.airports.size())) {
-    FitAll();
-    return;
-  }
-  GetView().Fit(m_scene.airports[static_cast<size_t>(index - 1)].extent, 40);
-  m_airports->SetSelection(index);
+void CMapWindow::ShowAirport(size_t index) {
+  if (index >= m_scene.airports.size()) return;
+  GetView().Fit(m_scene.airports[index].extent, 40);
   Refresh();
 }
 
@@ -195,7 +219,12 @@ void CMapWindow::ShowPosition(wxPoint at) {
   m_status->SetLabel(wxString::FromUTF8(text));
 }
 
-void CMapWindow::OnAirport(wxCommandEvent& event) { ShowAirport(event.GetSelection()); }
+void CMapWindow::OnAirport(wxListEvent& event) {
+  if (event.GetIndex() >= 0 && static_cast<size_t>(event.GetIndex()) < m_airports->GetRowCount())
+    ShowAirport(m_airports->AirportOf(static_cast<size_t>(event.GetIndex())));
+}
+
+void CMapWindow::OnFilter(wxCommandEvent&) { m_airports->SetFilter(m_filter->GetValue()); }
 
 void CMapWindow::OnFitAll(wxCommandEvent&) { FitAll(); }
 

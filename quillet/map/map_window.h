@@ -3,7 +3,8 @@
 // all", the position under the pointer and saving the view as SVG or PNG.
 #pragma once
 
-#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 
@@ -14,6 +15,29 @@
 
 class CMapCanvas;
 
+// The document's airports as a virtual list, filtered by a text typed
+// above it: a document of a hundred thousand airports lists at once.
+class CAirportList : public wxListCtrl {
+ public:
+  CAirportList(wxWindow* parent, wxWindowID id, const std::vector<map::AirportView>& airports);
+
+  // Keeps the airports whose ident or name holds `text`, any case.
+  void SetFilter(const wxString& text);
+  size_t GetRowCount() const { return m_rows.size(); }
+  // The airport of the document shown in `row`.
+  size_t AirportOf(size_t row) const { return m_rows[row]; }
+  wxString GetRowText(size_t row) const;
+
+ protected:
+  wxString OnGetItemText(long item, long column) const override;
+
+ private:
+  wxString GetRowTextOf(size_t airport) const;
+
+  const std::vector<map::AirportView>& m_airports;
+  std::vector<size_t> m_rows;
+};
+
 class CMapWindow : public wxDialog {
  public:
   // Reads the document at `xmlPath` once and shows all of it.
@@ -21,11 +45,12 @@ class CMapWindow : public wxDialog {
 
   const map::Scene& GetScene() const { return m_scene; }
   map::CMapView& GetView();
-  wxChoice* GetAirportList() const { return m_airports; }
+  CAirportList* GetAirportList() const { return m_airports; }
+  wxTextCtrl* GetAirportFilter() const { return m_filter; }
   wxString GetStatusText() const { return m_status->GetLabel(); }
 
-  // Shows airport `index` of the list (fitted to its extent), or all.
-  void ShowAirport(int index);
+  // Shows airport `index` of the document, fitted to its extent.
+  void ShowAirport(size_t index);
   void FitAll();
   // Zooms by `factor` around a point of the map area, as the wheel does.
   void ZoomAt(double factor, wxPoint at);
@@ -40,7 +65,8 @@ class CMapWindow : public wxDialog {
   virtual bool ChooseSavePath(const wxString& wildcard, const wxString& extension, wxString& path);
 
  private:
-  void OnAirport(wxCommandEvent& event);
+  void OnAirport(wxListEvent& event);
+  void OnFilter(wxCommandEvent& event);
   void OnFitAll(wxCommandEvent& event);
   void OnSaveSvg(wxCommandEvent& event);
   void OnSavePng(wxCommandEvent& event);
@@ -50,7 +76,8 @@ class CMapWindow : public wxDialog {
   wxString m_name;
   std::string m_summary;  // what was skipped, shown after the position
   CMapCanvas* m_canvas = nullptr;
-  wxChoice* m_airports = nullptr;
+  CAirportList* m_airports = nullptr;
+  wxTextCtrl* m_filter = nullptr;
   wxStaticText* m_status = nullptr;
 
   wxDECLARE_EVENT_TABLE();

@@ -103,10 +103,16 @@ TEST_F(MapTest, DemoMapZoomsAndSaves) {
   const bool opened = RunAndOpenMap([&](CMapWindow* window) {
     const map::Scene& scene = window->GetScene();
     EXPECT_EQ(scene.skipped, 0u);
-    ASSERT_EQ(window->GetAirportList()->GetCount(), 2u);
-    airportName = window->GetAirportList()->GetString(1);
+    ASSERT_EQ(window->GetAirportList()->GetRowCount(), 1u);
+    airportName = window->GetAirportList()->GetRowText(0);
     fitScale = window->GetView().Scale();
-    window->ShowAirport(1);
+    // Typing narrows the list by ident or name, any case.
+    for (const auto& [typed, rows] : {std::pair{"hArBoR", 1u}, {"kxyz", 0u}, {"khpf", 1u}}) {
+      window->GetAirportFilter()->SetValue(typed);
+      EXPECT_EQ(window->GetAirportList()->GetRowCount(), rows) << typed;
+    }
+    // Picking the airport from the list, as a click does.
+    window->GetAirportList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     airportScale = window->GetView().Scale();
     const wxPoint middle(window->GetView().Width() / 2, window->GetView().Height() / 2);
     window->ZoomAt(3, middle);
@@ -175,19 +181,19 @@ TEST_F(MapTest, BrokenDocumentsOpenWithACount) {
   CMapWindow window(nullptr, wxString::FromUTF8((dir / "cut.xml").string()));
   window.Show();
   Pump(100);
-  ASSERT_EQ(window.GetAirportList()->GetCount(), 2u);
+  ASSERT_EQ(window.GetAirportList()->GetRowCount(), 1u);
   EXPECT_EQ(window.GetScene().skipped, 2u);  // the runway heading "north" and the helipad cut short
   window.ShowPosition(wxPoint(10, 10));
   EXPECT_TRUE(window.GetStatusText().Contains("Not well-formed")) << window.GetStatusText();
   EXPECT_TRUE(window.GetStatusText().Contains("2 elements skipped")) << window.GetStatusText();
-  window.ShowAirport(1);
+  window.ShowAirport(0);
   EXPECT_TRUE(window.SavePng(wxString::FromUTF8((dir / "cut.png").string())));
 
   // Not a document at all, or no file: an empty map, still usable.
   WriteFile(dir / "junk.xml", std::string("\x00\xFF<<<", 5));
   for (const char* name : {"junk.xml", "none.xml"}) {
     CMapWindow empty(nullptr, wxString::FromUTF8((dir / name).string()));
-    EXPECT_EQ(empty.GetAirportList()->GetCount(), 1u);
+    EXPECT_EQ(empty.GetAirportList()->GetRowCount(), 0u);
     empty.FitAll();
     empty.ZoomAt(3, wxPoint(1, 1));
     EXPECT_TRUE(empty.SaveSvg(wxString::FromUTF8((dir / "empty.svg").string())));

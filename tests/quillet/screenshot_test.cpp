@@ -90,7 +90,7 @@ TEST_F(GuiTest, MapScreenshot) {
   map.SetSize(1000, 760);
   map.Show();
   Pump(200);
-  map.ShowAirport(1);
+  map.ShowAirport(0);
   map.ShowPosition(wxPoint(map.GetView().Width() / 2, map.GetView().Height() / 2));
   Pump(500);
   Snap(&map, out / "map.png");
