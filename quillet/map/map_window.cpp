@@ -191,22 +191,22 @@ CMapWindow::CMapWindow(wxWindow* parent, const wxString& xmlPath)
 
 map::CMapView& CMapWindow::GetView() { return m_canvas->View(); }
 
-void CMapWindow::Refresh() { m_canvas->Refresh(); }
+void CMapWindow::RedrawMap() { m_canvas->Refresh(); }
 
 void CMapWindow::FitAll() {
   GetView().Fit(m_scene.extent);
-  Refresh();
+  RedrawMap();
 }
 
 void CMapWindow::ShowAirport(size_t index) {
   if (index >= m_scene.airports.size()) return;
   GetView().Fit(m_scene.airports[index].extent, 40);
-  Refresh();
+  RedrawMap();
 }
 
 void CMapWindow::ZoomAt(double factor, wxPoint at) {
   GetView().Zoom(factor, {static_cast<double>(at.x), static_cast<double>(at.y)});
-  Refresh();
+  RedrawMap();
 }
 
 // The latitude and longitude in the main dialog's notation: decimal

@@ -70,7 +70,7 @@ class CMapWindow : public wxDialog {
   void OnFitAll(wxCommandEvent& event);
   void OnSaveSvg(wxCommandEvent& event);
   void OnSavePng(wxCommandEvent& event);
-  void Refresh();
+  void RedrawMap();
 
   map::Scene m_scene;
   wxString m_name;
