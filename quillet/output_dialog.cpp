@@ -19,14 +19,6 @@ enum { ID_DECODER_CHUNK = wxID_HIGHEST + 1, ID_DECODER_END };
 
 constexpr int OutputWidth = 260, OutputHeight = 204;
 
-std::filesystem::path file_path(const wxString& text) {
-#ifdef _WIN32
-  return std::filesystem::path(text.ToStdWstring());
-#else
-  return std::filesystem::path(std::string(text.utf8_str()));
-#endif
-}
-
 // The last write time of a non-empty file; nothing when there is none.
 std::optional<std::filesystem::file_time_type> written_at(const wxString& path) {
   std::error_code error;

@@ -207,7 +207,7 @@ class CPainter {
         break;
       }
       case Style::Mark:
-        Symbol(shape.mark, points[0], shape.heading, shape.spread, scale >= LabelScale && Labelled(shape.mark) ? shape.label : "");
+        Symbol(shape.mark, points[0], shape.heading, shape.spread, Labelled(shape.mark, scale) ? shape.label : "");
         break;
       case Style::RunwayNumber:
         if (scale >= LabelScale) Boxed(shape.label, points[0]);
@@ -225,8 +225,24 @@ class CPainter {
     }
   }
 
-  // Scenery objects and buildings are small marks without a text.
-  static bool Labelled(MarkKind kind) { return kind != MarkKind::SceneryObject && kind != MarkKind::Building; }
+  // Navaids keep their idents at every scale; starts, towers and signs
+  // only close up; scenery objects and buildings are small marks without
+  // a text.
+  static bool Labelled(MarkKind kind, double scale) {
+    switch (kind) {
+      case MarkKind::Vor:
+      case MarkKind::Ndb:
+      case MarkKind::Ils:
+      case MarkKind::Marker:
+      case MarkKind::Waypoint:
+        return true;
+      case MarkKind::SceneryObject:
+      case MarkKind::Building:
+        return false;
+      default:
+        return scale >= LabelScale;
+    }
+  }
 
   void CentredText(const std::string& text, const std::vector<wxPoint>& polygon, const wxColour& colour) {
     wxPoint sum(0, 0);

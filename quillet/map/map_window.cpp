@@ -23,16 +23,6 @@ enum { ID_AIRPORTS = wxID_HIGHEST + 100, ID_FILTER, ID_FIT_ALL, ID_SAVE_SVG, ID_
 // One wheel notch zooms by this factor.
 constexpr double WheelZoom = 1.25;
 
-std::string utf8(const wxString& text) { return std::string(text.utf8_str()); }
-
-std::filesystem::path file_path(const wxString& text) {
-#ifdef _WIN32
-  return std::filesystem::path(text.ToStdWstring());
-#else
-  return std::filesystem::path(utf8(text));
-#endif
-}
-
 std::string skipped_summary(const map::Scene& scene, const map::MapDocument& document) {
   std::string text;
   if (!document.wellFormed) text = "Not well-formed (" + document.parseError + "): drawn as far as read";
@@ -44,6 +34,14 @@ std::string skipped_summary(const map::Scene& scene, const map::MapDocument& doc
 }
 
 }  // namespace
+
+std::filesystem::path file_path(const wxString& text) {
+#ifdef _WIN32
+  return std::filesystem::path(text.ToStdWstring());
+#else
+  return std::filesystem::path(std::string(text.utf8_str()));
+#endif
+}
 
 // The drawing area: paints from the scene held in memory, zooms with the
 // wheel around the pointer and pans with a drag.

@@ -8,12 +8,17 @@
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 
+#include <filesystem>
 #include <string>
 
 #include "map_scene.h"
 #include "map_view.h"
 
 class CMapCanvas;
+
+// A file name of the front end as a path of the system (UTF-8 on Linux,
+// UTF-16 on Windows).
+std::filesystem::path file_path(const wxString& text);
 
 // The document's airports as a virtual list, filtered by a text typed
 // above it: a document of a hundred thousand airports lists at once.

@@ -1,6 +1,6 @@
 // Pictures of the windows for a look by eye: with QUILLET_SCREENSHOTS set
 // to a directory, the tests write main.png, output.png and (with the real
-// decoder) map.png there. The screen
+// decoder) map.png and map_all.png there. The screen
 // is read with xwd, xwdtopnm and pnmtopng (Debian x11-apps and netpbm), since a
 // screen device context may miss what GTK has just drawn.
 #include "gui_test_support.h"
@@ -94,5 +94,8 @@ TEST_F(GuiTest, MapScreenshot) {
   map.ShowPosition(wxPoint(map.GetView().Width() / 2, map.GetView().Height() / 2));
   Pump(500);
   Snap(&map, out / "map.png");
+  map.FitAll();
+  Pump(300);
+  Snap(&map, out / "map_all.png");
 }
 #endif
