@@ -83,8 +83,9 @@ wxPoint to_point(Vec2 v) {
           static_cast<int>(std::lround(std::clamp(v.y, -ScreenLimit, ScreenLimit)))};
 }
 
+// A length on screen, at least one pixel and at most 2000 whatever the data.
 int pixels(double metres, double scale) {
-  return static_cast<int>(std::clamp(std::lround(metres * scale), 1L, 2000L));
+  return static_cast<int>(std::lround(std::clamp(metres * scale, 1.0, 2000.0)));
 }
 
 class CPainter {

@@ -189,6 +189,18 @@ TEST_F(MapTest, BrokenDocumentsOpenWithACount) {
   window.ShowAirport(0);
   EXPECT_TRUE(window.SavePng(wxString::FromUTF8((dir / "cut.png").string())));
 
+  // Values far beyond any airport still give a picture.
+  WriteFile(dir / "huge.xml",
+            "<FSData><Airport ident=\"H\" name=\"\" lat=\"89.999999\" lon=\"179.999999\">"
+            "<Runway lat=\"-90\" lon=\"-180\" heading=\"99999999.0\" length=\"99999999999999999999.0F\" "
+            "width=\"0.00\" number=\"99\" designator=\"\" />"
+            "<TaxiwayParking lat=\"0\" lon=\"0\" radius=\"1000000000000.0\" index=\"0\" />"
+            "</Airport></FSData>");
+  CMapWindow huge(nullptr, wxString::FromUTF8((dir / "huge.xml").string()));
+  huge.ShowAirport(0);
+  huge.ZoomAt(1e9, wxPoint(5, 5));
+  EXPECT_TRUE(huge.SavePng(wxString::FromUTF8((dir / "huge.png").string())));
+
   // Not a document at all, or no file: an empty map, still usable.
   WriteFile(dir / "junk.xml", std::string("\x00\xFF<<<", 5));
   for (const char* name : {"junk.xml", "none.xml"}) {
