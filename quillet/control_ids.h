@@ -15,4 +15,5 @@ enum ControlId {
   IDC_RADIUS = 1009,
   IDC_GO = 1010,
   IDC_OUTPUT_LIST = 1011,    // the output window's list box
+  IDC_MAP = 1012,            // the output window's "Map"
 };

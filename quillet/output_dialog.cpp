@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "control_ids.h"
+#include "map_window.h"
 
 #ifdef __WXMSW__
 #include <wx/msw/wrapwin.h>
@@ -17,6 +18,17 @@ namespace {
 enum { ID_DECODER_CHUNK = wxID_HIGHEST + 1, ID_DECODER_END };
 
 constexpr int OutputWidth = 260, OutputHeight = 204;
+
+// The last write time of a non-empty file; nothing when there is none.
+std::optional<std::filesystem::file_time_type> written_at(const wxString& path) {
+  std::error_code error;
+  const std::filesystem::path file = file_path(path);
+  if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) == 0 || error)
+    return std::nullopt;
+  const auto time = std::filesystem::last_write_time(file, error);
+  if (error) return std::nullopt;
+  return time;
+}
 
 // The decoder prints bytes; UTF-8 is taken as such, anything else byte for
 // byte as Latin-1, so no line is ever lost to a failed conversion.
@@ -43,6 +55,7 @@ wxBEGIN_EVENT_TABLE(COutputDialog, wxDialog)
   EVT_THREAD(ID_DECODER_CHUNK, COutputDialog::OnChunk)
   EVT_THREAD(ID_DECODER_END, COutputDialog::OnEnd)
   EVT_BUTTON(wxID_CANCEL, COutputDialog::OnOk)
+  EVT_BUTTON(IDC_MAP, COutputDialog::OnMap)
   EVT_CLOSE(COutputDialog::OnClose)
 wxEND_EVENT_TABLE()
 
@@ -56,8 +69,11 @@ COutputDialog::COutputDialog(wxWindow* parent)
   m_list = new wxListBox(this, IDC_OUTPUT_LIST, ConvertDialogToPixels(wxPoint(7, 7)),
                          ConvertDialogToPixels(wxSize(246, 168)), 0, nullptr,
                          wxLB_SINGLE | wxLB_HSCROLL | wxLB_ALWAYS_SB | wxBORDER_SUNKEN);
+  m_map = new wxButton(this, IDC_MAP, "&Map", ConvertDialogToPixels(wxPoint(203, 183)),
+                       ConvertDialogToPixels(wxSize(50, 14)));
   SetClientSize(ConvertDialogToPixels(wxSize(OutputWidth, OutputHeight)));
   m_ok->Disable();
+  m_map->Disable();
   CentreOnParent();
 }
 
@@ -70,6 +86,8 @@ COutputDialog::~COutputDialog() {
 }
 
 void COutputDialog::Start(const DecoderRequest& request) {
+  m_xmlPath = wxString::FromUTF8(remove_quotes(request.outputPath));
+  m_xmlBefore = written_at(m_xmlPath);
   auto process = std::make_unique<CDecoderProcess>();
   std::string error;
   if (!process->SpawnWithPipe(request, error)) {
@@ -121,8 +139,16 @@ void COutputDialog::OnEnd(wxThreadEvent&) { EndOfOutput(); }
 void COutputDialog::EndOfOutput() {
   m_lines.Finish();
   m_running = false;
+  const auto written = m_xmlPath.empty() ? std::nullopt : written_at(m_xmlPath);
+  m_map->Enable(written && written != m_xmlBefore);
   m_ok->Enable();
   m_ok->SetFocus();
+}
+
+void COutputDialog::OnMap(wxCommandEvent&) {
+  if (m_running || !m_map->IsEnabled()) return;
+  CMapWindow map(this, m_xmlPath);
+  map.ShowModal();
 }
 
 void COutputDialog::OnOk(wxCommandEvent&) {

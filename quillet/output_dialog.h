@@ -1,12 +1,15 @@
 // The output window: every line the decoder prints, as it arrives. "Ok"
-// stays disabled until the decoder's output has ended.
+// stays disabled until the decoder's output has ended; "Map" is enabled
+// then when the decoder has written its document.
 #pragma once
 
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "command_line.h"
 #include "decoder_process.h"
@@ -29,6 +32,7 @@ class COutputDialog : public wxDialog {
 
   wxListBox* GetList() const { return m_list; }
   wxButton* GetOk() const { return m_ok; }
+  wxButton* GetMap() const { return m_map; }
   bool IsRunning() const { return m_running; }
   bool IsClosed() const { return m_closed != 0; }
   int GetWidestExtent() const { return m_extent.GetWidest(); }
@@ -37,10 +41,16 @@ class COutputDialog : public wxDialog {
   void OnChunk(wxThreadEvent& event);
   void OnEnd(wxThreadEvent& event);
   void OnOk(wxCommandEvent& event);
+  void OnMap(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void EndOfOutput();
 
   wxButton* m_ok = nullptr;
+  wxButton* m_map = nullptr;
+  // The document the decoder writes, and its state before the run: "Map"
+  // opens it only when the run has written it.
+  wxString m_xmlPath;
+  std::optional<std::filesystem::file_time_type> m_xmlBefore;
   wxListBox* m_list = nullptr;
   int32_t m_closed = 0;
   bool m_running = false;

@@ -1,5 +1,6 @@
-// Pictures of both windows for a look by eye: with QUILLET_SCREENSHOTS set
-// to a directory, the test writes main.png and output.png there. The screen
+// Pictures of the windows for a look by eye: with QUILLET_SCREENSHOTS set
+// to a directory, the tests write main.png, output.png and (with the real
+// decoder) map.png and map_all.png there. The screen
 // is read with xwd, xwdtopnm and pnmtopng (Debian x11-apps and netpbm), since a
 // screen device context may miss what GTK has just drawn.
 #include "gui_test_support.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 
 #include "control_ids.h"
+#include "map_window.h"
 #include "output_dialog.h"
 
 namespace {
@@ -70,3 +72,30 @@ TEST_F(GuiTest, Screenshots) {
 }
 
 }  // namespace
+
+#ifdef QUILLET_REAL_DECODER
+// The demo decoded by the real decoder and its map, fitted to Harbor Point
+// Field.
+TEST_F(GuiTest, MapScreenshot) {
+  const char* target = std::getenv("QUILLET_SCREENSHOTS");
+  if (!target) GTEST_SKIP() << "QUILLET_SCREENSHOTS is not set";
+  wxInitAllImageHandlers();
+  const std::filesystem::path out(target);
+  std::filesystem::create_directories(out);
+  const std::filesystem::path xml = dir / "demo.xml";
+  const std::string command = "XDG_RUNTIME_DIR='" + dir.string() + "' '" QUILLET_REAL_DECODER "' '" QUILLET_DEMO_BGL +
+                              std::string("' '") + xml.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  CMapWindow map(nullptr, wxString::FromUTF8(xml.string()));
+  map.SetSize(1000, 760);
+  map.Show();
+  Pump(200);
+  map.ShowAirport(0);
+  map.ShowPosition(wxPoint(map.GetView().Width() / 2, map.GetView().Height() / 2));
+  Pump(500);
+  Snap(&map, out / "map.png");
+  map.FitAll();
+  Pump(300);
+  Snap(&map, out / "map_all.png");
+}
+#endif

@@ -1,0 +1,191 @@
+#include "map_geometry.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace map {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double RadiansPerDegree = Pi / 180.0;
+// The decoder's own constants, so a value read back is the value it wrote.
+constexpr double EarthRadius = 6367311.808279064484;
+constexpr double FeetPerMetre = 3.2808;
+constexpr double NauticalMilesPerKm = 0.5396071659831643;
+constexpr double ArcStepDegrees = 5.0;
+
+// The whole text as one finite decimal number (no sign of its own).
+std::optional<double> whole_number(std::string_view text) {
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+void Box::Add(Vec2 p) {
+  if (Empty()) {
+    minX = maxX = p.x;
+    minY = maxY = p.y;
+    return;
+  }
+  minX = std::min(minX, p.x);
+  maxX = std::max(maxX, p.x);
+  minY = std::min(minY, p.y);
+  maxY = std::max(maxY, p.y);
+}
+
+void Box::Add(const Box& other) {
+  if (other.Empty()) return;
+  Add(Vec2{other.minX, other.minY});
+  Add(Vec2{other.maxX, other.maxY});
+}
+
+bool Box::Intersects(const Box& other) const {
+  return !Empty() && !other.Empty() && minX <= other.maxX && other.minX <= maxX && minY <= other.maxY &&
+         other.minY <= maxY;
+}
+
+std::optional<double> parse_number(std::string_view text) { return whole_number(text); }
+
+std::optional<double> parse_coordinate(std::string_view text, double limit) {
+  std::optional<double> value;
+  const size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) {
+    value = whole_number(text);
+  } else {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view degrees = text.substr(negative ? 1 : 0, blank - (negative ? 1 : 0));
+    const std::optional<double> minutes = whole_number(text.substr(blank + 1));
+    if (!all_digits(degrees) || degrees.size() > 3 || !minutes || *minutes < 0.0 || *minutes >= 60.0)
+      return std::nullopt;
+    double whole = 0.0;
+    std::from_chars(degrees.data(), degrees.data() + degrees.size(), whole);
+    value = (whole + *minutes / 60.0) * (negative ? -1.0 : 1.0);
+  }
+  if (!value || std::fabs(*value) > limit) return std::nullopt;
+  return value;
+}
+
+std::optional<double> parse_length(std::string_view text) {
+  double factor = 1.0;
+  if (!text.empty() && text.back() == 'F') factor = 1.0 / FeetPerMetre;
+  if (!text.empty() && text.back() == 'N') factor = 1000.0 / NauticalMilesPerKm;
+  if (factor != 1.0) text.remove_suffix(1);
+  const std::optional<double> value = whole_number(text);
+  if (!value) return std::nullopt;
+  return *value * factor;
+}
+
+CProjection::CProjection(GeoPoint centre)
+    : m_centre(centre), m_cosLat(std::max(0.01, std::cos(centre.lat * RadiansPerDegree))) {}
+
+Vec2 CProjection::Project(GeoPoint p) const {
+  // Longitudes are taken the short way round from the centre.
+  double dLon = std::fmod(p.lon - m_centre.lon, 360.0);
+  if (dLon > 180.0) dLon -= 360.0;
+  if (dLon < -180.0) dLon += 360.0;
+  return {dLon * RadiansPerDegree * EarthRadius * m_cosLat, (p.lat - m_centre.lat) * RadiansPerDegree * EarthRadius};
+}
+
+GeoPoint CProjection::Unproject(Vec2 v) const {
+  return {m_centre.lat + v.y / (RadiansPerDegree * EarthRadius),
+          m_centre.lon + v.x / (RadiansPerDegree * EarthRadius * m_cosLat)};
+}
+
+Vec2 heading_vector(double headingDeg) {
+  return {std::sin(headingDeg * RadiansPerDegree), std::cos(headingDeg * RadiansPerDegree)};
+}
+
+std::array<Vec2, 4> rectangle_corners(Vec2 centre, double headingDeg, double length, double width) {
+  const Vec2 along = heading_vector(headingDeg);
+  const Vec2 left{-along.y, along.x};
+  const double a = length / 2, w = width / 2;
+  auto at = [&](double s, double t) { return Vec2{centre.x + along.x * s + left.x * t, centre.y + along.y * s + left.y * t}; };
+  return {at(-a, w), at(a, w), at(a, -w), at(-a, -w)};
+}
+
+std::array<Vec2, 2> runway_ends(Vec2 centre, double headingDeg, double length) {
+  const Vec2 along = heading_vector(headingDeg);
+  const double a = length / 2;
+  return {Vec2{centre.x - along.x * a, centre.y - along.y * a}, Vec2{centre.x + along.x * a, centre.y + along.y * a}};
+}
+
+namespace {
+
+struct SidePair {
+  const char* word;
+  const char* opposite;
+  const char* letter;
+};
+constexpr SidePair Sides[] = {{"LEFT", "RIGHT", "L"}, {"RIGHT", "LEFT", "R"}, {"CENTER", "CENTER", "C"},
+                              {"WATER", "WATER", "W"}};
+
+const SidePair* side_of(const std::string& designator) {
+  for (const SidePair& side : Sides)
+    if (designator == side.word) return &side;
+  return nullptr;
+}
+
+constexpr const char* Directions[] = {"NORTH", "NORTHEAST", "EAST", "SOUTHEAST",
+                                      "SOUTH", "SOUTHWEST", "WEST", "NORTHWEST"};
+
+}  // namespace
+
+std::string runway_label(const std::string& number, const std::string& designator) {
+  const SidePair* side = side_of(designator);
+  return side ? number + side->letter : number;
+}
+
+std::string opposite_runway_number(const std::string& number, const std::string& designator) {
+  std::string opposite = number;
+  if (all_digits(number) && number.size() <= 2) {
+    const int n = std::stoi(number);
+    if (n >= 1 && n <= 36) {
+      const int other = (n + 17) % 36 + 1;
+      opposite = (other < 10 ? "0" : "") + std::to_string(other);
+    }
+  }
+  const auto* direction = std::find(std::begin(Directions), std::end(Directions), number);
+  if (direction != std::end(Directions)) opposite = Directions[(direction - std::begin(Directions) + 4) % 8];
+  const SidePair* side = side_of(designator);
+  return side ? runway_label(opposite, side->opposite) : opposite;
+}
+
+std::vector<Vec2> arc_points(Vec2 origin, Vec2 from, Vec2 to, bool clockwise) {
+  const double r0 = std::hypot(from.x - origin.x, from.y - origin.y);
+  const double r1 = std::hypot(to.x - origin.x, to.y - origin.y);
+  const double a0 = std::atan2(from.y - origin.y, from.x - origin.x);
+  const double a1 = std::atan2(to.y - origin.y, to.x - origin.x);
+  // The sweep in mathematical (counter-clockwise) sense, in (0, 2 pi].
+  double sweep = clockwise ? a0 - a1 : a1 - a0;
+  while (sweep <= 1e-12) sweep += 2 * Pi;
+  while (sweep > 2 * Pi) sweep -= 2 * Pi;
+  const int steps = std::max(1, static_cast<int>(std::ceil(sweep / (ArcStepDegrees * RadiansPerDegree))));
+  std::vector<Vec2> points;
+  points.reserve(static_cast<size_t>(steps) + 1);
+  for (int i = 0; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps;
+    const double angle = a0 + (clockwise ? -1.0 : 1.0) * sweep * t;
+    const double r = r0 + (r1 - r0) * t;
+    points.push_back({origin.x + r * std::cos(angle), origin.y + r * std::sin(angle)});
+  }
+  points.back() = to;
+  return points;
+}
+
+std::vector<Vec2> circle_points(Vec2 origin, double radius) {
+  const Vec2 start{origin.x + radius, origin.y};
+  return arc_points(origin, start, start, false);
+}
+
+}  // namespace map

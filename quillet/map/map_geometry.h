@@ -1,0 +1,95 @@
+// Geometry of the map, free of any window: the texts of the decoder's
+// attributes read back into numbers, the local projection, runway corners
+// and the points of arcs and circles.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace map {
+
+struct GeoPoint {
+  double lat = 0.0;  // degrees, north positive
+  double lon = 0.0;  // degrees, east positive
+};
+
+// A point of the local plane in metres: x east, y north.
+struct Vec2 {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+struct Box {
+  double minX = 0.0, minY = 0.0, maxX = -1.0, maxY = -1.0;  // empty while min > max
+
+  bool Empty() const { return minX > maxX; }
+  void Add(Vec2 p);
+  void Add(const Box& other);
+  bool Intersects(const Box& other) const;
+  Vec2 Centre() const { return {(minX + maxX) / 2, (minY + maxY) / 2}; }
+};
+
+// A coordinate as the decoder writes it: decimal degrees ("-122.302077") or,
+// with -d, degrees and decimal minutes ("-122 18.12462", the sign also on a
+// 0-degree value: "-0 30.00000"). Nothing else: no stray characters, minutes
+// below 60, and the result within `limit` degrees.
+std::optional<double> parse_coordinate(std::string_view text, double limit);
+
+// A length, altitude or range as the decoder writes it, in metres: plain
+// metres ("9842.40"), feet with -f ("3.281F") or nautical miles with -m
+// ("10.00N"), converted back with the decoder's own factors.
+std::optional<double> parse_length(std::string_view text);
+
+// A plain decimal number (headings, radii, indexes), finite, nothing after it.
+std::optional<double> parse_number(std::string_view text);
+
+// Equirectangular projection around a centre: east-west distances are
+// scaled by the cosine of the centre's latitude, which keeps shapes true
+// within an airport and a few hundred kilometres around it.
+class CProjection {
+ public:
+  CProjection() = default;
+  explicit CProjection(GeoPoint centre);
+
+  Vec2 Project(GeoPoint p) const;
+  GeoPoint Unproject(Vec2 v) const;
+  GeoPoint Centre() const { return m_centre; }
+
+ private:
+  GeoPoint m_centre;
+  double m_cosLat = 1.0;
+};
+
+// The unit vector of a heading in degrees clockwise from north.
+Vec2 heading_vector(double headingDeg);
+
+// The four corners of a runway-like rectangle around `centre`, `length`
+// along the heading and `width` across it, in the order: start left, end
+// left, end right, start right (the start lies behind the centre).
+std::array<Vec2, 4> rectangle_corners(Vec2 centre, double headingDeg, double length, double width);
+
+// The two ends of a runway: the start end, where the primary number is
+// painted, and the far end.
+std::array<Vec2, 2> runway_ends(Vec2 centre, double headingDeg, double length);
+
+// The number at the far end of a runway: "16" gives "34", "36" gives "18",
+// "NORTH" gives "SOUTH"; a designator side swaps (LEFT and RIGHT). The
+// result carries the side's letter ("34R"); an unknown number stays as it is.
+std::string opposite_runway_number(const std::string& number, const std::string& designator);
+// The primary end's label: the number and the side's letter ("16L").
+std::string runway_label(const std::string& number, const std::string& designator);
+
+// Points along an arc around `origin` from `from` to `to`, turning clockwise
+// or counter-clockwise, both ends included; the radius goes linearly from
+// the start's to the end's. Equal ends give a whole circle. At most one
+// point every 5 degrees.
+std::vector<Vec2> arc_points(Vec2 origin, Vec2 from, Vec2 to, bool clockwise);
+
+// A closed circle as a polygon, one point every 5 degrees (the first point
+// repeated at the end).
+std::vector<Vec2> circle_points(Vec2 origin, double radius);
+
+}  // namespace map

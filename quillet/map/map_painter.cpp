@@ -1,0 +1,393 @@
+#include "map_painter.h"
+
+#include <wx/brush.h>
+#include <wx/pen.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+using map::MarkKind;
+using map::Shape;
+using map::Style;
+using map::Vec2;
+
+namespace {
+
+// Screen coordinates are held well inside the range every DC takes.
+constexpr double ScreenLimit = 1e5;
+// Below this scale (pixels per metre) the labels of small marks are left out.
+constexpr double LabelScale = 0.02;
+// An airport whose extent is smaller than this on screen shows its ident.
+constexpr double AirportIdentPixels = 60;
+// With more shapes than this in view, point symbols are thinned to one per
+// cell of this many pixels.
+constexpr size_t ThinFrom = 20000;
+constexpr int ThinCell = 6;
+
+const wxColour Background(236, 240, 228);
+const wxColour Ink(30, 30, 30);
+
+struct StyleLook {
+  wxColour line, fill;
+  const char* legend;
+};
+
+// One look per shape style, in the order of map::Style.
+const StyleLook StyleLooks[] = {
+    {wxColour(60, 110, 200), wxNullColour, "Geopolitical line"},
+    {wxColour(170, 50, 170), wxNullColour, "Airspace boundary"},
+    {wxColour(150, 150, 150), wxColour(205, 205, 205), "Apron"},
+    {wxColour(160, 160, 160), wxNullColour, "Taxiway"},
+    {wxColour(200, 130, 130), wxNullColour, "Closed taxiway"},
+    {wxColour(255, 255, 255), wxColour(70, 70, 70), "Runway"},
+    {wxColour(255, 255, 255), wxColour(95, 95, 95), "Helipad"},
+    {wxColour(30, 110, 200), wxColour(200, 225, 250), "Parking"},
+    {wxNullColour, wxNullColour, nullptr},
+    {wxNullColour, wxNullColour, nullptr},
+    {wxNullColour, wxNullColour, nullptr},
+};
+
+struct MarkLook {
+  MarkKind kind;
+  wxColour colour;
+  const char* legend;
+};
+
+const MarkLook MarkLooks[] = {
+    {MarkKind::Start, wxColour(230, 120, 0), "Start"},
+    {MarkKind::Tower, wxColour(200, 30, 30), "Tower"},
+    {MarkKind::Vor, wxColour(0, 70, 160), "VOR"},
+    {MarkKind::Dme, wxColour(0, 70, 160), "DME"},
+    {MarkKind::Ndb, wxColour(140, 50, 50), "NDB"},
+    {MarkKind::Ils, wxColour(0, 140, 70), "ILS"},
+    {MarkKind::Marker, wxColour(120, 60, 170), "Marker"},
+    {MarkKind::Waypoint, wxColour(0, 120, 120), "Waypoint"},
+    {MarkKind::SceneryObject, wxColour(120, 90, 60), "Scenery object"},
+    {MarkKind::Building, wxColour(150, 100, 50), "Building"},
+    {MarkKind::TaxiwaySign, wxColour(210, 170, 0), "Taxiway sign"},
+};
+
+const StyleLook& look_of(Style style) { return StyleLooks[static_cast<size_t>(style)]; }
+
+const MarkLook& look_of(MarkKind kind) {
+  for (const MarkLook& look : MarkLooks)
+    if (look.kind == kind) return look;
+  return MarkLooks[0];
+}
+
+wxPoint to_point(Vec2 v) {
+  return {static_cast<int>(std::lround(std::clamp(v.x, -ScreenLimit, ScreenLimit))),
+          static_cast<int>(std::lround(std::clamp(v.y, -ScreenLimit, ScreenLimit)))};
+}
+
+// A length on screen, at least one pixel and at most 2000 whatever the data.
+int pixels(double metres, double scale) {
+  return static_cast<int>(std::lround(std::clamp(metres * scale, 1.0, 2000.0)));
+}
+
+class CPainter {
+ public:
+  CPainter(wxDC& dc, const map::CMapView& view) : m_dc(dc), m_view(view) {}
+
+  // Draws the shapes that meet the view. Lines and areas smaller than a
+  // pixel are left out; when very many shapes are in view, point symbols
+  // are thinned to one per few pixels, so a paint draws a bounded number
+  // of shapes however large the document.
+  void Shapes(const map::Scene& scene) {
+    // Marks and texts reach beyond their point by a few pixels.
+    map::Box visible = m_view.Visible();
+    const double margin = 40 / m_view.Scale();
+    visible.minX -= margin, visible.minY -= margin, visible.maxX += margin, visible.maxY += margin;
+    std::vector<const Shape*> inView;
+    for (const Shape& shape : scene.shapes)
+      if (shape.box.Intersects(visible) && !Tiny(shape)) inView.push_back(&shape);
+    if (inView.size() <= ThinFrom) {
+      for (const Shape* shape : inView) Draw(*shape);
+      return;
+    }
+    const int columns = m_view.Width() / ThinCell + 1, rows = m_view.Height() / ThinCell + 1;
+    std::vector<bool> taken(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    for (const Shape* shape : inView) {
+      if (shape->points.size() == 1) {
+        const Vec2 at = m_view.ToScreen(shape->points[0]);
+        if (at.x < 0 || at.y < 0 || at.x >= m_view.Width() || at.y >= m_view.Height()) continue;
+        const size_t cell = static_cast<size_t>(at.y / ThinCell) * static_cast<size_t>(columns) +
+                            static_cast<size_t>(at.x / ThinCell);
+        if (taken[cell]) continue;
+        taken[cell] = true;
+      }
+      Draw(*shape);
+    }
+  }
+
+  void Legend() {
+    std::vector<std::pair<const char*, std::function<void(wxPoint)>>> rows;
+    for (size_t i = 0; i < std::size(StyleLooks); ++i) {
+      const Style style = static_cast<Style>(i);
+      if (StyleLooks[i].legend)
+        rows.emplace_back(StyleLooks[i].legend, [this, style](wxPoint at) { Sample(style, at); });
+    }
+    for (const MarkLook& look : MarkLooks)
+      rows.emplace_back(look.legend, [this, kind = look.kind](wxPoint at) { Symbol(kind, at, 90, 10, {}, 0.5); });
+    const int rowHeight = 15, width = 140;
+    const wxRect box(8, 8, width, rowHeight * static_cast<int>(rows.size()) + 8);
+    m_dc.SetPen(wxPen(wxColour(160, 160, 160)));
+    m_dc.SetBrush(wxBrush(wxColour(255, 255, 255)));
+    m_dc.DrawRectangle(box);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int y = box.y + 4 + rowHeight * static_cast<int>(i);
+      rows[i].second(wxPoint(box.x + 16, y + rowHeight / 2));
+      m_dc.SetTextForeground(Ink);
+      m_dc.DrawText(rows[i].first, box.x + 32, y);
+    }
+  }
+
+  // A bar of a round number of metres and one of feet, about 120 pixels.
+  void ScaleBar() {
+    const int x = 12, y = m_view.Height() - 40;
+    ScaleLine(x, y, 1.0, "m", "km", 1000.0);
+    ScaleLine(x, y + 18, 1 / 3.2808, "ft", nullptr, 0);
+  }
+
+  void NorthArrow() {
+    const int x = m_view.Width() - 24, y = 16;
+    m_dc.SetPen(wxPen(Ink, 2));
+    m_dc.SetBrush(wxBrush(Ink));
+    const wxPoint head[] = {{x, y}, {x - 6, y + 14}, {x + 6, y + 14}};
+    m_dc.DrawPolygon(3, head);
+    m_dc.DrawLine(x, y + 14, x, y + 30);
+    m_dc.SetTextForeground(Ink);
+    m_dc.DrawText("N", x - m_dc.GetTextExtent("N").x / 2, y + 32);
+  }
+
+ private:
+  // Lines and areas below a pixel on screen.
+  bool Tiny(const Shape& shape) const {
+    if (shape.points.size() < 2) return false;
+    const double span = std::max(shape.box.maxX - shape.box.minX, shape.box.maxY - shape.box.minY);
+    return span * m_view.Scale() < 1.0;
+  }
+
+  void Draw(const Shape& shape) {
+    const double scale = m_view.Scale();
+    std::vector<wxPoint> points;
+    points.reserve(shape.points.size());
+    for (Vec2 p : shape.points) points.push_back(to_point(m_view.ToScreen(p)));
+    const StyleLook& look = look_of(shape.style);
+    switch (shape.style) {
+      case Style::Geopol:
+      case Style::Boundary:
+        m_dc.SetPen(wxPen(look.line, shape.style == Style::Boundary ? 2 : 1));
+        m_dc.DrawLines(static_cast<int>(points.size()), points.data());
+        break;
+      case Style::Taxiway:
+      case Style::ClosedTaxiway:
+        m_dc.SetPen(wxPen(look.line, pixels(shape.size, scale)));
+        m_dc.DrawLines(static_cast<int>(points.size()), points.data());
+        if (shape.size * scale >= 6) {  // a centre line once there is room
+          m_dc.SetPen(wxPen(wxColour(240, 200, 40), 1));
+          m_dc.DrawLines(static_cast<int>(points.size()), points.data());
+        }
+        break;
+      case Style::Apron:
+      case Style::Runway:
+      case Style::Helipad:
+        m_dc.SetPen(wxPen(look.line.IsOk() ? look.line : look.fill, 1));
+        m_dc.SetBrush(wxBrush(look.fill));
+        m_dc.DrawPolygon(static_cast<int>(points.size()), points.data());
+        if (shape.style == Style::Helipad && !shape.label.empty()) CentredText(shape.label, points, *wxWHITE);
+        break;
+      case Style::Parking: {
+        m_dc.SetPen(wxPen(look.line, 1));
+        m_dc.SetBrush(wxBrush(look.fill));
+        m_dc.DrawCircle(points[0], std::max(2, pixels(shape.size, scale)));
+        if (scale >= LabelScale * 10) Label(shape.label, points[0], look.line);
+        break;
+      }
+      case Style::Mark:
+        Symbol(shape.mark, points[0], shape.heading, shape.spread, Labelled(shape.mark, scale) ? shape.label : "");
+        break;
+      case Style::RunwayNumber:
+        if (scale >= LabelScale) Boxed(shape.label, points[0]);
+        break;
+      case Style::AirportName: {
+        const double span = std::max(shape.box.maxX - shape.box.minX, shape.box.maxY - shape.box.minY);
+        if (span * scale < AirportIdentPixels) {
+          m_dc.SetPen(wxPen(Ink));
+          m_dc.SetBrush(wxBrush(wxColour(255, 210, 0)));
+          m_dc.DrawCircle(points[0], 4);
+          Label(shape.label, points[0], Ink);
+        }
+        break;
+      }
+    }
+  }
+
+  // Navaids keep their idents at every scale; starts, towers and signs
+  // only close up; scenery objects and buildings are small marks without
+  // a text.
+  static bool Labelled(MarkKind kind, double scale) {
+    switch (kind) {
+      case MarkKind::Vor:
+      case MarkKind::Ndb:
+      case MarkKind::Ils:
+      case MarkKind::Marker:
+      case MarkKind::Waypoint:
+        return true;
+      case MarkKind::SceneryObject:
+      case MarkKind::Building:
+        return false;
+      default:
+        return scale >= LabelScale;
+    }
+  }
+
+  void CentredText(const std::string& text, const std::vector<wxPoint>& polygon, const wxColour& colour) {
+    wxPoint sum(0, 0);
+    for (const wxPoint& p : polygon) sum += p;
+    const int n = static_cast<int>(polygon.size());
+    const wxPoint centre(sum.x / n, sum.y / n);
+    const wxSize size = m_dc.GetTextExtent(wxString::FromUTF8(text));
+    m_dc.SetTextForeground(colour);
+    m_dc.DrawText(wxString::FromUTF8(text), centre.x - size.x / 2, centre.y - size.y / 2);
+  }
+
+  void Label(const std::string& text, wxPoint at, const wxColour& colour) {
+    if (text.empty()) return;
+    m_dc.SetTextForeground(colour);
+    m_dc.DrawText(wxString::FromUTF8(text), at.x + 7, at.y - 6);
+  }
+
+  // A runway number in a small white box centred on its point.
+  void Boxed(const std::string& text, wxPoint at) {
+    const wxString label = wxString::FromUTF8(text);
+    const wxSize size = m_dc.GetTextExtent(label);
+    m_dc.SetPen(wxPen(Ink));
+    m_dc.SetBrush(wxBrush(*wxWHITE));
+    m_dc.DrawRectangle(at.x - size.x / 2 - 2, at.y - size.y / 2 - 1, size.x + 4, size.y + 2);
+    m_dc.SetTextForeground(Ink);
+    m_dc.DrawText(label, at.x - size.x / 2, at.y - size.y / 2);
+  }
+
+  // A point on the screen `length` pixels from `at` along a heading.
+  static wxPoint Along(wxPoint at, double heading, double length) {
+    const Vec2 d = map::heading_vector(heading);
+    return {at.x + static_cast<int>(std::lround(d.x * length)), at.y - static_cast<int>(std::lround(d.y * length))};
+  }
+
+  // A mark's symbol; `size` shrinks it for the legend.
+  void Symbol(MarkKind kind, wxPoint at, double heading, double spread, const std::string& label, double size = 1) {
+    const MarkLook& look = look_of(kind);
+    m_dc.SetPen(wxPen(look.colour, 2));
+    m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    switch (kind) {
+      case MarkKind::Vor: {
+        wxPoint hexagon[6];
+        for (int i = 0; i < 6; ++i) hexagon[i] = Along(at, 30 + 60 * i, 7);
+        m_dc.DrawPolygon(6, hexagon);
+        m_dc.DrawCircle(at, 1);
+        break;
+      }
+      case MarkKind::Dme:
+        m_dc.DrawRectangle(at.x - 5, at.y - 5, 11, 11);
+        break;
+      case MarkKind::Ndb:
+        m_dc.DrawCircle(at, 6);
+        m_dc.DrawCircle(at, 2);
+        break;
+      case MarkKind::Ils: {
+        // The course comes in from the approach side: the feather points away
+        // from the heading flown.
+        const double back = heading + 180, half = std::clamp(spread / 2, 0.5, 20.0), length = 60 * size * size;
+        const wxPoint feather[] = {at, Along(at, back - half, length), Along(at, back + half, length)};
+        m_dc.DrawPolygon(3, feather);
+        m_dc.DrawLine(at, Along(at, back, length));
+        break;
+      }
+      case MarkKind::Marker:
+        m_dc.DrawEllipse(at.x - 7, at.y - 4, 15, 9);
+        break;
+      case MarkKind::Waypoint: {
+        const wxPoint triangle[] = {{at.x, at.y - 6}, {at.x - 6, at.y + 5}, {at.x + 6, at.y + 5}};
+        m_dc.DrawPolygon(3, triangle);
+        break;
+      }
+      case MarkKind::Tower:
+        m_dc.SetBrush(wxBrush(look.colour));
+        m_dc.DrawCircle(at, 4);
+        m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        m_dc.DrawCircle(at, 7);
+        break;
+      case MarkKind::Start: {
+        const wxPoint arrow[] = {Along(at, heading, 8), Along(at, heading + 140, 6), Along(at, heading - 140, 6)};
+        m_dc.SetBrush(wxBrush(look.colour));
+        m_dc.DrawPolygon(3, arrow);
+        break;
+      }
+      case MarkKind::SceneryObject:
+        m_dc.SetPen(wxPen(look.colour, 1));
+        m_dc.DrawRectangle(at.x - 3, at.y - 3, 7, 7);
+        break;
+      case MarkKind::Building:
+        m_dc.SetPen(wxPen(look.colour, 1));
+        m_dc.SetBrush(wxBrush(look.colour));
+        m_dc.DrawRectangle(at.x - 3, at.y - 3, 7, 7);
+        break;
+      case MarkKind::TaxiwaySign:
+        m_dc.SetPen(wxPen(Ink, 1));
+        m_dc.SetBrush(wxBrush(look.colour));
+        m_dc.DrawRectangle(at.x - 4, at.y - 2, 9, 5);
+        break;
+    }
+    Label(label, at, look.colour);
+  }
+
+  void Sample(Style style, wxPoint at) {
+    const StyleLook& look = look_of(style);
+    m_dc.SetPen(wxPen(look.line.IsOk() ? look.line : look.fill, style == Style::Taxiway ? 4 : 2));
+    m_dc.SetBrush(look.fill.IsOk() ? wxBrush(look.fill) : *wxTRANSPARENT_BRUSH);
+    if (look.fill.IsOk()) m_dc.DrawRectangle(at.x - 8, at.y - 4, 17, 9);
+    else m_dc.DrawLine(at.x - 8, at.y, at.x + 9, at.y);
+  }
+
+  void ScaleLine(int x, int y, double metresPerUnit, const char* unit, const char* bigUnit, double bigMetres) {
+    const double target = 120 / m_view.Scale() / metresPerUnit;  // units for 120 pixels
+    double nice = std::pow(10.0, std::floor(std::log10(target)));
+    for (const double step : {5.0, 2.0}) {
+      if (nice * step <= target) {
+        nice *= step;
+        break;
+      }
+    }
+    const int length = static_cast<int>(std::lround(nice * metresPerUnit * m_view.Scale()));
+    m_dc.SetPen(wxPen(Ink, 2));
+    m_dc.DrawLine(x, y, x + length, y);
+    m_dc.DrawLine(x, y - 4, x, y + 1);
+    m_dc.DrawLine(x + length, y - 4, x + length, y + 1);
+    const double metres = nice * metresPerUnit;
+    wxString text;
+    if (bigUnit && metres >= bigMetres) text.Printf("%g %s", metres / bigMetres, bigUnit);
+    else text.Printf("%g %s", nice, unit);
+    m_dc.SetTextForeground(Ink);
+    m_dc.DrawText(text, x + length + 6, y - 8);
+  }
+
+  wxDC& m_dc;
+  const map::CMapView& m_view;
+};
+
+}  // namespace
+
+void paint_map(wxDC& dc, const map::Scene& scene, const map::CMapView& view) {
+  dc.SetBackground(wxBrush(Background));
+  dc.Clear();
+  dc.SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS)));
+  CPainter painter(dc, view);
+  painter.Shapes(scene);
+  painter.Legend();
+  painter.ScaleBar();
+  painter.NorthArrow();
+}

@@ -1,0 +1,11 @@
+// Draws the map's scene on any wxDC (the window, a bitmap, an SVG file):
+// the shapes that meet the view, then the legend, the scale bar and the
+// north arrow.
+#pragma once
+
+#include <wx/dc.h>
+
+#include "map_scene.h"
+#include "map_view.h"
+
+void paint_map(wxDC& dc, const map::Scene& scene, const map::CMapView& view);

@@ -1,0 +1,283 @@
+#include "map_window.h"
+
+#include <wx/button.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/dcsvg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include <fstream>
+
+#include "map_painter.h"
+#include "numeric_value.h"
+#include "png_writer.h"
+
+namespace {
+
+enum { ID_AIRPORTS = wxID_HIGHEST + 100, ID_FILTER, ID_FIT_ALL, ID_SAVE_SVG, ID_SAVE_PNG };
+
+// One wheel notch zooms by this factor.
+constexpr double WheelZoom = 1.25;
+
+std::string skipped_summary(const map::Scene& scene, const map::MapDocument& document) {
+  std::string text;
+  if (!document.wellFormed) text = "Not well-formed (" + document.parseError + "): drawn as far as read";
+  if (scene.skipped > 0) {
+    if (!text.empty()) text += "; ";
+    text += std::to_string(scene.skipped) + (scene.skipped == 1 ? " element" : " elements") + " skipped";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::filesystem::path file_path(const wxString& text) {
+#ifdef _WIN32
+  return std::filesystem::path(text.ToStdWstring());
+#else
+  return std::filesystem::path(std::string(text.utf8_str()));
+#endif
+}
+
+// The drawing area: paints from the scene held in memory, zooms with the
+// wheel around the pointer and pans with a drag.
+class CMapCanvas : public wxWindow {
+ public:
+  CMapCanvas(CMapWindow* owner, const map::Scene& scene)
+      : wxWindow(owner, wxID_ANY, wxDefaultPosition, wxSize(720, 520), wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE),
+        m_owner(owner),
+        m_scene(scene) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CMapCanvas::OnPaint, this);
+    Bind(wxEVT_SIZE, &CMapCanvas::OnSize, this);
+    Bind(wxEVT_MOUSEWHEEL, &CMapCanvas::OnWheel, this);
+    Bind(wxEVT_LEFT_DOWN, &CMapCanvas::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CMapCanvas::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &CMapCanvas::OnMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_dragging = false; });
+    const wxSize size = GetClientSize();
+    m_view.SetSize(size.x, size.y);
+  }
+
+  map::CMapView& View() { return m_view; }
+
+ private:
+  void OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    paint_map(dc, m_scene, m_view);
+  }
+
+  void OnSize(wxSizeEvent& event) {
+    const wxSize size = GetClientSize();
+    m_view.SetSize(size.x, size.y);
+    Refresh();
+    event.Skip();
+  }
+
+  void OnWheel(wxMouseEvent& event) {
+    const int delta = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
+    const double notches = static_cast<double>(event.GetWheelRotation()) / delta;
+    m_owner->ZoomAt(std::pow(WheelZoom, std::clamp(notches, -10.0, 10.0)), event.GetPosition());
+  }
+
+  void OnLeftDown(wxMouseEvent& event) {
+    m_dragging = true;
+    m_last = event.GetPosition();
+    if (!HasCapture()) CaptureMouse();
+  }
+
+  void OnLeftUp(wxMouseEvent&) {
+    m_dragging = false;
+    if (HasCapture()) ReleaseMouse();
+  }
+
+  void OnMotion(wxMouseEvent& event) {
+    const wxPoint at = event.GetPosition();
+    if (m_dragging && event.LeftIsDown()) {
+      m_view.Pan(at.x - m_last.x, at.y - m_last.y);
+      m_last = at;
+      Refresh();
+    }
+    m_owner->ShowPosition(at);
+  }
+
+  CMapWindow* m_owner;
+  const map::Scene& m_scene;
+  map::CMapView m_view;
+  bool m_dragging = false;
+  wxPoint m_last;
+};
+
+CAirportList::CAirportList(wxWindow* parent, wxWindowID id, const std::vector<map::AirportView>& airports)
+    : wxListCtrl(parent, id, wxDefaultPosition, wxSize(230, -1),
+                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_NO_HEADER),
+      m_airports(airports) {
+  AppendColumn("Airport", wxLIST_FORMAT_LEFT, 400);
+  SetFilter("");
+}
+
+void CAirportList::SetFilter(const wxString& text) {
+  const wxString wanted = text.Lower();
+  m_rows.clear();
+  for (size_t i = 0; i < m_airports.size(); ++i)
+    if (wanted.empty() || GetRowTextOf(i).Lower().Contains(wanted)) m_rows.push_back(i);
+  SetItemCount(static_cast<long>(m_rows.size()));
+  Refresh();
+}
+
+wxString CAirportList::GetRowTextOf(size_t airport) const {
+  return wxString::FromUTF8(m_airports[airport].ident + "  " + m_airports[airport].name);
+}
+
+wxString CAirportList::GetRowText(size_t row) const { return row < m_rows.size() ? GetRowTextOf(m_rows[row]) : ""; }
+
+wxString CAirportList::OnGetItemText(long item, long) const {
+  return item >= 0 ? GetRowText(static_cast<size_t>(item)) : wxString();
+}
+
+wxBEGIN_EVENT_TABLE(CMapWindow, wxDialog)
+  EVT_LIST_ITEM_SELECTED(ID_AIRPORTS, CMapWindow::OnAirport)
+  EVT_TEXT(ID_FILTER, CMapWindow::OnFilter)
+  EVT_BUTTON(ID_FIT_ALL, CMapWindow::OnFitAll)
+  EVT_BUTTON(ID_SAVE_SVG, CMapWindow::OnSaveSvg)
+  EVT_BUTTON(ID_SAVE_PNG, CMapWindow::OnSavePng)
+wxEND_EVENT_TABLE()
+
+CMapWindow::CMapWindow(wxWindow* parent, const wxString& xmlPath)
+    : wxDialog(parent, wxID_ANY, "Map - " + wxFileName(xmlPath).GetFullName(), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
+      m_name(xmlPath) {
+  {
+    wxBusyCursor busy;
+    const map::MapDocument document = map::read_map_document(file_path(xmlPath));
+    m_scene = map::build_scene(document);
+    m_summary = skipped_summary(m_scene, document);
+  }
+  m_filter = new wxTextCtrl(this, ID_FILTER, "", wxDefaultPosition, wxSize(230, -1));
+  m_filter->SetHint("Find an airport");
+  m_airports = new CAirportList(this, ID_AIRPORTS, m_scene.airports);
+
+  auto* bar = new wxBoxSizer(wxHORIZONTAL);
+  bar->Add(m_filter, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  bar->AddStretchSpacer();
+  bar->Add(new wxButton(this, ID_FIT_ALL, "&Fit all"), 0, wxRIGHT, 4);
+  bar->Add(new wxButton(this, ID_SAVE_SVG, "Save &SVG..."), 0, wxRIGHT, 4);
+  bar->Add(new wxButton(this, ID_SAVE_PNG, "Save &PNG..."), 0, wxRIGHT, 4);
+  bar->Add(new wxButton(this, wxID_CANCEL, "&Close"), 0);
+
+  m_canvas = new CMapCanvas(this, m_scene);
+  m_status = new wxStaticText(this, wxID_ANY, wxString::FromUTF8(m_summary), wxDefaultPosition, wxDefaultSize,
+                              wxST_NO_AUTORESIZE);
+  auto* middle = new wxBoxSizer(wxHORIZONTAL);
+  middle->Add(m_airports, 0, wxEXPAND | wxRIGHT, 6);
+  middle->Add(m_canvas, 1, wxEXPAND);
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(bar, 0, wxEXPAND | wxALL, 6);
+  top->Add(middle, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
+  top->Add(m_status, 0, wxEXPAND | wxALL, 6);
+  SetSizerAndFit(top);
+  Layout();
+  const wxSize size = m_canvas->GetClientSize();
+  m_canvas->View().SetSize(size.x, size.y);
+  FitAll();
+  CentreOnParent();
+}
+
+map::CMapView& CMapWindow::GetView() { return m_canvas->View(); }
+
+void CMapWindow::RedrawMap() { m_canvas->Refresh(); }
+
+void CMapWindow::FitAll() {
+  GetView().Fit(m_scene.extent);
+  RedrawMap();
+}
+
+void CMapWindow::ShowAirport(size_t index) {
+  if (index >= m_scene.airports.size()) return;
+  GetView().Fit(m_scene.airports[index].extent, 40);
+  RedrawMap();
+}
+
+void CMapWindow::ZoomAt(double factor, wxPoint at) {
+  GetView().Zoom(factor, {static_cast<double>(at.x), static_cast<double>(at.y)});
+  RedrawMap();
+}
+
+// The latitude and longitude in the main dialog's notation: decimal
+// degrees with three decimals.
+void CMapWindow::ShowPosition(wxPoint at) {
+  const map::Vec2 plane = GetView().ToPlane({static_cast<double>(at.x), static_cast<double>(at.y)});
+  const map::GeoPoint geo = m_scene.projection.Unproject(plane);
+  std::string text = "Latitude " + format_fixed(geo.lat, 3) + "  Longitude " + format_fixed(geo.lon, 3);
+  if (!m_summary.empty()) text += "    " + m_summary;
+  m_status->SetLabel(wxString::FromUTF8(text));
+}
+
+void CMapWindow::OnAirport(wxListEvent& event) {
+  if (event.GetIndex() >= 0 && static_cast<size_t>(event.GetIndex()) < m_airports->GetRowCount())
+    ShowAirport(m_airports->AirportOf(static_cast<size_t>(event.GetIndex())));
+}
+
+void CMapWindow::OnFilter(wxCommandEvent&) { m_airports->SetFilter(m_filter->GetValue()); }
+
+void CMapWindow::OnFitAll(wxCommandEvent&) { FitAll(); }
+
+bool CMapWindow::ChooseSavePath(const wxString& wildcard, const wxString& extension, wxString& path) {
+  wxFileDialog dialog(this, "Save the map", "", wxFileName(m_name).GetName() + extension,
+                      wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  path = dialog.GetPath();
+  return true;
+}
+
+void CMapWindow::OnSaveSvg(wxCommandEvent&) {
+  wxString path;
+  if (ChooseSavePath("SVG files (*.svg)|*.svg", ".svg", path)) SaveSvg(path);
+}
+
+void CMapWindow::OnSavePng(wxCommandEvent&) {
+  wxString path;
+  if (ChooseSavePath("PNG files (*.png)|*.png", ".png", path)) SavePng(path);
+}
+
+bool CMapWindow::SaveSvg(const wxString& path) {
+  const map::CMapView& view = GetView();
+  bool ok = false;
+  {
+    wxSVGFileDC dc(path, view.Width(), view.Height(), 72.0, "Map");
+    ok = dc.IsOk();
+    if (ok) paint_map(dc, m_scene, view);
+  }
+  // The file is complete once the DC is gone.
+  std::error_code error;
+  if (!ok || std::filesystem::file_size(file_path(path), error) == 0 || error) {
+    wxMessageBox("Cannot write " + path, "Map", wxOK | wxICON_ERROR, this);
+    return false;
+  }
+  return true;
+}
+
+// The view is drawn into a bitmap and encoded by our own PNG writer, so the
+// same code saves PNG files on every system, with or without libpng.
+bool CMapWindow::SavePng(const wxString& path) {
+  const map::CMapView& view = GetView();
+  wxBitmap bitmap(view.Width(), view.Height(), 24);
+  {
+    wxMemoryDC dc(bitmap);
+    paint_map(dc, m_scene, view);
+  }
+  const wxImage image = bitmap.ConvertToImage();
+  const std::string png = map::encode_png(image.GetWidth(), image.GetHeight(), image.GetData());
+  std::ofstream out(file_path(path), std::ios::binary);
+  out.write(png.data(), static_cast<std::streamsize>(png.size()));
+  out.close();
+  if (png.empty() || !out) {
+    wxMessageBox("Cannot write " + path, "Map", wxOK | wxICON_ERROR, this);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,89 @@
+// The map window: the decoder's document drawn around its centre, with a
+// list of its airports, wheel zoom around the pointer, drag to pan, "Fit
+// all", the position under the pointer and saving the view as SVG or PNG.
+#pragma once
+
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
+
+#include <filesystem>
+#include <string>
+
+#include "map_scene.h"
+#include "map_view.h"
+
+class CMapCanvas;
+
+// A file name of the front end as a path of the system (UTF-8 on Linux,
+// UTF-16 on Windows).
+std::filesystem::path file_path(const wxString& text);
+
+// The document's airports as a virtual list, filtered by a text typed
+// above it: a document of a hundred thousand airports lists at once.
+class CAirportList : public wxListCtrl {
+ public:
+  CAirportList(wxWindow* parent, wxWindowID id, const std::vector<map::AirportView>& airports);
+
+  // Keeps the airports whose ident or name holds `text`, any case.
+  void SetFilter(const wxString& text);
+  size_t GetRowCount() const { return m_rows.size(); }
+  // The airport of the document shown in `row`.
+  size_t AirportOf(size_t row) const { return m_rows[row]; }
+  wxString GetRowText(size_t row) const;
+
+ protected:
+  wxString OnGetItemText(long item, long column) const override;
+
+ private:
+  wxString GetRowTextOf(size_t airport) const;
+
+  const std::vector<map::AirportView>& m_airports;
+  std::vector<size_t> m_rows;
+};
+
+class CMapWindow : public wxDialog {
+ public:
+  // Reads the document at `xmlPath` once and shows all of it.
+  CMapWindow(wxWindow* parent, const wxString& xmlPath);
+
+  const map::Scene& GetScene() const { return m_scene; }
+  map::CMapView& GetView();
+  CAirportList* GetAirportList() const { return m_airports; }
+  wxTextCtrl* GetAirportFilter() const { return m_filter; }
+  wxString GetStatusText() const { return m_status->GetLabel(); }
+
+  // Shows airport `index` of the document, fitted to its extent.
+  void ShowAirport(size_t index);
+  void FitAll();
+  // Zooms by `factor` around a point of the map area, as the wheel does.
+  void ZoomAt(double factor, wxPoint at);
+  // Shows the position of a point of the map area in the status line.
+  void ShowPosition(wxPoint at);
+  // Writes the current view; false (and a message) when it cannot.
+  bool SaveSvg(const wxString& path);
+  bool SavePng(const wxString& path);
+
+ protected:
+  // Asks where to save; the window tests answer themselves.
+  virtual bool ChooseSavePath(const wxString& wildcard, const wxString& extension, wxString& path);
+
+ private:
+  void OnAirport(wxListEvent& event);
+  void OnFilter(wxCommandEvent& event);
+  void OnFitAll(wxCommandEvent& event);
+  void OnSaveSvg(wxCommandEvent& event);
+  void OnSavePng(wxCommandEvent& event);
+  void RedrawMap();
+
+  map::Scene m_scene;
+  wxString m_name;
+  std::string m_summary;  // what was skipped, shown after the position
+  CMapCanvas* m_canvas = nullptr;
+  CAirportList* m_airports = nullptr;
+  wxTextCtrl* m_filter = nullptr;
+  wxStaticText* m_status = nullptr;
+
+  wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,154 @@
+// The map's geometry: attribute texts read back, the projection, runway
+// corners and numbers, arcs and circles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "map_geometry.h"
+
+namespace {
+
+using namespace map;
+
+constexpr double Metre = 1e-6;
+
+struct TextCase {
+  const char* text;
+  bool ok;
+  double value;
+};
+
+TEST(MapUnits, Coordinates) {
+  const TextCase cases[] = {
+      {"47.503853", true, 47.503853},     {"-33.946100", true, -33.9461},
+      {"47 30.60000", true, 47.51},       {"-33 52.12462", true, -(33 + 52.12462 / 60)},
+      {"-0 30.00000", true, -0.5},        {"0 0.00000", true, 0.0},
+      {"", false, 0},                     {"abc", false, 0},
+      {"47.5x", false, 0},                {"+47.5", false, 0},
+      {"47 60.00000", false, 0},          {"47 -1.0", false, 0},
+      {"47  30.0", false, 0},             {"4 7 30.0", false, 0},
+      {"91.0", false, 0},                 {"nan", false, 0},
+      {"1e3", false, 0},                  {"47,5", false, 0},
+  };
+  for (const TextCase& c : cases) {
+    const auto value = parse_coordinate(c.text, 90.0);
+    EXPECT_EQ(value.has_value(), c.ok) << c.text;
+    if (value && c.ok) {
+      EXPECT_NEAR(*value, c.value, 1e-12) << c.text;
+    }
+  }
+  EXPECT_NEAR(*parse_coordinate("-179 59.99999", 180.0), -(179 + 59.99999 / 60), 1e-12);
+}
+
+TEST(MapUnits, LengthsInEachUnit) {
+  const TextCase cases[] = {
+      {"3000.00", true, 3000.0},     {"3.281F", true, 3.281 / 3.2808},  {"9842.400F", true, 3000.0},
+      {"10.00N", true, 18532.0},     {"0.00", true, 0.0},               {"-5.00", true, -5.0},
+      {"F", false, 0},               {"N", false, 0},                   {"10.00 N", false, 0},
+      {"10.00n", false, 0},          {"10.00M", false, 0},              {"", false, 0},
+  };
+  for (const TextCase& c : cases) {
+    const auto value = parse_length(c.text);
+    EXPECT_EQ(value.has_value(), c.ok) << c.text;
+    if (value && c.ok) {
+      EXPECT_NEAR(*value, c.value, 1e-6) << c.text;
+    }
+  }
+}
+
+TEST(MapProjection, MetresAroundTheCentre) {
+  const CProjection projection({60.0, 10.0});
+  const struct {
+    GeoPoint p;
+    Vec2 expected;
+  } cases[] = {
+      {{60.0, 10.0}, {0, 0}},
+      {{61.0, 10.0}, {0, 111130.5556}},
+      {{60.0, 11.0}, {55565.2778, 0}},  // cos 60 halves a degree of longitude
+      {{59.0, 9.0}, {-55565.2778, -111130.5556}},
+  };
+  for (const auto& c : cases) {
+    const Vec2 v = projection.Project(c.p);
+    EXPECT_NEAR(v.x, c.expected.x, 1e-3);
+    EXPECT_NEAR(v.y, c.expected.y, 1e-3);
+    const GeoPoint back = projection.Unproject(v);
+    EXPECT_NEAR(back.lat, c.p.lat, 1e-9);
+    EXPECT_NEAR(back.lon, c.p.lon, 1e-9);
+  }
+  // Across the date line the short way round.
+  const CProjection dateLine({0.0, 179.5});
+  EXPECT_NEAR(dateLine.Project({0.0, -179.5}).x, 111130.5556, 1e-3);
+}
+
+TEST(MapRunway, CornersFollowHeading) {
+  const struct {
+    double heading;
+    Vec2 startLeft, endRight;
+  } cases[] = {
+      {0, {-15, -1000}, {15, 1000}},
+      {90, {-1000, 15}, {1000, -15}},
+      {180, {15, 1000}, {-15, -1000}},
+      {270, {1000, -15}, {-1000, 15}},
+  };
+  for (const auto& c : cases) {
+    const auto corners = rectangle_corners({0, 0}, c.heading, 2000, 30);
+    EXPECT_NEAR(corners[0].x, c.startLeft.x, Metre) << c.heading;
+    EXPECT_NEAR(corners[0].y, c.startLeft.y, Metre) << c.heading;
+    EXPECT_NEAR(corners[2].x, c.endRight.x, Metre) << c.heading;
+    EXPECT_NEAR(corners[2].y, c.endRight.y, Metre) << c.heading;
+  }
+  const auto corners = rectangle_corners({100, 200}, 45, 2 * std::sqrt(2.0), 0);
+  EXPECT_NEAR(corners[1].x, 101, Metre);
+  EXPECT_NEAR(corners[1].y, 201, Metre);
+  const auto ends = runway_ends({0, 0}, 160, 3000);
+  EXPECT_NEAR(ends[0].y, 1500 * std::cos(20 * M_PI / 180), Metre);  // runway 16 starts in the north
+  EXPECT_NEAR(ends[1].x, 1500 * std::sin(20 * M_PI / 180), Metre);
+}
+
+TEST(MapRunway, NumbersAtBothEnds) {
+  const struct {
+    const char *number, *designator, *primary, *secondary;
+  } cases[] = {
+      {"16", "NONE", "16", "34"},   {"36", "NONE", "36", "18"},      {"18", "NONE", "18", "36"},
+      {"01", "LEFT", "01L", "19R"}, {"09", "RIGHT", "09R", "27L"},   {"27", "CENTER", "27C", "09C"},
+      {"04", "WATER", "04W", "22W"}, {"NORTH", "NONE", "NORTH", "SOUTH"},
+      {"NORTHWEST", "NONE", "NORTHWEST", "SOUTHEAST"}, {"77", "NONE", "77", "77"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(runway_label(c.number, c.designator), c.primary);
+    EXPECT_EQ(opposite_runway_number(c.number, c.designator), c.secondary);
+  }
+}
+
+TEST(MapArcs, ArcsTurnTheWayTheySay) {
+  const struct {
+    bool clockwise;
+    Vec2 middle;  // the point halfway along
+    size_t points;
+  } cases[] = {
+      {false, {0, 10}, 37},  // east to west over the north: 180 degrees in 5-degree steps
+      {true, {0, -10}, 37},  // east to west over the south
+  };
+  for (const auto& c : cases) {
+    const auto points = arc_points({0, 0}, {10, 0}, {-10, 0}, c.clockwise);
+    ASSERT_EQ(points.size(), c.points);
+    EXPECT_NEAR(points[18].x, c.middle.x, Metre);
+    EXPECT_NEAR(points[18].y, c.middle.y, Metre);
+    EXPECT_NEAR(points.back().x, -10, Metre);
+    for (Vec2 p : points) EXPECT_NEAR(std::hypot(p.x, p.y), 10, Metre);
+  }
+  // A quarter clockwise from north to east is short; counter-clockwise it is long.
+  EXPECT_EQ(arc_points({0, 0}, {0, 5}, {5, 0}, true).size(), 19u);
+  EXPECT_EQ(arc_points({0, 0}, {0, 5}, {5, 0}, false).size(), 55u);
+}
+
+TEST(MapArcs, CircleIsClosed) {
+  const auto points = circle_points({100, 100}, 50);
+  ASSERT_EQ(points.size(), 73u);
+  EXPECT_NEAR(points.front().x, points.back().x, Metre);
+  EXPECT_NEAR(points.front().y, points.back().y, Metre);
+  for (Vec2 p : points) EXPECT_NEAR(std::hypot(p.x - 100, p.y - 100), 50, Metre);
+  EXPECT_EQ(circle_points({0, 0}, 0).size(), 73u);  // a zero radius still ends
+}
+
+}  // namespace

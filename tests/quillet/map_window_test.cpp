@@ -1,0 +1,215 @@
+// The map window: "Map" in the output window after a run, the demo's map
+// (airport list, zoom, position, SVG and PNG), and damaged documents.
+#include "gui_test_support.h"
+
+#include <wx/image.h>
+#include <wx/timer.h>
+
+#include <pugixml.hpp>
+
+#include "control_ids.h"
+#include "map_window.h"
+#include "output_dialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+template <typename T>
+T* FindShown() {
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* found = dynamic_cast<T*>(window); found && found->IsShown()) return found;
+  return nullptr;
+}
+
+// Runs `step` every few milliseconds until it returns true.
+class CEach : public wxTimer {
+ public:
+  explicit CEach(std::function<bool()> step) : m_step(std::move(step)) { Start(20); }
+  void Notify() override {
+    if (m_step()) Stop();
+  }
+
+ private:
+  std::function<bool()> m_step;
+};
+
+class MapTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    dialog = new CTestMainDialog(nullptr);
+    dialog->Show();
+  }
+  void TearDown() override {
+    dialog->Destroy();
+    GuiTest::TearDown();
+  }
+
+  // Presses "Go!", and once the output has ended notes whether "Map" is
+  // enabled, presses it when it is and runs `onMap` in the map window.
+  bool RunAndOpenMap(const std::function<void(CMapWindow*)>& onMap) {
+    bool ended = false, mapEnabled = false, mapDone = false;
+    CEach output([&] {
+      COutputDialog* out = FindShown<COutputDialog>();
+      if (!out || !out->GetOk()->IsEnabled()) return false;
+      if (!ended) {
+        ended = true;
+        mapEnabled = out->GetMap()->IsEnabled();
+        for (unsigned i = 0; i < out->GetList()->GetCount(); ++i)
+          lines += std::string(out->GetList()->GetString(i).utf8_str()) + "\n";
+        if (mapEnabled) out->CallAfter([out] { Click(out, IDC_MAP); });
+        return false;
+      }
+      if (mapEnabled && !mapDone) return false;
+      Click(out, wxID_CANCEL);
+      return true;
+    });
+    CEach map([&] {
+      CMapWindow* window = FindShown<CMapWindow>();
+      if (!window) return false;
+      Pump(100);
+      onMap(window);
+      mapDone = true;
+      window->EndModal(wxID_CANCEL);
+      return true;
+    });
+    Click(dialog, IDC_GO);
+    EXPECT_TRUE(ended);
+    return mapEnabled;
+  }
+
+  CTestMainDialog* dialog = nullptr;
+  std::string lines;  // what the decoder printed
+};
+
+#ifdef QUILLET_REAL_DECODER
+// The demo decoded from the dialog: its map holds Harbor Point Field, and
+// the saved views hold what the window shows.
+TEST_F(MapTest, DemoMapZoomsAndSaves) {
+  wxInitAllImageHandlers();
+  dialog->SetDecoderPath(QUILLET_REAL_DECODER);
+  // The decoder's mapping lock goes to a folder of this test's own, so
+  // decoders run elsewhere on the machine cannot stop it.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedRuntime = runtime ? runtime : "";
+  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))->ChangeValue(QUILLET_DEMO_BGL);
+  dialog->answer = wxString::FromUTF8((dir / "demo.xml").string());
+  double fitScale = 0, airportScale = 0, zoomedScale = 0;
+  std::vector<map::Vec2> runwayCentres;
+  wxString status, airportName;
+  wxSize viewSize;
+  const bool opened = RunAndOpenMap([&](CMapWindow* window) {
+    const map::Scene& scene = window->GetScene();
+    EXPECT_EQ(scene.skipped, 0u);
+    ASSERT_EQ(window->GetAirportList()->GetRowCount(), 1u);
+    airportName = window->GetAirportList()->GetRowText(0);
+    fitScale = window->GetView().Scale();
+    // Typing narrows the list by ident or name, any case.
+    for (const auto& [typed, rows] : {std::pair{"hArBoR", 1u}, {"kxyz", 0u}, {"khpf", 1u}}) {
+      window->GetAirportFilter()->SetValue(typed);
+      EXPECT_EQ(window->GetAirportList()->GetRowCount(), rows) << typed;
+    }
+    // Picking the airport from the list, as a click does.
+    window->GetAirportList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    airportScale = window->GetView().Scale();
+    const wxPoint middle(window->GetView().Width() / 2, window->GetView().Height() / 2);
+    window->ZoomAt(3, middle);
+    zoomedScale = window->GetView().Scale();
+    window->ShowPosition(middle);
+    status = window->GetStatusText();
+    for (const map::Shape& shape : scene.shapes)
+      if (shape.style == map::Style::Runway) runwayCentres.push_back(window->GetView().ToScreen(shape.box.Centre()));
+    viewSize = wxSize(window->GetView().Width(), window->GetView().Height());
+    EXPECT_TRUE(window->SaveSvg(wxString::FromUTF8((dir / "map.svg").string())));
+    EXPECT_TRUE(window->SavePng(wxString::FromUTF8((dir / "map.png").string())));
+  });
+  if (runtime) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
+  ASSERT_TRUE(opened) << lines;
+  EXPECT_EQ(airportName, "KHPF  Harbor Point Field");
+  EXPECT_GT(airportScale, fitScale * 10);  // the whole document spans the boundary's 60 km
+  EXPECT_DOUBLE_EQ(zoomedScale, airportScale * 3);
+  EXPECT_TRUE(status.StartsWith("Latitude 47.50")) << status;
+  EXPECT_TRUE(status.Contains("Longitude -122.3")) << status;
+  ASSERT_EQ(runwayCentres.size(), 2u);
+
+  // The SVG is XML and holds the two runway rectangles.
+  pugi::xml_document svg;
+  ASSERT_TRUE(svg.load_file((dir / "map.svg").c_str())) << ReadFile(dir / "map.svg").substr(0, 200);
+  int runways = 0;
+  for (const pugi::xpath_node& node : svg.select_nodes("//polygon"))
+    runways += std::string(node.node().parent().attribute("style").value()).find("fill:#464646") != std::string::npos;
+  EXPECT_EQ(runways, 2);
+
+  // The PNG shows the runways where the view had them.
+  wxImage png;
+  ASSERT_TRUE(png.LoadFile(wxString::FromUTF8((dir / "map.png").string()), wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(png.GetSize(), viewSize);
+  for (const map::Vec2 centre : runwayCentres) {
+    const int x = static_cast<int>(centre.x), y = static_cast<int>(centre.y);
+    ASSERT_TRUE(x >= 0 && y >= 0 && x < png.GetWidth() && y < png.GetHeight()) << x << "," << y;
+    EXPECT_EQ(wxColour(png.GetRed(x, y), png.GetGreen(x, y), png.GetBlue(x, y)), wxColour(70, 70, 70))
+        << x << "," << y << " " << wxColour(png.GetRed(x, y), png.GetGreen(x, y), png.GetBlue(x, y)).GetAsString();
+  }
+}
+#endif
+
+// A run that writes no document leaves "Map" disabled, also when an older
+// document of that name is there.
+TEST_F(MapTest, MapStaysDisabledWithoutANewDocument) {
+  WriteFile(dir / "old.xml", "<FSData></FSData>");
+  dialog->SetDecoderPath(wxString::FromUTF8((dir / "missing" / "vexor").string()));
+  WriteFile(dir / "script.bgl", "out nothing\n");
+  static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))->ChangeValue(wxString::FromUTF8((dir / "script.bgl").string()));
+  dialog->answer = wxString::FromUTF8((dir / "old.xml").string());
+  EXPECT_FALSE(RunAndOpenMap([](CMapWindow*) { ADD_FAILURE() << "the map opened"; }));
+}
+
+// A document cut short and one with bad attributes open with what could be
+// read, and the status line says what was left out.
+TEST_F(MapTest, BrokenDocumentsOpenWithACount) {
+  const std::string text =
+      "<FSData>\r\n"
+      "<Airport ident=\"KXYZ\" name=\"Cut\" lat=\"47 30.00000\" lon=\"-122 18.00000\">\r\n"
+      "<Runway lat=\"47 30.00000\" lon=\"-122 18.00000\" heading=\"90.00\" length=\"3280.800F\" "
+      "width=\"98.424F\" number=\"09\" designator=\"NONE\" />\r\n"
+      "<Runway lat=\"47 30.00000\" lon=\"-122 18.00000\" heading=\"north\" length=\"1\" width=\"1\" />\r\n"
+      "<Helipad lat=\"47 30.1";
+  WriteFile(dir / "cut.xml", text);
+  CMapWindow window(nullptr, wxString::FromUTF8((dir / "cut.xml").string()));
+  window.Show();
+  Pump(100);
+  ASSERT_EQ(window.GetAirportList()->GetRowCount(), 1u);
+  EXPECT_EQ(window.GetScene().skipped, 2u);  // the runway heading "north" and the helipad cut short
+  window.ShowPosition(wxPoint(10, 10));
+  EXPECT_TRUE(window.GetStatusText().Contains("Not well-formed")) << window.GetStatusText();
+  EXPECT_TRUE(window.GetStatusText().Contains("2 elements skipped")) << window.GetStatusText();
+  window.ShowAirport(0);
+  EXPECT_TRUE(window.SavePng(wxString::FromUTF8((dir / "cut.png").string())));
+
+  // Values far beyond any airport still give a picture.
+  WriteFile(dir / "huge.xml",
+            "<FSData><Airport ident=\"H\" name=\"\" lat=\"89.999999\" lon=\"179.999999\">"
+            "<Runway lat=\"-90\" lon=\"-180\" heading=\"99999999.0\" length=\"99999999999999999999.0F\" "
+            "width=\"0.00\" number=\"99\" designator=\"\" />"
+            "<TaxiwayParking lat=\"0\" lon=\"0\" radius=\"1000000000000.0\" index=\"0\" />"
+            "</Airport></FSData>");
+  CMapWindow huge(nullptr, wxString::FromUTF8((dir / "huge.xml").string()));
+  huge.ShowAirport(0);
+  huge.ZoomAt(1e9, wxPoint(5, 5));
+  EXPECT_TRUE(huge.SavePng(wxString::FromUTF8((dir / "huge.png").string())));
+
+  // Not a document at all, or no file: an empty map, still usable.
+  WriteFile(dir / "junk.xml", std::string("\x00\xFF<<<", 5));
+  for (const char* name : {"junk.xml", "none.xml"}) {
+    CMapWindow empty(nullptr, wxString::FromUTF8((dir / name).string()));
+    EXPECT_EQ(empty.GetAirportList()->GetRowCount(), 0u);
+    empty.FitAll();
+    empty.ZoomAt(3, wxPoint(1, 1));
+    EXPECT_TRUE(empty.SaveSvg(wxString::FromUTF8((dir / "empty.svg").string())));
+  }
+}
+
+}  // namespace
