@@ -6,7 +6,12 @@
 #include <fstream>
 #include <mutex>
 
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
 #include <unistd.h>
+#endif
 
 #include "decoder_process.h"
 #include "output_lines.h"
@@ -66,19 +71,26 @@ TEST_F(DecoderProcess, NamesReachTheDecoderAsSingleArguments) {
   DecoderRequest r;
   r.decoderPath = QUILLET_FAKE_DECODER;
   r.inputName = script("args");
-  r.outputPath = (dir / "out \"x\" -t $(y) `z` \\.xml").string();
+#ifdef _WIN32
+  // Nothing between the quotes is taken apart: no blanks, switches,
+  // variables or command separators.
+  const std::string given = "out \"x\" -t %PATH% & ^z.xml", written = "out x -t %PATH% & ^z.xml";
+#else
+  const std::string given = "out \"x\" -t $(y) `z` \\.xml", written = "out x -t $(y) `z` \\.xml";
+#endif
+  r.outputPath = (dir / given).string();
   r.feet = r.partial = true;
   r.latitude = 1.0;
   r.longitude = -2.0;
   r.radius = 3;
   const std::vector<std::string> expected{"[" + r.inputName + "]",
-                                          "[" + (dir / "out x -t $(y) `z` \\.xml").string() + "]",
+                                          "[" + (dir / written).string() + "]",
                                           "[-f]",
                                           "[-r3]",
                                           "[-n1.000]",
                                           "[-eW2.000]"};
   EXPECT_EQ(run(r), expected);
-  EXPECT_TRUE(fs::exists(dir / "out x -t $(y) `z` \\.xml"));
+  EXPECT_TRUE(fs::exists(dir / written));
 }
 
 TEST_F(DecoderProcess, AMissingDecoderCannotBeStarted) {

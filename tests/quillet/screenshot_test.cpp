@@ -1,10 +1,15 @@
 // Pictures of both windows for a look by eye: with QUILLET_SCREENSHOTS set
-// to a directory, the test writes main.png and output.png there. The screen
-// is read with xwd, xwdtopnm and pnmtopng (Debian x11-apps and netpbm), since a
-// screen device context may miss what GTK has just drawn.
+// to a directory, the test writes main.png and output.png there (main.bmp
+// and output.bmp on Windows, where this build of the library writes no PNG;
+// tools/windows.sh turns them into PNG). On X the screen is read with xwd,
+// xwdtopnm and pnmtopng (Debian x11-apps and netpbm), since a screen device
+// context may miss what GTK has just drawn; on Windows the screen device
+// context shows what the window has painted.
 #include "gui_test_support.h"
 
 #include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 
@@ -15,6 +20,21 @@
 
 namespace {
 
+#ifdef __WXMSW__
+const char* const PictureType = ".bmp";
+
+void Snap(wxWindow* window, std::filesystem::path picture) {
+  const wxRect rect = window->GetScreenRect();
+  wxBitmap bitmap(rect.width, rect.height, 24);
+  wxMemoryDC memory(bitmap);
+  wxScreenDC screen;
+  ASSERT_TRUE(memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y));
+  memory.SelectObject(wxNullBitmap);
+  ASSERT_TRUE(bitmap.SaveFile(wxString::FromUTF8(picture.string()), wxBITMAP_TYPE_BMP));
+}
+#else
+const char* const PictureType = ".png";
+
 void Snap(wxWindow* window, const std::filesystem::path& png) {
   const std::filesystem::path whole = png.parent_path() / "screen.png";
   const std::string command = "xwd -root | xwdtopnm 2>/dev/null | pnmtopng > '" + whole.string() + "'";
@@ -24,6 +44,7 @@ void Snap(wxWindow* window, const std::filesystem::path& png) {
   screen.GetSubImage(window->GetScreenRect()).SaveFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG);
   std::filesystem::remove(whole);
 }
+#endif
 
 // Takes the picture once the output has ended and the window has painted.
 class CSnapOutput : public wxTimer {
@@ -62,9 +83,9 @@ TEST_F(GuiTest, Screenshots) {
   static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))
       ->ChangeValue(wxString::FromUTF8((dir / "script.bgl").string()));
   Pump(300);
-  Snap(dialog, out / "main.png");
+  Snap(dialog, out / ("main" + std::string(PictureType)));
   dialog->answer = wxString::FromUTF8((dir / "demo.xml").string());
-  CSnapOutput snap(out / "output.png");
+  CSnapOutput snap(out / ("output" + std::string(PictureType)));
   Click(dialog, IDC_GO);
   dialog->Destroy();
 }
