@@ -210,11 +210,26 @@ TEST_F(Go, RunsTheRealDecoder) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[lines.size() - 2], "Done!");
   EXPECT_EQ(lines.back(), "Output saved as " + xml);
+  // The same bytes as the decoder writes when started directly, but for
+  // the header's date line.
+  DecoderRequest direct;
+  direct.decoderPath = QUILLET_REAL_DECODER;
+  direct.inputName = QUILLET_DEMO_BGL;
+  direct.outputPath = (dir / "out" / "direct.xml").string();
+  CDecoderProcess process;
+  std::string error;
+  ASSERT_TRUE(process.SpawnWithPipe(direct, error)) << error;
+  char buffer[4096];
+  while (process.Read(buffer, sizeof buffer) > 0) {
+  }
+  process.Close();
+  auto masked = [](std::string text) {
+    const size_t line = text.find("\r\n"), next = text.find("\r\n", line + 2);
+    return next == std::string::npos ? text : text.erase(line, next - line);
+  };
   const std::string written = ReadFile(xml);
-  EXPECT_EQ(written.substr(0, 5), "<?xml");
-  const std::string tail = "</FSData>\r\n";
-  ASSERT_GE(written.size(), tail.size());
-  EXPECT_EQ(written.substr(written.size() - tail.size()), tail);
+  EXPECT_GT(written.size(), 1000u);
+  EXPECT_TRUE(masked(written) == masked(ReadFile(direct.outputPath)));
 }
 #endif
 

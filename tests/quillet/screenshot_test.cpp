@@ -1,10 +1,8 @@
 // Pictures of both windows for a look by eye: with QUILLET_SCREENSHOTS set
-// to a directory, the test writes main.png and output.png there (main.bmp
-// and output.bmp on Windows, where this build of the library writes no PNG;
-// tools/windows.sh turns them into PNG). On X the screen is read with xwd,
-// xwdtopnm and pnmtopng (Debian x11-apps and netpbm), since a screen device
-// context may miss what GTK has just drawn; on Windows the screen device
-// context shows what the window has painted.
+// to a directory, the test writes main.png and output.png there. On X the
+// screen is read with xwd, xwdtopnm and pnmtopng (Debian x11-apps and
+// netpbm), since a screen device context may miss what GTK has just drawn;
+// on Windows the screen device context holds what the window has painted.
 #include "gui_test_support.h"
 
 #include <wx/checkbox.h>
@@ -21,20 +19,16 @@
 namespace {
 
 #ifdef __WXMSW__
-const char* const PictureType = ".bmp";
-
-void Snap(wxWindow* window, std::filesystem::path picture) {
+void Snap(wxWindow* window, const std::filesystem::path& png) {
   const wxRect rect = window->GetScreenRect();
   wxBitmap bitmap(rect.width, rect.height, 24);
   wxMemoryDC memory(bitmap);
   wxScreenDC screen;
   ASSERT_TRUE(memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y));
   memory.SelectObject(wxNullBitmap);
-  ASSERT_TRUE(bitmap.SaveFile(wxString::FromUTF8(picture.string()), wxBITMAP_TYPE_BMP));
+  ASSERT_TRUE(bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG));
 }
 #else
-const char* const PictureType = ".png";
-
 void Snap(wxWindow* window, const std::filesystem::path& png) {
   const std::filesystem::path whole = png.parent_path() / "screen.png";
   const std::string command = "xwd -root | xwdtopnm 2>/dev/null | pnmtopng > '" + whole.string() + "'";
@@ -83,9 +77,9 @@ TEST_F(GuiTest, Screenshots) {
   static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))
       ->ChangeValue(wxString::FromUTF8((dir / "script.bgl").string()));
   Pump(300);
-  Snap(dialog, out / ("main" + std::string(PictureType)));
+  Snap(dialog, out / "main.png");
   dialog->answer = wxString::FromUTF8((dir / "demo.xml").string());
-  CSnapOutput snap(out / ("output" + std::string(PictureType)));
+  CSnapOutput snap(out / "output.png");
   Click(dialog, IDC_GO);
   dialog->Destroy();
 }
