@@ -83,8 +83,9 @@ TEST_F(DecoderProcess, NamesReachTheDecoderAsSingleArguments) {
   r.latitude = 1.0;
   r.longitude = -2.0;
   r.radius = 3;
-  const std::vector<std::string> expected{"[" + r.inputName + "]",
-                                          "[" + (dir / written).string() + "]",
+  auto bracketed = [](std::string text) { return text.insert(0, 1, '[') + ']'; };
+  const std::vector<std::string> expected{bracketed(r.inputName),
+                                          bracketed((dir / written).string()),
                                           "[-f]",
                                           "[-r3]",
                                           "[-n1.000]",
@@ -132,7 +133,12 @@ TEST_F(DecoderProcess, ReaderThreadDeliversChunksThenTheEnd) {
     std::unique_lock<std::mutex> lock(mutex);
     ASSERT_TRUE(ended.wait_for(lock, std::chrono::seconds(20), [&] { return done; }));
   }
-  EXPECT_EQ(received, "a\n" + std::string(10000, 'W') + "\nb\n");
+#ifdef _WIN32
+  const std::string eol = "\r\n";  // the stand-in's standard output is in text mode
+#else
+  const std::string eol = "\n";
+#endif
+  EXPECT_TRUE(received == "a" + eol + std::string(10000, 'W') + eol + "b" + eol) << received.size();
 }
 
 }  // namespace
