@@ -2,12 +2,12 @@
 // to a directory, the test writes main.png and output.png there. On X the
 // screen is read with xwd, xwdtopnm and pnmtopng (Debian x11-apps and
 // netpbm), since a screen device context may miss what GTK has just drawn;
-// on Windows the screen device context holds what the window has painted.
+// on Windows the window's own device context holds what it has painted.
 #include "gui_test_support.h"
 
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 
@@ -20,11 +20,14 @@ namespace {
 
 #ifdef __WXMSW__
 void Snap(wxWindow* window, const std::filesystem::path& png) {
-  const wxRect rect = window->GetScreenRect();
-  wxBitmap bitmap(rect.width, rect.height, 24);
+  window->Refresh();
+  window->Update();
+  Pump(300);
+  const wxSize size = window->GetSize();
+  wxBitmap bitmap(size.x, size.y, 24);
   wxMemoryDC memory(bitmap);
-  wxScreenDC screen;
-  ASSERT_TRUE(memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y));
+  wxWindowDC painted(window);
+  ASSERT_TRUE(memory.Blit(0, 0, size.x, size.y, &painted, 0, 0));
   memory.SelectObject(wxNullBitmap);
   ASSERT_TRUE(bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG));
 }
