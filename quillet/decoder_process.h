@@ -28,8 +28,8 @@ class CDecoderProcess {
   // failed.
   size_t Read(char* buffer, size_t size);
 
-  // Closes the read end and lets go of the process. The exit code is not
-  // read; on POSIX the finished child is reaped.
+  // Closes the read end, waits for the decoder to end and lets go of it.
+  // The exit code is not read.
   void Close();
 
  private:

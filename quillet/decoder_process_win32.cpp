@@ -48,8 +48,10 @@ bool CDecoderProcess::SpawnWithPipe(const DecoderRequest& request, std::string& 
   PROCESS_INFORMATION info{};
   std::wstring commandLine = widen(build_command_line(request));
   commandLine.push_back(L'\0');
-  const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                      nullptr, nullptr, &startup, &info);
+  // The decoder is a console program: without CREATE_NO_WINDOW every run
+  // would flash up a console window of its own.
+  const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info);
   const DWORD code = GetLastError();
   CloseHandle(writeEnd);  // the pipe ends when the decoder lets go of its copy
   if (!started) {
@@ -70,9 +72,13 @@ size_t CDecoderProcess::Read(char* buffer, size_t size) {
   return got;
 }
 
+// Like the POSIX build, waits for the decoder to end before letting go of it.
 void CDecoderProcess::Close() {
   if (m_pipe) CloseHandle(static_cast<HANDLE>(m_pipe));
-  if (m_process) CloseHandle(static_cast<HANDLE>(m_process));
+  if (m_process) {
+    WaitForSingleObject(static_cast<HANDLE>(m_process), INFINITE);
+    CloseHandle(static_cast<HANDLE>(m_process));
+  }
   m_pipe = nullptr;
   m_process = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 #include <memory>
@@ -30,17 +31,49 @@ wxString entry(const char* section, const char* key) {
 
 }  // namespace
 
+#ifdef __WINDOWS__
+namespace {
+
+std::string env_utf8(const char* name) {
+  wxString value;
+  return wxGetEnv(name, &value) ? std::string(value.utf8_str()) : std::string();
+}
+
+// The first profile an earlier front end left is copied to `path` once, so
+// its settings carry over; from then on only `path` is used. When the copy
+// cannot be made the old file is used where it is, so nothing is lost.
+wxString take_over_legacy_profile(const wxString& path, const std::string& fileName) {
+  wxLogNull quiet;
+  if (wxFileExists(path)) return path;
+  const std::string windowsDir(wxGetOSDirectory().utf8_str());
+  for (const std::string& legacy : legacy_profile_paths(windowsDir, env_utf8("LOCALAPPDATA"), fileName)) {
+    const wxString old = wxString::FromUTF8(legacy);
+    if (!wxFileExists(old)) continue;
+    const wxString dir = wxFileName(path).GetPath();
+    if (!wxFileName::DirExists(dir)) wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return wxCopyFile(old, path, false) ? path : old;
+  }
+  return path;
+}
+
+}  // namespace
+
+wxString CProfile::DefaultPath() {
+  const std::string name = profile_file_name(std::string(wxStandardPaths::Get().GetExecutablePath().utf8_str()));
+  const std::string windowsDir(wxGetOSDirectory().utf8_str());
+  const std::string appData = env_utf8("APPDATA");
+  const wxString path = wxString::FromUTF8(windows_profile_path(appData, windowsDir, name));
+  return appData.empty() ? path : take_over_legacy_profile(path, name);
+}
+#else
 wxString CProfile::DefaultPath() {
   const wxString name =
       wxString::FromUTF8(profile_file_name(std::string(wxStandardPaths::Get().GetExecutablePath().utf8_str())));
-#ifdef __WINDOWS__
-  const wxString dir = wxGetOSDirectory();
-#else
   const wxString dir =
       wxString::FromUTF8(profile_directory(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
-#endif
   return dir.empty() ? name : wxFileName(dir, name).GetFullPath();
 }
+#endif
 
 int32_t CProfile::GetInt(const char* section, const char* key, int32_t defaultValue) const {
   wxString text;

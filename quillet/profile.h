@@ -8,9 +8,10 @@
 
 class CProfile {
  public:
-  // The profile of this program: named after the executable, kept in the
-  // Windows directory on Windows and in the user's configuration directory
-  // ($XDG_CONFIG_HOME, else ~/.config) elsewhere.
+  // The profile of this program: named after the executable, kept in
+  // %APPDATA%\quillet on Windows (a profile an earlier front end left in the
+  // Windows folder is copied there the first time) and in the user's
+  // configuration directory ($XDG_CONFIG_HOME, else ~/.config) elsewhere.
   static wxString DefaultPath();
 
   explicit CProfile(wxString path = DefaultPath()) : m_path(std::move(path)) {}

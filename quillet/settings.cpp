@@ -19,7 +19,32 @@ size_t file_name_start(std::string_view path) {
   return start;
 }
 
+// `dir` and `name` with one backslash between them.
+std::string windows_join(std::string_view dir, std::string_view name) {
+  std::string path(dir);
+  if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+  return path + std::string(name);
+}
+
 }  // namespace
+
+std::string windows_profile_path(std::string_view appData, std::string_view windowsDir,
+                                 std::string_view fileName) {
+  if (appData.empty()) return windows_join(windowsDir, fileName);
+  return windows_join(windows_join(appData, "quillet"), fileName);
+}
+
+std::vector<std::string> legacy_profile_paths(std::string_view windowsDir, std::string_view localAppData,
+                                              std::string_view fileName) {
+  std::vector<std::string> paths;
+  const bool drivePath = windowsDir.size() > 3 && windowsDir[1] == ':' &&
+                         (windowsDir[2] == '\\' || windowsDir[2] == '/');
+  if (drivePath && !localAppData.empty())
+    paths.push_back(windows_join(windows_join(windows_join(localAppData, "VirtualStore"), windowsDir.substr(3)),
+                                 fileName));
+  if (!windowsDir.empty()) paths.push_back(windows_join(windowsDir, fileName));
+  return paths;
+}
 
 std::string profile_file_name(std::string_view executablePath) {
   std::string_view name = executablePath.substr(file_name_start(executablePath));

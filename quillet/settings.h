@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Sections and keys of the profile.
 namespace ProfileKey {
@@ -31,6 +32,21 @@ std::string profile_file_name(std::string_view executablePath);
 // directory: $XDG_CONFIG_HOME when set to an absolute path, else
 // $HOME/.config. Empty when neither is known.
 std::string profile_directory(const char* xdgConfigHome, const char* home);
+
+// The profile on Windows: in a "quillet" folder of the user's application
+// data folder (%APPDATA%), since the Windows folder, where earlier front
+// ends kept it, is not writable for ordinary users. Without an application
+// data folder it stays in the Windows folder.
+std::string windows_profile_path(std::string_view appData, std::string_view windowsDir,
+                                 std::string_view fileName);
+
+// Where an earlier front end left its profile, in the order to look: the
+// user's VirtualStore copy of the Windows folder first (where the system
+// redirected that program's writes, and which it then read in preference),
+// then the Windows folder itself. The VirtualStore needs a drive path
+// ("C:\Windows") and a local application data folder.
+std::vector<std::string> legacy_profile_paths(std::string_view windowsDir, std::string_view localAppData,
+                                              std::string_view fileName);
 
 // An integer key read the way the INI profile functions read it: leading
 // blanks, an optional sign and the decimal digits that follow; a text with

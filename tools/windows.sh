@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Cross-builds vexor.exe and uidgen.exe with mingw-w64 and runs the
-# end-to-end suite of the Linux build against them under wine.
+# Cross-builds vexor.exe, uidgen.exe and quillet.exe with mingw-w64, runs
+# the end-to-end suite of the Linux build against them under wine, and the
+# front end's own tests, cross-built, under wine on a virtual X display.
 #
 #   bash tools/windows.sh [LINUX_BUILD_DIR]     (default: build/werror)
 #   bash tools/windows.sh --build-only          the cross build alone, no tests
 #
-# The Linux build provides the test programs (e2e_tests, uidgen_tests);
-# they are built there when missing.  Wine gets a prefix of its own in
-# build/wine-prefix; its first start builds the prefix (a minute at most).
+# The Linux build provides the decoder's test programs (e2e_tests,
+# uidgen_tests); they are built there when missing.  wxWidgets for Windows
+# and pugixml come from tools/wxmsw.sh and tools/pugixml_msw.sh (built once
+# per machine, then reused).  Wine
+# gets a prefix of its own in build/wine-prefix; its first start builds the
+# prefix (a minute at most).  With QUILLET_SCREENSHOTS=DIR the window tests
+# also leave main.png and output.png, both windows as wine shows them, in
+# DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_only=0
@@ -21,23 +27,34 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # Debian's cross compiler (posix thread model) and wine: `wine` brings the
 # wine command, `wine64` the 64-bit loader it starts.
-bash tools/setup.sh --no-recommends g++-mingw-w64-x86-64-posix wine64 wine
+bash tools/setup.sh --no-recommends g++-mingw-w64-x86-64-posix wine64 wine xvfb xauth
+
+echo "== wxWidgets and pugixml for Windows"
+wx_dir=$(bash tools/wxmsw.sh)
+pugixml_dir=$(bash tools/pugixml_msw.sh)
 
 echo "== Windows cross build"
 cmake -S . -B "$windows_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-      -DCMAKE_BUILD_TYPE=Release -DVEXOR_WERROR=ON
+      -DCMAKE_BUILD_TYPE=Release -DVEXOR_WERROR=ON -DwxWidgets_CONFIG_EXECUTABLE="$wx_dir/build/wx-config" \
+      -Dpugixml_DIR="$pugixml_dir"
 cmake --build "$windows_build" -j"$jobs"
 vexor_exe=$PWD/$windows_build/vexor.exe
 uidgen_exe=$PWD/$windows_build/uidgen/uidgen.exe
-for exe in "$vexor_exe" "$uidgen_exe"; do
+quillet_exe=$PWD/$windows_build/quillet/quillet.exe
+# Static: nothing but the system's own DLLs may be imported (the front end
+# adds those of the windows, dialogs and shell).
+system_dlls='kernel32|msvcrt|advapi32|user32|bcrypt|gdi32|comdlg32|comctl32|shell32|shlwapi|ole32|oleaut32'
+system_dlls+='|uxtheme|version|winspool\.drv|winmm|rpcrt4|oleacc|ws2_32|wsock32|imm32|winhttp'
+for exe in "$vexor_exe" "$uidgen_exe" "$quillet_exe"; do
   [ -f "$exe" ] || continue
-  # Static: nothing but the system's own DLLs may be imported.
   if x86_64-w64-mingw32-objdump -p "$exe" | grep 'DLL Name:' |
-       grep -viE 'DLL Name: (kernel32|msvcrt|advapi32|user32|bcrypt)\.dll'; then
+       grep -viE "DLL Name: ($system_dlls)(\.dll)?\$"; then
     echo "$exe needs DLLs that would have to be shipped" >&2
     exit 1
   fi
 done
+# The front end starts the decoder from its own folder.
+cmp "$vexor_exe" "$(dirname "$quillet_exe")/vexor.exe"
 if [ "$build_only" = 1 ]; then exit 0; fi
 
 if [ ! -x "$linux_build/tests/e2e_tests" ]; then
@@ -89,4 +106,23 @@ if [ -f "$uidgen_exe" ] && [ -x "$linux_build/tests/uidgen/uidgen_tests" ]; then
 else
   echo "== uidgen.exe not built here: its run tests are skipped"
 fi
+
+echo "== quillet's tests under wine"
+quillet_tests=$windows_build/tests/quillet
+wine "$quillet_tests/quillet_unit_tests.exe" --gtest_brief=1
+shots=${QUILLET_SCREENSHOTS:-}
+if [ -n "$shots" ]; then
+  mkdir -p "$shots"
+  shots=$(cd "$shots" && pwd)
+  export QUILLET_SCREENSHOTS
+  QUILLET_SCREENSHOTS=$(winepath -w "$shots")
+fi
+# The window tests run alone on their display.  Keys simulated with
+# SendInput do not reach the dialog under wine without a window manager,
+# so the three tests that type are left to the Linux run for now.
+typing='NumericEdit.TypedCharactersAreFilteredByMode:NumericEdit.ArrowKeysStepTheValue'
+typing+=':MainDialog.EscSavesTheFieldsAsTypedAndEnterInAnEditEndsWithoutSaving'
+xvfb-run -a -s "-screen 0 1280x1024x24" wine "$quillet_tests/quillet_gui_tests.exe" --gtest_brief=1 \
+  --gtest_filter="-$typing"
+[ -z "$shots" ] || echo "== Screenshots: $shots/main.png $shots/output.png"
 echo "Windows build passed under wine."

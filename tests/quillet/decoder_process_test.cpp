@@ -6,7 +6,12 @@
 #include <fstream>
 #include <mutex>
 
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
 #include <unistd.h>
+#endif
 
 #include "decoder_process.h"
 #include "output_lines.h"
@@ -66,19 +71,27 @@ TEST_F(DecoderProcess, NamesReachTheDecoderAsSingleArguments) {
   DecoderRequest r;
   r.decoderPath = QUILLET_FAKE_DECODER;
   r.inputName = script("args");
-  r.outputPath = (dir / "out \"x\" -t $(y) `z` \\.xml").string();
+#ifdef _WIN32
+  // Nothing between the quotes is taken apart: no blanks, switches,
+  // variables or command separators.
+  const std::string given = "out \"x\" -t %PATH% & ^z.xml", written = "out x -t %PATH% & ^z.xml";
+#else
+  const std::string given = "out \"x\" -t $(y) `z` \\.xml", written = "out x -t $(y) `z` \\.xml";
+#endif
+  r.outputPath = (dir / given).string();
   r.feet = r.partial = true;
   r.latitude = 1.0;
   r.longitude = -2.0;
   r.radius = 3;
-  const std::vector<std::string> expected{"[" + r.inputName + "]",
-                                          "[" + (dir / "out x -t $(y) `z` \\.xml").string() + "]",
+  auto bracketed = [](std::string text) { return text.insert(0, 1, '[') + ']'; };
+  const std::vector<std::string> expected{bracketed(r.inputName),
+                                          bracketed((dir / written).string()),
                                           "[-f]",
                                           "[-r3]",
                                           "[-n1.000]",
                                           "[-eW2.000]"};
   EXPECT_EQ(run(r), expected);
-  EXPECT_TRUE(fs::exists(dir / "out x -t $(y) `z` \\.xml"));
+  EXPECT_TRUE(fs::exists(dir / written));
 }
 
 TEST_F(DecoderProcess, AMissingDecoderCannotBeStarted) {
@@ -120,7 +133,12 @@ TEST_F(DecoderProcess, ReaderThreadDeliversChunksThenTheEnd) {
     std::unique_lock<std::mutex> lock(mutex);
     ASSERT_TRUE(ended.wait_for(lock, std::chrono::seconds(20), [&] { return done; }));
   }
-  EXPECT_EQ(received, "a\n" + std::string(10000, 'W') + "\nb\n");
+#ifdef _WIN32
+  const std::string eol = "\r\n";  // the stand-in's standard output is in text mode
+#else
+  const std::string eol = "\n";
+#endif
+  EXPECT_TRUE(received == "a" + eol + std::string(10000, 'W') + eol + "b" + eol) << received.size();
 }
 
 }  // namespace

@@ -18,6 +18,16 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+std::string NativeLines(const std::string& text) {
+#ifdef __WINDOWS__
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+#else
+  return text;
+#endif
+}
+
 std::string TextOf(wxWindow* window) {
   if (auto* text = dynamic_cast<wxTextCtrl*>(window)) return std::string(text->wxTextCtrl::GetValue().utf8_str());
   return std::string(window->GetLabel().utf8_str());

@@ -6,14 +6,13 @@
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
+#include <wx/utils.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
-
-#include <unistd.h>
 
 #include "main_dialog.h"
 
@@ -55,23 +54,44 @@ class CTestMainDialog : public CMainDialog {
   }
 };
 
-// A scratch directory per test, used as $XDG_CONFIG_HOME.
+#ifdef __WINDOWS__
+inline const std::string Separator = "\\";
+inline const std::string DecoderName = "vexor.exe";
+#else
+inline const std::string Separator = "/";
+inline const std::string DecoderName = "vexor";
+#endif
+
+// The profile's lines as the platform ends them (CR LF on Windows).
+std::string NativeLines(const std::string& text);
+
+// A scratch directory per test, used as the user's configuration folder
+// ($XDG_CONFIG_HOME; %APPDATA% and %LOCALAPPDATA% on Windows).
 class GuiTest : public testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("quillet_gui_" + std::to_string(getpid()) + "_" +
+          ("quillet_gui_" + std::to_string(wxGetProcessId()) + "_" +
            testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "config");
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    std::filesystem::create_directories(ProfilePath().parent_path());
+    const wxString config = wxString::FromUTF8((dir / "config").string());
+    wxSetEnv("XDG_CONFIG_HOME", config);
+    wxSetEnv("APPDATA", config);
+    wxSetEnv("LOCALAPPDATA", wxString::FromUTF8((dir / "local").string()));
   }
   void TearDown() override {
     Pump(20);
     std::filesystem::remove_all(dir);
   }
 
-  std::filesystem::path ProfilePath() const { return dir / "config" / "quillet_gui_tests.INI"; }
+  std::filesystem::path ProfilePath() const {
+#ifdef __WINDOWS__
+    return dir / "config" / "quillet" / "quillet_gui_tests.INI";
+#else
+    return dir / "config" / "quillet_gui_tests.INI";
+#endif
+  }
 
   std::filesystem::path dir;
 };

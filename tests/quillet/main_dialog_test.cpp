@@ -3,6 +3,7 @@
 #include "gui_test_support.h"
 
 #include <wx/checkbox.h>
+#include <wx/filefn.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
@@ -108,6 +109,34 @@ TEST_F(MainDialog, ProfileIsNamedAfterTheExecutableInTheConfigDirectory) {
   EXPECT_EQ(std::string(CProfile::DefaultPath().utf8_str()), ProfilePath().string());
 }
 
+#ifdef __WINDOWS__
+// A profile an earlier front end left in the Windows folder is copied to
+// %APPDATA% once and shown; the old file is not read again.
+TEST_F(MainDialog, AProfileLeftInTheWindowsFolderIsTakenOverOnce) {
+  const fs::path legacy = fs::path(std::string(wxGetOSDirectory().utf8_str())) / "quillet_gui_tests.INI";
+  WriteFile(legacy, "[Quillet]\r\nFeet=1\r\nInFile=C:\\old\\ap.bgl\r\n");
+  struct RemoveAfterwards {
+    fs::path path;
+    ~RemoveAfterwards() { fs::remove(path); }
+  } removeAfterwards{legacy};
+  fs::remove_all(ProfilePath().parent_path());
+
+  EXPECT_EQ(std::string(CProfile::DefaultPath().utf8_str()), ProfilePath().string());
+  EXPECT_EQ(ReadFile(ProfilePath()), ReadFile(legacy));
+  CTestMainDialog* dialog = Open();
+  EXPECT_TRUE(Ticked(dialog, IDC_FEET));
+  EXPECT_EQ(TextOf(dialog->FindWindow(IDC_INFILE)), "C:\\old\\ap.bgl");
+  Tick(dialog, IDC_FEET, false);
+  Click(dialog, wxID_CANCEL);
+  Close(dialog);
+
+  dialog = Open();
+  EXPECT_FALSE(Ticked(dialog, IDC_FEET));
+  Close(dialog);
+  EXPECT_EQ(ReadFile(legacy), "[Quillet]\r\nFeet=1\r\nInFile=C:\\old\\ap.bgl\r\n");
+}
+#endif
+
 TEST_F(MainDialog, PartialDecodeBoxEnablesTheThreeFields) {
   CTestMainDialog* dialog = Open();
   Tick(dialog, IDC_PARTIAL, true);
@@ -133,7 +162,7 @@ TEST_F(MainDialog, CancelWritesTheProfileAndTheNextStartShowsIt) {
   Close(dialog);
 
   EXPECT_EQ(ReadFile(ProfilePath()),
-            "[Quillet]\n"
+            NativeLines("[Quillet]\n"
             "LatLon=0\n"
             "Miles=0\n"
             "Feet=1\n"
@@ -142,7 +171,7 @@ TEST_F(MainDialog, CancelWritesTheProfileAndTheNextStartShowsIt) {
             "CenterLat=-3.394600e+01\n"
             "CenterLon=1.511770e+02\n"
             "Radius=25\n"
-            "PartialDecode=1\n");
+            "PartialDecode=1\n"));
 
   dialog = Open();
   EXPECT_TRUE(Ticked(dialog, IDC_FEET));
@@ -190,7 +219,7 @@ TEST_F(MainDialog, EscSavesTheFieldsAsTypedAndEnterInAnEditEndsWithoutSaving) {
   Type("500");
   Key(WXK_ESCAPE);  // the field has not limited the typed value yet
   EXPECT_FALSE(dialog->IsShown());
-  EXPECT_NE(ReadFile(ProfilePath()).find("\nRadius=500\n"), std::string::npos);
+  EXPECT_NE(ReadFile(ProfilePath()).find(NativeLines("\nRadius=500\n")), std::string::npos);
   Close(dialog);
 
   dialog = Open();
@@ -217,16 +246,17 @@ TEST_F(MainDialog, BrowseRemembersTheDirectoryAndFillsTheInput) {
   EXPECT_TRUE(dialog->shown[0].style & wxFD_OPEN);
   EXPECT_FALSE(dialog->shown[0].style & wxFD_FILE_MUST_EXIST);
   EXPECT_EQ(TextOf(dialog->FindWindow(IDC_INFILE)), (dir / "scenery" / "ap.bgl").string());
-  EXPECT_EQ(ReadFile(ProfilePath()), "[Paths]\nOpen=" + (dir / "scenery").string() + "/\n");
+  const std::string profile = NativeLines("[Paths]\nOpen=" + (dir / "scenery").string() + Separator + "\n");
+  EXPECT_EQ(ReadFile(ProfilePath()), profile);
 
   // The next browse opens there; cancelling changes nothing.
   dialog->answer.clear();
   static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))->ChangeValue("typed.bgl");
   Click(dialog, IDC_BROWSE);
   ASSERT_EQ(dialog->shown.size(), 2u);
-  EXPECT_EQ(std::string(dialog->shown[1].directory.utf8_str()), (dir / "scenery").string() + "/");
+  EXPECT_EQ(std::string(dialog->shown[1].directory.utf8_str()), (dir / "scenery").string() + Separator);
   EXPECT_EQ(TextOf(dialog->FindWindow(IDC_INFILE)), "typed.bgl");
-  EXPECT_EQ(ReadFile(ProfilePath()), "[Paths]\nOpen=" + (dir / "scenery").string() + "/\n");
+  EXPECT_EQ(ReadFile(ProfilePath()), profile);
   Close(dialog);
 }
 

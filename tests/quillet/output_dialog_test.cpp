@@ -92,8 +92,8 @@ class Go : public GuiTest {
 
 TEST_F(Go, DecoderIsLookedForBesideTheProgram) {
   const fs::path own(std::string(wxStandardPaths::Get().GetExecutablePath().utf8_str()));
-  EXPECT_EQ(std::string(dialog->GetDecoderPath().utf8_str()), (own.parent_path() / "vexor").string());
-  EXPECT_TRUE(fs::exists(own.parent_path() / "vexor"));
+  EXPECT_EQ(std::string(dialog->GetDecoderPath().utf8_str()), (own.parent_path() / DecoderName).string());
+  EXPECT_TRUE(fs::exists(own.parent_path() / DecoderName));
 }
 
 TEST_F(Go, ShowsEachLineOfBothStreamsAndDropsAnUnfinishedLast) {
@@ -110,7 +110,7 @@ TEST_F(Go, ShowsEachLineOfBothStreamsAndDropsAnUnfinishedLast) {
   EXPECT_EQ(dialog->shown[0].wildcard, "XML Files (*.xml)|*.xml|All files (*.*)|*.*");
   EXPECT_TRUE(dialog->shown[0].style & wxFD_SAVE);
   EXPECT_TRUE(dialog->shown[0].style & wxFD_OVERWRITE_PROMPT);
-  EXPECT_EQ(ReadFile(ProfilePath()), "[Paths]\nSave=" + (dir / "out").string() + "/\n");
+  EXPECT_EQ(ReadFile(ProfilePath()), NativeLines("[Paths]\nSave=" + (dir / "out").string() + Separator + "\n"));
 }
 
 TEST_F(Go, WideLinesWidenTheListAndNarrowOnesNeverShrinkIt) {
@@ -167,12 +167,19 @@ TEST_F(Go, LinesAppearWhileTheDecoderRuns) {
 }
 
 TEST_F(Go, ADecoderThatCannotStartSaysSoInOneLine) {
-  dialog->SetDecoderPath(wxString::FromUTF8((dir / "missing" / "vexor").string()));
+  const std::string missing = (dir / "missing" / DecoderName).string();
+  dialog->SetDecoderPath(wxString::FromUTF8(missing));
   dialog->answer = wxString::FromUTF8((dir / "out" / "ap.xml").string());
   const std::vector<std::string> lines = RunToEnd();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "Cannot start the decoder \"" + (dir / "missing" / "vexor").string() +
-                          "\": No such file or directory");
+#ifdef __WINDOWS__
+  // The system's own words for the missing path follow.
+  const std::string start = "Cannot start the decoder \"" + missing + "\": ";
+  EXPECT_EQ(lines[0].substr(0, start.size()), start);
+  EXPECT_GT(lines[0].size(), start.size() + 3);
+#else
+  EXPECT_EQ(lines[0], "Cannot start the decoder \"" + missing + "\": No such file or directory");
+#endif
 }
 
 TEST_F(Go, CancellingTheSaveDialogStartsNothing) {
@@ -192,13 +199,37 @@ TEST_F(Go, CancellingTheSaveDialogStartsNothing) {
 }
 
 #ifdef QUILLET_REAL_DECODER
-// The real decoder on the demo file: its console lines reach the list.
+// The real decoder on the demo file: its console lines reach the list and
+// the XML is written where the save dialog said.
 TEST_F(Go, RunsTheRealDecoder) {
   dialog->SetDecoderPath(QUILLET_REAL_DECODER);
   static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))->ChangeValue(QUILLET_DEMO_BGL);
-  dialog->answer = wxString::FromUTF8((dir / "out" / "demo.xml").string());
+  const std::string xml = (dir / "out" / "demo.xml").string();
+  dialog->answer = wxString::FromUTF8(xml);
   const std::vector<std::string> lines = RunToEnd();
-  EXPECT_FALSE(lines.empty());
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 2], "Done!");
+  EXPECT_EQ(lines.back(), "Output saved as " + xml);
+  // The same bytes as the decoder writes when started directly, but for
+  // the header's date line.
+  DecoderRequest direct;
+  direct.decoderPath = QUILLET_REAL_DECODER;
+  direct.inputName = QUILLET_DEMO_BGL;
+  direct.outputPath = (dir / "out" / "direct.xml").string();
+  CDecoderProcess process;
+  std::string error;
+  ASSERT_TRUE(process.SpawnWithPipe(direct, error)) << error;
+  char buffer[4096];
+  while (process.Read(buffer, sizeof buffer) > 0) {
+  }
+  process.Close();
+  auto masked = [](std::string text) {
+    const size_t line = text.find("\r\n"), next = text.find("\r\n", line + 2);
+    return next == std::string::npos ? text : text.erase(line, next - line);
+  };
+  const std::string written = ReadFile(xml);
+  EXPECT_GT(written.size(), 1000u);
+  EXPECT_TRUE(masked(written) == masked(ReadFile(direct.outputPath)));
 }
 #endif
 

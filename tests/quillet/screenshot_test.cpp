@@ -1,11 +1,14 @@
 // Pictures of the windows for a look by eye: with QUILLET_SCREENSHOTS set
 // to a directory, the tests write main.png, output.png and (with the real
-// decoder) map.png and map_all.png there. The screen
-// is read with xwd, xwdtopnm and pnmtopng (Debian x11-apps and netpbm), since a
-// screen device context may miss what GTK has just drawn.
+// decoder) map.png and map_all.png there. On X the screen is read with
+// xwd, xwdtopnm and pnmtopng (Debian x11-apps and netpbm), since a screen
+// device context may miss what GTK has just drawn; on Windows the window's
+// own device context holds what it has painted.
 #include "gui_test_support.h"
 
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 
@@ -17,6 +20,20 @@
 
 namespace {
 
+#ifdef __WXMSW__
+void Snap(wxWindow* window, const std::filesystem::path& png) {
+  window->Refresh();
+  window->Update();
+  Pump(300);
+  const wxSize size = window->GetSize();
+  wxBitmap bitmap(size.x, size.y, 24);
+  wxMemoryDC memory(bitmap);
+  wxWindowDC painted(window);
+  ASSERT_TRUE(memory.Blit(0, 0, size.x, size.y, &painted, 0, 0));
+  memory.SelectObject(wxNullBitmap);
+  ASSERT_TRUE(bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG));
+}
+#else
 void Snap(wxWindow* window, const std::filesystem::path& png) {
   const std::filesystem::path whole = png.parent_path() / "screen.png";
   const std::string command = "xwd -root | xwdtopnm 2>/dev/null | pnmtopng > '" + whole.string() + "'";
@@ -26,6 +43,7 @@ void Snap(wxWindow* window, const std::filesystem::path& png) {
   screen.GetSubImage(window->GetScreenRect()).SaveFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG);
   std::filesystem::remove(whole);
 }
+#endif
 
 // Takes the picture once the output has ended and the window has painted.
 class CSnapOutput : public wxTimer {

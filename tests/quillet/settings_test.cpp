@@ -22,6 +22,34 @@ TEST(ProfileFile, LivesInTheUserConfigurationDirectory) {
   EXPECT_EQ(profile_directory(nullptr, nullptr), "");
 }
 
+TEST(ProfileFile, LivesInTheApplicationDataFolderOnWindows) {
+  EXPECT_EQ(windows_profile_path("C:\\Users\\ann\\AppData\\Roaming", "C:\\Windows", "quillet.INI"),
+            "C:\\Users\\ann\\AppData\\Roaming\\quillet\\quillet.INI");
+  EXPECT_EQ(windows_profile_path("D:\\profiles\\ann\\", "C:\\Windows", "quillet.INI"),
+            "D:\\profiles\\ann\\quillet\\quillet.INI");
+  // No application data folder: the Windows folder, as before.
+  EXPECT_EQ(windows_profile_path("", "C:\\Windows", "quillet.INI"), "C:\\Windows\\quillet.INI");
+}
+
+TEST(ProfileFile, EarlierFrontEndsLeftItInTheWindowsFolderOrItsVirtualStore) {
+  struct Case {
+    const char* windowsDir;
+    const char* localAppData;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"C:\\Windows", "C:\\Users\\ann\\AppData\\Local",
+       {"C:\\Users\\ann\\AppData\\Local\\VirtualStore\\Windows\\quillet.INI", "C:\\Windows\\quillet.INI"}},
+      {"C:\\WINNT\\", "C:\\Local\\",
+       {"C:\\Local\\VirtualStore\\WINNT\\quillet.INI", "C:\\WINNT\\quillet.INI"}},
+      {"C:\\Windows", "", {"C:\\Windows\\quillet.INI"}},
+      {"\\\\server\\win", "C:\\Local", {"\\\\server\\win\\quillet.INI"}},
+      {"", "C:\\Local", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(legacy_profile_paths(c.windowsDir, c.localAppData, "quillet.INI"), c.expected) << c.windowsDir;
+}
+
 TEST(ProfileInt, ReadsLikeTheProfileFunctions) {
   struct Case {
     const char* text;  // nullptr: key missing
