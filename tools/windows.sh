@@ -12,8 +12,8 @@
 # per machine, then reused).  Wine
 # gets a prefix of its own in build/wine-prefix; its first start builds the
 # prefix (a minute at most).  With QUILLET_SCREENSHOTS=DIR the window tests
-# also leave main.png and output.png, both windows as wine shows them, in
-# DIR.
+# also leave main.png, output.png and map.png (the demo's map), the windows
+# as wine shows them, in DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_only=0
@@ -110,6 +110,7 @@ fi
 echo "== quillet's tests under wine"
 quillet_tests=$windows_build/tests/quillet
 wine "$quillet_tests/quillet_unit_tests.exe" --gtest_brief=1
+wine "$quillet_tests/quillet_map_tests.exe" --gtest_brief=1
 shots=${QUILLET_SCREENSHOTS:-}
 if [ -n "$shots" ]; then
   mkdir -p "$shots"
@@ -124,5 +125,5 @@ typing='NumericEdit.TypedCharactersAreFilteredByMode:NumericEdit.ArrowKeysStepTh
 typing+=':MainDialog.EscSavesTheFieldsAsTypedAndEnterInAnEditEndsWithoutSaving'
 xvfb-run -a -s "-screen 0 1280x1024x24" wine "$quillet_tests/quillet_gui_tests.exe" --gtest_brief=1 \
   --gtest_filter="-$typing"
-[ -z "$shots" ] || echo "== Screenshots: $shots/main.png $shots/output.png"
+[ -z "$shots" ] || echo "== Screenshots: $shots/main.png $shots/output.png $shots/map.png $shots/map_all.png"
 echo "Windows build passed under wine."

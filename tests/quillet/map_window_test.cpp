@@ -93,7 +93,7 @@ TEST_F(MapTest, DemoMapZoomsAndSaves) {
   // decoders run elsewhere on the machine cannot stop it.
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const std::string savedRuntime = runtime ? runtime : "";
-  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  wxSetEnv("XDG_RUNTIME_DIR", wxString::FromUTF8(dir.string()));
   static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))->ChangeValue(QUILLET_DEMO_BGL);
   dialog->answer = wxString::FromUTF8((dir / "demo.xml").string());
   double fitScale = 0, airportScale = 0, zoomedScale = 0;
@@ -125,8 +125,8 @@ TEST_F(MapTest, DemoMapZoomsAndSaves) {
     EXPECT_TRUE(window->SaveSvg(wxString::FromUTF8((dir / "map.svg").string())));
     EXPECT_TRUE(window->SavePng(wxString::FromUTF8((dir / "map.png").string())));
   });
-  if (runtime) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-  else unsetenv("XDG_RUNTIME_DIR");
+  if (runtime) wxSetEnv("XDG_RUNTIME_DIR", wxString::FromUTF8(savedRuntime));
+  else wxUnsetEnv("XDG_RUNTIME_DIR");
   ASSERT_TRUE(opened) << lines;
   EXPECT_EQ(airportName, "KHPF  Harbor Point Field");
   EXPECT_GT(airportScale, fitScale * 10);  // the whole document spans the boundary's 60 km
