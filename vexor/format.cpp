@@ -11,6 +11,11 @@ namespace {
 constexpr std::uint64_t kPowersOf10[] = {1,         10,         100,         1000,         10000,
                                          100000,    1000000,    10000000,    100000000,    1000000000};
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The common case without to_chars' general machinery: a finite value
 // whose rounded result, value x 10^precision, fits 63 bits, with at most
 // nine decimals.  The double is m x 2^e exactly, so m x 10^precision is
@@ -40,13 +45,24 @@ bool write_fixed_exact(char*& out, double value, int precision) {
     if (rest > half || (rest == half && (rounded & 1))) ++rounded;
   }
   if (std::signbit(value)) *out++ = '-';
+  // The digits are made from the right, two at a time.
   char digits[24];
-  int n = 0;
-  for (; rounded != 0; rounded /= 10) digits[n++] = static_cast<char>('0' + rounded % 10);
-  while (n <= precision) digits[n++] = '0';  // a digit before the point
-  while (n > precision) *out++ = digits[--n];
-  if (precision > 0) *out++ = '.';
-  while (n > 0) *out++ = digits[--n];
+  char* const digits_end = digits + sizeof digits;
+  char* first = digits_end;
+  for (; rounded >= 10; rounded /= 100) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * (rounded % 100), 2);
+  }
+  if (rounded != 0) *--first = static_cast<char>('0' + rounded);
+  while (digits_end - first <= precision) *--first = '0';  // a digit before the point
+  std::size_t whole = static_cast<std::size_t>(digits_end - first - precision);
+  std::memcpy(out, first, whole);
+  out += whole;
+  if (precision > 0) {
+    *out++ = '.';
+    std::memcpy(out, first + whole, static_cast<std::size_t>(precision));
+    out += precision;
+  }
   return true;
 }
 

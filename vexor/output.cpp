@@ -64,24 +64,23 @@ constexpr LiteralStops kLiteralStops;
 
 }  // namespace
 
+// The run up to the next stop is found by a scan that only reads, then
+// copied whole, which costs less than testing room and LF byte by byte;
+// an LF is written as CR LF on its own.
 const char* Output::put_literal(const char* fmt) {
   for (;;) {
-    if (kBufferSize - used_ < 2) flush();
-    char* out = buffer_ + used_;
-    char* const stop = buffer_ + kBufferSize - 1;
-    while (out < stop) {
-      char c = *fmt;
-      if (kLiteralStops.stop[static_cast<unsigned char>(c)]) {
-        if (c != '\n') {
-          used_ = static_cast<std::size_t>(out - buffer_);
-          return fmt;
-        }
-        *out++ = '\r';
-      }
-      *out++ = c;
-      ++fmt;
+    const char* end = fmt;
+    while (!kLiteralStops.stop[static_cast<unsigned char>(*end)]) ++end;
+    std::size_t n = static_cast<std::size_t>(end - fmt);
+    if (n <= kBufferSize - used_) {
+      std::memcpy(buffer_ + used_, fmt, n);
+      used_ += n;
+    } else {
+      put(fmt, n);
     }
-    used_ = static_cast<std::size_t>(out - buffer_);
+    if (*end != '\n') return end;
+    put_char('\n');
+    fmt = end + 1;
   }
 }
 

@@ -171,7 +171,8 @@ TEST(Format, WritersAlone) {
   EXPECT_EQ(std::string(text, write_unsigned(text, 0, 10, 0, false)), "");
 }
 
-// The writer turns every LF into CR LF, also across its buffer's end.
+// The writer turns every LF into CR LF, also across its buffer's end and
+// in a literal run longer than its buffer.
 TEST(Format, OutputWritesCrLf) {
   std::string path = ::testing::TempDir() + "format_test_output.txt";
   std::string want;
@@ -184,6 +185,13 @@ TEST(Format, OutputWritesCrLf) {
       out.put_char('\n');
       want += "\r\n";
     }
+    // A literal run longer than the whole buffer, stopped by a '%'.
+    std::string literal(40000, 'x');
+    literal[100] = literal[16383] = literal[39999] = '\n';
+    literal += "%d";
+    const char* stop = out.put_literal(literal.c_str());
+    EXPECT_STREQ(stop, "%d");
+    for (std::size_t i = 0; i + 2 < literal.size(); ++i) want += literal[i] == '\n' ? "\r\n" : "x";
     out.put("end\n");
     want += "end\r\n";
     ASSERT_EQ(out.close(), 0);
