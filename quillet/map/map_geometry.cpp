@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace map {
 
@@ -152,7 +153,9 @@ std::string opposite_runway_number(const std::string& number, const std::string&
     const int n = std::stoi(number);
     if (n >= 1 && n <= 36) {
       const int other = (n + 17) % 36 + 1;
-      opposite = (other < 10 ? "0" : "") + std::to_string(other);
+      char digits[3];
+      std::snprintf(digits, sizeof digits, "%02d", other);
+      opposite = digits;
     }
   }
   const auto* direction = std::find(std::begin(Directions), std::end(Directions), number);

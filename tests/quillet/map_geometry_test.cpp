@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "map_geometry.h"
 
@@ -101,8 +102,8 @@ TEST(MapRunway, CornersFollowHeading) {
   EXPECT_NEAR(corners[1].x, 101, Metre);
   EXPECT_NEAR(corners[1].y, 201, Metre);
   const auto ends = runway_ends({0, 0}, 160, 3000);
-  EXPECT_NEAR(ends[0].y, 1500 * std::cos(20 * M_PI / 180), Metre);  // runway 16 starts in the north
-  EXPECT_NEAR(ends[1].x, 1500 * std::sin(20 * M_PI / 180), Metre);
+  EXPECT_NEAR(ends[0].y, 1500 * std::cos(20 * std::numbers::pi / 180), Metre);  // runway 16 starts in the north
+  EXPECT_NEAR(ends[1].x, 1500 * std::sin(20 * std::numbers::pi / 180), Metre);
 }
 
 TEST(MapRunway, NumbersAtBothEnds) {

@@ -11,6 +11,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 
@@ -92,6 +93,9 @@ TEST_F(GuiTest, Screenshots) {
 }  // namespace
 
 #ifdef QUILLET_REAL_DECODER
+#define QUILLET_WIDE_TEXT(text) L##text
+#define QUILLET_WIDE(text) QUILLET_WIDE_TEXT(text)
+
 // The demo decoded by the real decoder and its map, fitted to Harbor Point
 // Field.
 TEST_F(GuiTest, MapScreenshot) {
@@ -101,9 +105,14 @@ TEST_F(GuiTest, MapScreenshot) {
   const std::filesystem::path out(target);
   std::filesystem::create_directories(out);
   const std::filesystem::path xml = dir / "demo.xml";
-  const std::string command = "XDG_RUNTIME_DIR='" + dir.string() + "' '" QUILLET_REAL_DECODER "' '" QUILLET_DEMO_BGL +
-                              std::string("' '") + xml.string() + "' >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  // The decoder's mapping lock goes to a folder of this test's own.
+  wxExecuteEnv env;
+  wxGetEnvMap(&env.env);
+  env.env["XDG_RUNTIME_DIR"] = wxString::FromUTF8(dir.string());
+  const std::wstring xmlName = wxString::FromUTF8(xml.string()).ToStdWstring();
+  const wchar_t* const argv[] = {QUILLET_WIDE(QUILLET_REAL_DECODER), QUILLET_WIDE(QUILLET_DEMO_BGL),
+                                 xmlName.c_str(), nullptr};
+  ASSERT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_HIDE_CONSOLE, nullptr, &env), 0) << xml.string();
   CMapWindow map(nullptr, wxString::FromUTF8(xml.string()));
   map.SetSize(1000, 760);
   map.Show();
