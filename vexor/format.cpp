@@ -125,7 +125,7 @@ namespace {
 enum class Length { kNone, kChar, kShort, kLong, kLongLong, kMax, kSize, kPtrdiff, kLongDouble };
 
 // One conversion of a format: %[flags][width][.precision][length]conversion.
-struct Spec {
+struct Conversion {
   bool left = false, plus = false, space = false, alternate = false, zero = false;
   int width = 0;
   int precision = -1;  // -1: none given
@@ -145,7 +145,7 @@ void put_padding(TextSink& sink, char c, int count) {
 
 // prefix (sign, "0x") and body padded to the width as printf pads them:
 // spaces before, zeros between prefix and body, or spaces after.
-void put_padded(TextSink& sink, const Spec& s, const char* prefix, std::size_t prefix_length, const char* body,
+void put_padded(TextSink& sink, const Conversion& s, const char* prefix, std::size_t prefix_length, const char* body,
                 std::size_t body_length, bool zero_pad) {
   if (s.width == 0) {
     if (prefix_length) sink.put(prefix, prefix_length);
@@ -161,7 +161,7 @@ void put_padded(TextSink& sink, const Spec& s, const char* prefix, std::size_t p
   if (s.left) put_padding(sink, ' ', fill);
 }
 
-void put_integer(TextSink& sink, const Spec& s, bool negative, unsigned long long magnitude) {
+void put_integer(TextSink& sink, const Conversion& s, bool negative, unsigned long long magnitude) {
   unsigned base = 10;
   if (s.conversion == 'o') base = 8;
   if (s.conversion == 'x' || s.conversion == 'X') base = 16;
@@ -184,7 +184,7 @@ void put_integer(TextSink& sink, const Spec& s, bool negative, unsigned long lon
   put_padded(sink, s, prefix, prefix_length, body, body_length, s.zero && !s.left && s.precision < 0);
 }
 
-void put_fixed(TextSink& sink, const Spec& s, double value) {
+void put_fixed(TextSink& sink, const Conversion& s, double value) {
   char text[kNumberTextMax + 1];
   char* end = write_fixed(text, value, s.precision < 0 ? 6 : s.precision);
   bool finite = std::isfinite(value);
@@ -202,7 +202,7 @@ void put_fixed(TextSink& sink, const Spec& s, double value) {
              s.zero && !s.left && finite);
 }
 
-void put_text(TextSink& sink, const Spec& s, const char* text) {
+void put_text(TextSink& sink, const Conversion& s, const char* text) {
   if (!text) text = s.precision < 0 || s.precision >= 6 ? "(null)" : "";
   std::size_t length;
   if (s.precision < 0) {
@@ -218,7 +218,7 @@ void put_text(TextSink& sink, const Spec& s, const char* text) {
 
 // The conversion rebuilt as a format of its own, with width and precision
 // as numbers, for snprintf.
-std::string spec_format(const Spec& s) {
+std::string conversion_format(const Conversion& s) {
   std::string f = "%";
   if (s.left) f += '-';
   if (s.plus) f += '+';
@@ -238,8 +238,8 @@ std::string spec_format(const Spec& s) {
 
 // snprintf of one value with the rebuilt conversion, however long.
 template <typename T>
-void put_by_snprintf(TextSink& sink, const Spec& s, T value) {
-  std::string f = spec_format(s);
+void put_by_snprintf(TextSink& sink, const Conversion& s, T value) {
+  std::string f = conversion_format(s);
   char local[512];
   int n = std::snprintf(local, sizeof local, f.c_str(), value);
   if (n < 0) return;
@@ -255,7 +255,7 @@ void put_by_snprintf(TextSink& sink, const Spec& s, T value) {
 // Reads the flags, width, precision and length of the conversion that
 // starts after a '%'; returns the position of its conversion character.
 // A '*' takes its number from the arguments.
-const char* parse_spec(const char* p, Spec& s, va_list& args) {
+const char* parse_conversion(const char* p, Conversion& s, va_list& args) {
   for (;; ++p) {
     if (*p == '-') s.left = true;
     else if (*p == '+') s.plus = true;
@@ -326,7 +326,7 @@ unsigned long long unsigned_arg(Length length, va_list& args) {
 }
 
 // Writes one conversion, taking its value from args.
-void put_conversion(TextSink& sink, Spec& s, va_list& args) {
+void put_conversion(TextSink& sink, Conversion& s, va_list& args) {
   bool wide_precision = s.precision > kMaxFixedPrecision;
   switch (s.conversion) {
     case '%':
@@ -395,8 +395,8 @@ void vformat_to(TextSink& sink, const char* fmt, va_list args) {
       p += 2;
       continue;
     }
-    Spec s;
-    p = parse_spec(p + 1, s, rest);
+    Conversion s;
+    p = parse_conversion(p + 1, s, rest);
     if (!*p) break;
     put_conversion(sink, s, rest);
     ++p;
