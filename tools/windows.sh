@@ -118,17 +118,8 @@ if [ -n "$shots" ]; then
   export QUILLET_SCREENSHOTS
   QUILLET_SCREENSHOTS=$(winepath -w "$shots")
 fi
-# The window tests run alone on their display.  Keys simulated with
-# SendInput do not reach the dialog under wine without a window manager,
-# so the three tests that type are left to the Linux run for now.
-typing='NumericEdit.TypedCharactersAreFilteredByMode:NumericEdit.ArrowKeysStepTheValue'
-typing+=':MainDialog.EscSavesTheFieldsAsTypedAndEnterInAnEditEndsWithoutSaving'
-# The map window's own tests do not end under wine yet (the window stays
-# black once opened from the output window); the map's window-free tests
-# and its screenshot run here, the window tests on Linux.
-typing+=':MapTest.*'
-# A window test that waits for ever must not hold the run: 15 minutes at most.
-timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" wine "$quillet_tests/quillet_gui_tests.exe" --gtest_brief=1 \
-  --gtest_filter="-$typing"
+# The window tests run alone on their display.  A window test that waits
+# for ever must not hold the run: 15 minutes at most.
+timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" wine "$quillet_tests/quillet_gui_tests.exe" --gtest_brief=1
 [ -z "$shots" ] || echo "== Screenshots: $shots/main.png $shots/output.png $shots/map.png $shots/map_all.png"
 echo "Windows build passed under wine."

@@ -22,16 +22,22 @@ T* FindShown() {
   return nullptr;
 }
 
-// Runs `step` every few milliseconds until it returns true.
+// Runs `step` every few milliseconds until it returns true.  A step that
+// pumps events is not entered again from inside itself.
 class CEach : public wxTimer {
  public:
   explicit CEach(std::function<bool()> step) : m_step(std::move(step)) { Start(20); }
   void Notify() override {
-    if (m_step()) Stop();
+    if (m_busy) return;
+    m_busy = true;
+    const bool done = m_step();
+    m_busy = false;
+    if (done) Stop();
   }
 
  private:
   std::function<bool()> m_step;
+  bool m_busy = false;
 };
 
 class MapTest : public GuiTest {
@@ -48,6 +54,9 @@ class MapTest : public GuiTest {
 
   // Presses "Go!", and once the output has ended notes whether "Map" is
   // enabled, presses it when it is and runs `onMap` in the map window.
+  // The output window is closed only once the map window is gone: on
+  // Windows a modal loop that is ending still runs the timers, and the
+  // output window's loop cannot be ended from inside the map's.
   bool RunAndOpenMap(const std::function<void(CMapWindow*)>& onMap) {
     bool ended = false, mapEnabled = false, mapDone = false;
     CEach output([&] {
@@ -70,7 +79,10 @@ class MapTest : public GuiTest {
       if (!window) return false;
       Pump(100);
       onMap(window);
-      mapDone = true;
+      window->Bind(wxEVT_DESTROY, [&mapDone, window](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == window) mapDone = true;
+        event.Skip();
+      });
       window->EndModal(wxID_CANCEL);
       return true;
     });
