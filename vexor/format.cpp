@@ -113,20 +113,16 @@ char* write_decimal(char* out, long long value) {
   return write_unsigned(out, magnitude, 10, 1, false);
 }
 
-const char* TextSink::put_literal(const char* fmt) {
-  const char* p = fmt;
-  while (*p && *p != '%') ++p;
-  if (p != fmt) put(fmt, static_cast<std::size_t>(p - fmt));
-  return p;
-}
-
 namespace {
 
 enum class Length { kNone, kChar, kShort, kLong, kLongLong, kMax, kSize, kPtrdiff, kLongDouble };
 
 // One conversion of a format: %[flags][width][.precision][length]conversion.
+// A '*' width or precision is taken from the arguments when the
+// conversion is written.
 struct Conversion {
   bool left = false, plus = false, space = false, alternate = false, zero = false;
+  bool width_from_args = false, precision_from_args = false;
   int width = 0;
   int precision = -1;  // -1: none given
   Length length = Length::kNone;
@@ -138,26 +134,26 @@ void put_padding(TextSink& sink, char c, int count) {
   std::memset(block, c, sizeof block);
   while (count > 0) {
     int n = count < 64 ? count : 64;
-    sink.put(block, static_cast<std::size_t>(n));
+    sink.put_plain(block, static_cast<std::size_t>(n));
     count -= n;
   }
 }
 
-// prefix (sign, "0x") and body padded to the width as printf pads them:
-// spaces before, zeros between prefix and body, or spaces after.
-void put_padded(TextSink& sink, const Conversion& s, const char* prefix, std::size_t prefix_length, const char* body,
-                std::size_t body_length, bool zero_pad) {
-  if (s.width == 0) {
-    if (prefix_length) sink.put(prefix, prefix_length);
-    sink.put(body, body_length);
-    return;
-  }
-  std::size_t total = prefix_length + body_length;
-  int fill = s.width > 0 && static_cast<std::size_t>(s.width) > total ? s.width - static_cast<int>(total) : 0;
+// text is a prefix (sign, "0x") of prefix_length bytes and then the body;
+// it is padded to the width as printf pads: spaces before, zeros between
+// prefix and body, or spaces after.  A plain text holds no LF.
+void put_padded(TextSink& sink, const Conversion& s, const char* text, std::size_t prefix_length,
+                std::size_t length, bool zero_pad, bool plain) {
+  auto put = [&](const char* p, std::size_t n) {
+    if (plain) sink.put_plain(p, n);
+    else sink.put(p, n);
+  };
+  int fill = s.width > 0 && static_cast<std::size_t>(s.width) > length ? s.width - static_cast<int>(length) : 0;
+  if (fill == 0) return put(text, length);
   if (!s.left && !zero_pad) put_padding(sink, ' ', fill);
-  sink.put(prefix, prefix_length);
+  put(text, prefix_length);
   if (!s.left && zero_pad) put_padding(sink, '0', fill);
-  sink.put(body, body_length);
+  put(text + prefix_length, length - prefix_length);
   if (s.left) put_padding(sink, ' ', fill);
 }
 
@@ -165,41 +161,39 @@ void put_integer(TextSink& sink, const Conversion& s, bool negative, unsigned lo
   unsigned base = 10;
   if (s.conversion == 'o') base = 8;
   if (s.conversion == 'x' || s.conversion == 'X') base = 16;
-  char body[kNumberTextMax];
+  // The digits go after room for the longest prefix, which is then
+  // written right before them.
+  char text[2 + kNumberTextMax];
+  char* const body = text + 2;
   char* end = write_unsigned(body, magnitude, base, s.precision < 0 ? 1 : s.precision, s.conversion == 'X');
-  std::size_t body_length = static_cast<std::size_t>(end - body);
-  char prefix[2];
-  std::size_t prefix_length = 0;
+  char* first = body;
   bool is_signed = s.conversion == 'd' || s.conversion == 'i';
-  if (is_signed && negative) prefix[prefix_length++] = '-';
-  else if (is_signed && s.plus) prefix[prefix_length++] = '+';
-  else if (is_signed && s.space) prefix[prefix_length++] = ' ';
+  if (is_signed && negative) *--first = '-';
+  else if (is_signed && s.plus) *--first = '+';
+  else if (is_signed && s.space) *--first = ' ';
   if (s.alternate && base == 16 && magnitude != 0) {
-    prefix[prefix_length++] = '0';
-    prefix[prefix_length++] = s.conversion;
+    *--first = s.conversion;
+    *--first = '0';
   }
-  if (s.alternate && base == 8 && (body_length == 0 || body[0] != '0')) {
-    prefix[prefix_length++] = '0';
-  }
-  put_padded(sink, s, prefix, prefix_length, body, body_length, s.zero && !s.left && s.precision < 0);
+  if (s.alternate && base == 8 && (end == body || body[0] != '0')) *--first = '0';
+  put_padded(sink, s, first, static_cast<std::size_t>(body - first), static_cast<std::size_t>(end - first),
+             s.zero && !s.left && s.precision < 0, true);
 }
 
 void put_fixed(TextSink& sink, const Conversion& s, double value) {
-  char text[kNumberTextMax + 1];
-  char* end = write_fixed(text, value, s.precision < 0 ? 6 : s.precision);
+  char text[1 + kNumberTextMax + 1];
+  char* const body = text + 1;
+  char* end = write_fixed(body, value, s.precision < 0 ? 6 : s.precision);
   bool finite = std::isfinite(value);
   if (finite && s.alternate && s.precision == 0) *end++ = '.';
   if (s.conversion == 'F')
-    for (char* p = text; p != end; ++p)
+    for (char* p = body; p != end; ++p)
       if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
-  const char* body = text;
-  char prefix[1];
-  std::size_t prefix_length = 0;
-  if (*body == '-') prefix[prefix_length++] = *body++;
-  else if (s.plus) prefix[prefix_length++] = '+';
-  else if (s.space) prefix[prefix_length++] = ' ';
-  put_padded(sink, s, prefix, prefix_length, body, static_cast<std::size_t>(end - body),
-             s.zero && !s.left && finite);
+  char* first = body;
+  if (*body != '-' && s.plus) *--first = '+';
+  else if (*body != '-' && s.space) *--first = ' ';
+  std::size_t prefix_length = *first == '-' || first != body ? 1 : 0;
+  put_padded(sink, s, first, prefix_length, static_cast<std::size_t>(end - first), s.zero && !s.left && finite, true);
 }
 
 void put_text(TextSink& sink, const Conversion& s, const char* text) {
@@ -213,7 +207,7 @@ void put_text(TextSink& sink, const Conversion& s, const char* text) {
     length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text)
                  : static_cast<std::size_t>(s.precision);
   }
-  put_padded(sink, s, "", 0, text, length, false);
+  put_padded(sink, s, text, 0, length, false, false);
 }
 
 // The conversion rebuilt as a format of its own, with width and precision
@@ -254,8 +248,7 @@ void put_by_snprintf(TextSink& sink, const Conversion& s, T value) {
 
 // Reads the flags, width, precision and length of the conversion that
 // starts after a '%'; returns the position of its conversion character.
-// A '*' takes its number from the arguments.
-const char* parse_conversion(const char* p, Conversion& s, va_list& args) {
+const char* parse_conversion(const char* p, Conversion& s) {
   for (;; ++p) {
     if (*p == '-') s.left = true;
     else if (*p == '+') s.plus = true;
@@ -265,12 +258,7 @@ const char* parse_conversion(const char* p, Conversion& s, va_list& args) {
     else break;
   }
   if (*p == '*') {
-    int w = va_arg(args, int);
-    if (w < 0) {
-      s.left = true;
-      w = w == -2147483647 - 1 ? 2147483647 : -w;
-    }
-    s.width = w;
+    s.width_from_args = true;
     ++p;
   } else {
     while (*p >= '0' && *p <= '9' && s.width < 100000000) s.width = s.width * 10 + (*p++ - '0');
@@ -279,8 +267,7 @@ const char* parse_conversion(const char* p, Conversion& s, va_list& args) {
     ++p;
     s.precision = 0;
     if (*p == '*') {
-      int v = va_arg(args, int);
-      s.precision = v < 0 ? -1 : v;
+      s.precision_from_args = true;
       ++p;
     } else {
       while (*p >= '0' && *p <= '9' && s.precision < 100000000) s.precision = s.precision * 10 + (*p++ - '0');
@@ -297,6 +284,23 @@ const char* parse_conversion(const char* p, Conversion& s, va_list& args) {
   }
   s.conversion = *p;
   return p;
+}
+
+// A '*' width or precision from the arguments, as printf reads them: a
+// negative width is a left-justified one, a negative precision none.
+void take_star_arguments(Conversion& s, va_list& args) {
+  if (s.width_from_args) {
+    int w = va_arg(args, int);
+    if (w < 0) {
+      s.left = true;
+      w = w == -2147483647 - 1 ? 2147483647 : -w;
+    }
+    s.width = w;
+  }
+  if (s.precision_from_args) {
+    int v = va_arg(args, int);
+    s.precision = v < 0 ? -1 : v;
+  }
 }
 
 long long signed_arg(Length length, va_list& args) {
@@ -330,7 +334,7 @@ void put_conversion(TextSink& sink, Conversion& s, va_list& args) {
   bool wide_precision = s.precision > kMaxFixedPrecision;
   switch (s.conversion) {
     case '%':
-      sink.put("%", 1);
+      sink.put_plain("%", 1);
       return;
     case 'd':
     case 'i': {
@@ -352,7 +356,7 @@ void put_conversion(TextSink& sink, Conversion& s, va_list& args) {
     }
     case 'c': {
       char c = static_cast<char>(va_arg(args, int));
-      return put_padded(sink, s, "", 0, &c, 1, false);
+      return put_padded(sink, s, &c, 0, 1, false, false);
     }
     case 's':
       return put_text(sink, s, va_arg(args, const char*));
@@ -379,27 +383,117 @@ void put_conversion(TextSink& sink, Conversion& s, va_list& args) {
   }
 }
 
-}  // namespace
+// A format cut into what is written in turn: runs of its own text (its
+// LFs already written as the sink ends lines), a plain "%s", and other
+// conversions.
+struct Piece {
+  enum class Kind : std::uint8_t { kText, kString, kConversion };
+  Kind kind;
+  std::uint32_t offset = 0, length = 0;  // kText: the run within `lines`
+  Conversion conversion;                  // kConversion
+};
 
-void vformat_to(TextSink& sink, const char* fmt, va_list args) {
-  va_list rest;
-  va_copy(rest, args);
-  const char* p = fmt;
+struct ParsedFormat {
+  std::string text;   // the format itself, to check a hit
+  bool crlf = false;  // its LFs are CR LF in `lines`
+  std::string lines;  // its text runs one after the other
+  std::vector<Piece> pieces;
+};
+
+void add_text(ParsedFormat& parsed, const char* run, const char* end) {
+  std::size_t offset = parsed.lines.size();
+  for (; run != end; ++run) {
+    if (*run == '\n' && parsed.crlf) parsed.lines += '\r';
+    parsed.lines += *run;
+  }
+  std::uint32_t length = static_cast<std::uint32_t>(parsed.lines.size() - offset);
+  if (length > 0) parsed.pieces.push_back(Piece{Piece::Kind::kText, static_cast<std::uint32_t>(offset), length, {}});
+}
+
+void parse_format(const char* fmt, bool crlf, ParsedFormat& parsed) {
+  parsed.text.assign(fmt);
+  parsed.crlf = crlf;
+  parsed.lines.clear();
+  parsed.pieces.clear();
+  const char* p = parsed.text.c_str();
   for (;;) {
-    p = sink.put_literal(p);
-    if (!*p) break;
-    if (p[1] == 's') {  // the commonest conversion, without the general parse
-      const char* text = va_arg(rest, const char*);
-      if (!text) text = "(null)";
-      sink.put(text, std::strlen(text));
+    const char* run = p;
+    while (*p && *p != '%') ++p;
+    add_text(parsed, run, p);
+    if (!*p) return;
+    if (p[1] == 's') {  // the commonest conversion, written without the general path
+      parsed.pieces.push_back(Piece{Piece::Kind::kString, 0, 0, {}});
       p += 2;
       continue;
     }
     Conversion s;
-    p = parse_conversion(p + 1, s, rest);
-    if (!*p) break;
-    put_conversion(sink, s, rest);
+    p = parse_conversion(p + 1, s);
+    if (!*p) return;  // a format that ends inside a conversion writes nothing more
+    parsed.pieces.push_back(Piece{Piece::Kind::kConversion, 0, 0, s});
     ++p;
+  }
+}
+
+// The parsed form of fmt from this thread's table, parsing it on a miss.
+// The table is indexed by the format's address, with a few slots after
+// the first to settle collisions; a slot is parsed again when the text at
+// its address has changed, or for a sink that ends lines the other way.
+const ParsedFormat& parsed_format(const char* fmt, bool crlf) {
+  constexpr unsigned kSlotBits = 10;
+  constexpr std::size_t kSlots = std::size_t{1} << kSlotBits, kProbes = 8;
+  struct Slot {
+    const char* key = nullptr;
+    ParsedFormat format;
+  };
+  thread_local std::vector<Slot> table(kSlots);
+  std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(fmt)) * 0x9E3779B97F4A7C15u;
+  const std::size_t home = static_cast<std::size_t>(h >> (64 - kSlotBits));
+  Slot* slot = &table[home];  // taken over when the probes find neither fmt nor room
+  for (std::size_t i = 0; i < kProbes; ++i) {
+    Slot& probe = table[(home + i) % kSlots];
+    if (probe.key == fmt || probe.key == nullptr) {
+      slot = &probe;
+      break;
+    }
+  }
+  // strncmp stops at the first difference or NUL, so it never reads
+  // past the end of fmt.
+  if (slot->key != fmt || slot->format.crlf != crlf ||
+      std::strncmp(slot->format.text.c_str(), fmt, slot->format.text.size() + 1) != 0) {
+    slot->key = nullptr;
+    parse_format(fmt, crlf, slot->format);
+    slot->key = fmt;
+  }
+  return slot->format;
+}
+
+}  // namespace
+
+void vformat_to(TextSink& sink, const char* fmt, va_list args) {
+  // The parsed format is used in place: no sink formats from inside a
+  // put, so its slot is not taken over while it is written.
+  const ParsedFormat& parsed = parsed_format(fmt, sink.ends_lines_with_crlf());
+  va_list rest;
+  va_copy(rest, args);
+  const char* const lines = parsed.lines.data();
+  for (const Piece& piece : parsed.pieces) {
+    switch (piece.kind) {
+      case Piece::Kind::kText:
+        sink.put_plain(lines + piece.offset, piece.length);
+        break;
+      case Piece::Kind::kString: {
+        const char* s = va_arg(rest, const char*);
+        if (!s) s = "(null)";
+        sink.put(s, std::strlen(s));
+        break;
+      }
+      case Piece::Kind::kConversion: {
+        Conversion s = piece.conversion;
+        take_star_arguments(s, rest);
+        put_conversion(sink, s, rest);
+        break;
+      }
+    }
   }
   va_end(rest);
 }

@@ -31,10 +31,14 @@ char* write_unsigned(char* out, unsigned long long value, unsigned base, int min
 // Where formatted text goes.
 class TextSink {
  public:
+  // Writes `length` bytes; an LF among them is a line end.
   virtual void put(const char* text, std::size_t length) = 0;
-  // Writes the text of a format up to its next '%' or its end and returns
-  // where it stopped.  A sink may do this in one pass.
-  virtual const char* put_literal(const char* fmt);
+  // Writes bytes that need no LF translation: numbers, padding, and a
+  // format's own text, whose line ends are already as the sink writes them.
+  virtual void put_plain(const char* text, std::size_t length) { put(text, length); }
+  // True when the sink writes every LF as CR LF: a format's own LFs are
+  // then written as CR LF in its text runs.
+  virtual bool ends_lines_with_crlf() const { return false; }
 
  protected:
   ~TextSink() = default;
@@ -44,6 +48,9 @@ class TextSink {
 // c s f F %, with flags, width, precision and length modifiers) are
 // written by the writers above; any other conversion goes through
 // snprintf for that one value, so every format gives printf's bytes.
+// Each format is parsed once per thread and kept (keyed by its address,
+// checked against its text), as the decoder writes the same few hundred
+// formats millions of times.
 void vformat_to(TextSink& sink, const char* fmt, va_list args);
 void format_to(TextSink& sink, const char* fmt, ...) VEXOR_PRINTF_FORMAT(2, 3);
 

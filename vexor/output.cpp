@@ -30,57 +30,27 @@ void Output::flush() {
   used_ = 0;
 }
 
-// The byte loops below turn LF into CR LF as they copy.  Each fills the
-// buffer to its end, less one byte so that a CR LF pair always fits, and
-// tests its room once per pass, not once per byte.
+// The runs between LFs are copied whole; each LF is written as CR LF.
 void Output::put(const char* text, std::size_t length) {
   while (length > 0) {
-    if (kBufferSize - used_ < 2) flush();
-    std::size_t n = std::min(length, (kBufferSize - used_) / 2);
-    char* out = buffer_ + used_;
-    for (std::size_t i = 0; i < n; ++i) {
-      char c = text[i];
-      if (c == '\n') *out++ = '\r';
-      *out++ = c;
-    }
-    used_ = static_cast<std::size_t>(out - buffer_);
-    text += n;
-    length -= n;
+    const void* lf = std::memchr(text, '\n', length);
+    std::size_t run = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text) : length;
+    put_plain(text, run);
+    if (!lf) return;
+    put_char('\n');
+    text += run + 1;
+    length -= run + 1;
   }
 }
 
-namespace {
-
-// The bytes that end or change a plain copy of a format's text.
-struct LiteralStops {
-  bool stop[256] = {};
-  constexpr LiteralStops() {
-    stop[static_cast<unsigned char>('\0')] = true;
-    stop[static_cast<unsigned char>('%')] = true;
-    stop[static_cast<unsigned char>('\n')] = true;
-  }
-};
-constexpr LiteralStops kLiteralStops;
-
-}  // namespace
-
-// The run up to the next stop is found by a scan that only reads, then
-// copied whole, which costs less than testing room and LF byte by byte;
-// an LF is written as CR LF on its own.
-const char* Output::put_literal(const char* fmt) {
-  for (;;) {
-    const char* end = fmt;
-    while (!kLiteralStops.stop[static_cast<unsigned char>(*end)]) ++end;
-    std::size_t n = static_cast<std::size_t>(end - fmt);
-    if (n <= kBufferSize - used_) {
-      std::memcpy(buffer_ + used_, fmt, n);
-      used_ += n;
-    } else {
-      put(fmt, n);
-    }
-    if (*end != '\n') return end;
-    put_char('\n');
-    fmt = end + 1;
+void Output::put_plain_long(const char* text, std::size_t length) {
+  while (length > 0) {
+    if (used_ == kBufferSize) flush();
+    std::size_t n = std::min(length, kBufferSize - used_);
+    std::memcpy(buffer_ + used_, text, n);
+    used_ += n;
+    text += n;
+    length -= n;
   }
 }
 

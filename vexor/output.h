@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "format.h"
@@ -28,7 +29,15 @@ class Output final : public TextSink {
   void write(const char* fmt, ...) VEXOR_PRINTF_FORMAT(2, 3);
   // Writes `length` bytes as they are (LF still becomes CR LF).
   void put(const char* text, std::size_t length) override;
-  const char* put_literal(const char* fmt) override;
+  void put_plain(const char* text, std::size_t length) override {
+    if (length <= kBufferSize - used_) {
+      std::memcpy(buffer_ + used_, text, length);
+      used_ += length;
+    } else {
+      put_plain_long(text, length);
+    }
+  }
+  bool ends_lines_with_crlf() const override { return true; }
   void put(const char* text);
   void put_char(char c) {
     if (kBufferSize - used_ < 2) flush();
@@ -43,6 +52,7 @@ class Output final : public TextSink {
 
  private:
   void flush();
+  void put_plain_long(const char* text, std::size_t length);
 
   static constexpr std::size_t kBufferSize = 16384;
   std::FILE* file_ = nullptr;

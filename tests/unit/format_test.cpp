@@ -171,6 +171,40 @@ TEST(Format, WritersAlone) {
   EXPECT_EQ(std::string(text, write_unsigned(text, 0, 10, 0, false)), "");
 }
 
+// A format is parsed once and kept by its address: other text at the same
+// address, shorter or longer, and a sink that ends lines the other way,
+// are written from their own parse.
+TEST(Format, KeptFormatsFollowTheirText) {
+  char fmt[32];
+  std::strcpy(fmt, "a%db\n");
+  EXPECT_EQ(format_text(fmt, 1), "a1b\n");
+  EXPECT_EQ(format_text(fmt, 2), "a2b\n");
+  std::strcpy(fmt, "%s|%.2f|%*d");
+  EXPECT_EQ(format_text(fmt, "x", 0.125, 3, 7), "x|0.12|  7");
+  std::strcpy(fmt, "%s");
+  EXPECT_EQ(format_text(fmt, "y"), "y");
+  std::strcpy(fmt, "%s%");  // a conversion cut short writes nothing more
+  EXPECT_EQ(format_text(fmt, "z"), "z");
+
+  std::string path = ::testing::TempDir() + "format_test_kept.txt";
+  static const char kLine[] = "<%s>\n";
+  {
+    Output out;
+    ASSERT_TRUE(out.open(path.c_str()));
+    out.write(kLine, "file");
+    EXPECT_EQ(format_text(kLine, "text"), "<text>\n");
+    out.write(kLine, "file");
+    ASSERT_EQ(out.close(), 0);
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char got[64] = {};
+  std::size_t n = std::fread(got, 1, sizeof got - 1, f);
+  std::fclose(f);
+  std::remove(path.c_str());
+  EXPECT_EQ(std::string(got, n), "<file>\r\n<file>\r\n");
+}
+
 // The writer turns every LF into CR LF, also across its buffer's end and
 // in a literal run longer than its buffer.
 TEST(Format, OutputWritesCrLf) {
@@ -185,13 +219,15 @@ TEST(Format, OutputWritesCrLf) {
       out.put_char('\n');
       want += "\r\n";
     }
-    // A literal run longer than the whole buffer, stopped by a '%'.
+    // A format whose text is longer than the whole buffer, and the same
+    // long text as a value.
     std::string literal(40000, 'x');
     literal[100] = literal[16383] = literal[39999] = '\n';
-    literal += "%d";
-    const char* stop = out.put_literal(literal.c_str());
-    EXPECT_STREQ(stop, "%d");
-    for (std::size_t i = 0; i + 2 < literal.size(); ++i) want += literal[i] == '\n' ? "\r\n" : "x";
+    std::string crlf;
+    for (char c : literal) crlf += c == '\n' ? "\r\n" : "x";
+    out.write((literal + "%d").c_str(), 7);
+    out.write("%s|", literal.c_str());
+    want += crlf + "7" + crlf + "|";
     out.put("end\n");
     want += "end\r\n";
     ASSERT_EQ(out.close(), 0);
