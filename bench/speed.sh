@@ -6,13 +6,18 @@
 # Builds the release decoder and bench/make_large, writes a facility file
 # of AIRPORTS airports with every record family (about 300 MB of XML for
 # the default), then runs the decoder (-t not given: every comment is
-# written) and `cat` of its output to a file on the same disk, RUNS times
-# each, alternately.  Prints the medians of the wall times, their ratio,
-# and the decoder's peak memory (/usr/bin/time -v) beside the input's
-# size; then the same for twice the airports and the ratio of the two
-# decode times.  CPU times (user + system) are printed beside the wall
-# times: on a machine shared with other work they vary less.  The files live in a scratch folder that is removed at the
-# end (BENCH_DIR names another folder, which is kept).
+# written), `cat` of its output to a file on the same disk, and `dd` of
+# it with 16 KiB blocks, the decoder's own write size, RUNS times each,
+# alternately.  GNU cat copies with copy_file_range, inside the kernel,
+# which no program that makes its bytes in memory can do; dd moves them
+# through user space with read and write, a little more than writing
+# alone costs.  Prints the medians of the wall times and the ratios, and
+# the decoder's peak memory (/usr/bin/time -v) beside the input's size;
+# then the same for twice the airports and the ratio of the two decode
+# times.  CPU times (user + system) are printed beside the wall times: on
+# a machine shared with other work they vary less.  The files live in a
+# scratch folder that is removed at the end (BENCH_DIR names another
+# folder, which is kept).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 airports=${1:-24000}
@@ -49,18 +54,23 @@ measure() {
   local n=$1 bgl=$dir/large_$1.bgl xml=$dir/large_$1.xml copy=$dir/copy_$1.xml
   "$make_large" "$bgl" "$n"
   "$vexor" "$bgl" "$xml" >/dev/null  # warms the page cache
-  rm -f "$dir"/decode.* "$dir"/copy.* && : >"$dir/peak"
+  rm -f "$dir"/decode.* "$dir"/copy.* "$dir"/write.* && : >"$dir/peak"
   for ((i = 0; i < runs; i++)); do
     /usr/bin/time -v -o "$dir/time.txt" "$vexor" "$bgl" "$xml" >/dev/null
     record_times "$dir/decode"
     awk -F': ' '/Maximum resident set size/ { print $2 / 1024 }' "$dir/time.txt" >>"$dir/peak"
     /usr/bin/time -v -o "$dir/time.txt" cat "$xml" >"$copy"
     record_times "$dir/copy"
+    /usr/bin/time -v -o "$dir/time.txt" dd if="$xml" of="$copy" bs=16k status=none
+    record_times "$dir/write"
   done
   decode=$(median <"$dir/decode.wall")
   copy=$(median <"$dir/copy.wall")
   decode_cpu=$(median <"$dir/decode.cpu")
   copy_cpu=$(median <"$dir/copy.cpu")
+  local write write_cpu
+  write=$(median <"$dir/write.wall")
+  write_cpu=$(median <"$dir/write.cpu")
   peak=$(sort -g "$dir/peak" | tail -1)
   input=$(awk -v b="$(stat -c %s "$bgl")" 'BEGIN { printf "%.1f", b / 1048576 }')
   local output
@@ -70,6 +80,10 @@ measure() {
     "$(awk -v a="$decode" -v b="$copy" 'BEGIN { print a / b }')"
   printf '        cpu:  decode %.2f s, cat %.2f s, ratio %.1f\n' "$decode_cpu" "$copy_cpu" \
     "$(awk -v a="$decode_cpu" -v b="$copy_cpu" 'BEGIN { print (b > 0 ? a / b : 0) }')"
+  printf '        wall: decode %.2f s, dd (16 KiB blocks) %.2f s, ratio %.1f\n' "$decode" "$write" \
+    "$(awk -v a="$decode" -v b="$write" 'BEGIN { print a / b }')"
+  printf '        cpu:  decode %.2f s, dd (16 KiB blocks) %.2f s, ratio %.1f\n' "$decode_cpu" "$write_cpu" \
+    "$(awk -v a="$decode_cpu" -v b="$write_cpu" 'BEGIN { print (b > 0 ? a / b : 0) }')"
   printf '        peak memory of the decoder %.1f MiB (input + %.1f MiB)\n' "$peak" \
     "$(awk -v p="$peak" -v i="$input" 'BEGIN { print p - i }')"
   rm -f "$bgl" "$xml" "$copy" "$dir"/*.mdl
