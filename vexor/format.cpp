@@ -389,8 +389,8 @@ void put_conversion(TextSink& sink, Conversion& s, va_list& args) {
 struct Piece {
   enum class Kind : std::uint8_t { kText, kString, kConversion };
   Kind kind;
-  std::uint32_t offset = 0, length = 0;  // kText: the run within `lines`
-  Conversion conversion;                  // kConversion
+  std::size_t offset = 0, length = 0;  // kText: the run within `lines`
+  Conversion conversion;                // kConversion
 };
 
 struct ParsedFormat {
@@ -406,8 +406,8 @@ void add_text(ParsedFormat& parsed, const char* run, const char* end) {
     if (*run == '\n' && parsed.crlf) parsed.lines += '\r';
     parsed.lines += *run;
   }
-  std::uint32_t length = static_cast<std::uint32_t>(parsed.lines.size() - offset);
-  if (length > 0) parsed.pieces.push_back(Piece{Piece::Kind::kText, static_cast<std::uint32_t>(offset), length, {}});
+  std::size_t length = parsed.lines.size() - offset;
+  if (length > 0) parsed.pieces.push_back(Piece{Piece::Kind::kText, offset, length, {}});
 }
 
 void parse_format(const char* fmt, bool crlf, ParsedFormat& parsed) {
