@@ -384,14 +384,33 @@ void put_conversion(TextSink& sink, Conversion& s, va_list& args) {
 }
 
 // A format cut into what is written in turn: runs of its own text (its
-// LFs already written as the sink ends lines), a plain "%s", and other
-// conversions.
+// LFs already written as the sink ends lines), a plain "%s", the number
+// conversions without flags or width that make up most of the decoder's
+// output ("%d", "%u", "%.8X", "%.6lf"), and other conversions.
 struct Piece {
-  enum class Kind : std::uint8_t { kText, kString, kConversion };
+  enum class Kind : std::uint8_t { kText, kString, kInt, kUnsigned, kHex, kUpperHex, kFixed, kConversion };
   Kind kind;
   std::size_t offset = 0, length = 0;  // kText: the run within `lines`
-  Conversion conversion;                // kConversion
+  Conversion conversion;                // the conversion as parsed
 };
+
+// The kind of a parsed conversion: a plain number kind when no flag,
+// width or length changes what its writer gives.
+Piece::Kind conversion_kind(const Conversion& s) {
+  bool plain = !s.left && !s.plus && !s.space && !s.alternate && !s.zero && s.width == 0 && !s.width_from_args &&
+               !s.precision_from_args && s.precision <= kMaxFixedPrecision;
+  if (!plain) return Piece::Kind::kConversion;
+  if (s.conversion == 'f' && (s.length == Length::kNone || s.length == Length::kLong)) return Piece::Kind::kFixed;
+  if (s.length != Length::kNone) return Piece::Kind::kConversion;
+  switch (s.conversion) {
+    case 'd':
+    case 'i': return Piece::Kind::kInt;
+    case 'u': return Piece::Kind::kUnsigned;
+    case 'x': return Piece::Kind::kHex;
+    case 'X': return Piece::Kind::kUpperHex;
+    default: return Piece::Kind::kConversion;
+  }
+}
 
 struct ParsedFormat {
   std::string text;   // the format itself, to check a hit
@@ -429,7 +448,7 @@ void parse_format(const char* fmt, bool crlf, ParsedFormat& parsed) {
     Conversion s;
     p = parse_conversion(p + 1, s);
     if (!*p) return;  // a format that ends inside a conversion writes nothing more
-    parsed.pieces.push_back(Piece{Piece::Kind::kConversion, 0, 0, s});
+    parsed.pieces.push_back(Piece{conversion_kind(s), 0, 0, s});
     ++p;
   }
 }
@@ -467,6 +486,38 @@ const ParsedFormat& parsed_format(const char* fmt, bool crlf) {
   return slot->format;
 }
 
+// Writes a plain number piece: the same writers as the general path,
+// with nothing to pad or prefix but a minus sign.
+void put_plain_number(TextSink& sink, const Piece& piece, va_list& args) {
+  const int precision = piece.conversion.precision;
+  const int min_digits = precision < 0 ? 1 : precision;
+  char text[1 + kNumberTextMax];
+  char* end = text;
+  switch (piece.kind) {
+    case Piece::Kind::kInt: {
+      int v = va_arg(args, int);
+      unsigned magnitude = static_cast<unsigned>(v);
+      if (v < 0) {
+        *end++ = '-';
+        magnitude = 0u - magnitude;
+      }
+      end = write_unsigned(end, magnitude, 10, min_digits, false);
+      break;
+    }
+    case Piece::Kind::kUnsigned:
+      end = write_unsigned(end, va_arg(args, unsigned), 10, min_digits, false);
+      break;
+    case Piece::Kind::kHex:
+    case Piece::Kind::kUpperHex:
+      end = write_unsigned(end, va_arg(args, unsigned), 16, min_digits, piece.kind == Piece::Kind::kUpperHex);
+      break;
+    default:
+      end = write_fixed(end, va_arg(args, double), precision < 0 ? 6 : precision);
+      break;
+  }
+  sink.put_plain(text, static_cast<std::size_t>(end - text));
+}
+
 }  // namespace
 
 void vformat_to(TextSink& sink, const char* fmt, va_list args) {
@@ -487,6 +538,13 @@ void vformat_to(TextSink& sink, const char* fmt, va_list args) {
         sink.put(s, std::strlen(s));
         break;
       }
+      case Piece::Kind::kInt:
+      case Piece::Kind::kUnsigned:
+      case Piece::Kind::kHex:
+      case Piece::Kind::kUpperHex:
+      case Piece::Kind::kFixed:
+        put_plain_number(sink, piece, rest);
+        break;
       case Piece::Kind::kConversion: {
         Conversion s = piece.conversion;
         take_star_arguments(s, rest);
