@@ -12,8 +12,8 @@
 # per machine, then reused).  Wine
 # gets a prefix of its own in build/wine-prefix; its first start builds the
 # prefix (a minute at most).  With QUILLET_SCREENSHOTS=DIR the window tests
-# also leave main.png, output.png and map.png (the demo's map), the windows
-# as wine shows them, in DIR.
+# also leave main.png, output.png, map.png and map_all.png (the demo's map),
+# the windows as wine shows them, in DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_only=0
