@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <spawn.h>
@@ -32,7 +34,8 @@ std::vector<std::string> command_line(const std::vector<std::string>& args) {
 
 struct Child {
   pid_t pid = -1;
-  int output = -1;  // read end of its stdout pipe, or -1
+  int output = -1;       // read end of its stdout pipe, or -1
+  std::string errors_path;  // file that takes its stderr
 };
 
 // The environment with the sanitizer's leak check turned off at exit: it
@@ -53,7 +56,9 @@ std::vector<std::string> environment_without_leak_check() {
 }
 
 // Starts uidgen with stdout on a pipe, or on `stdout_path` when given;
-// stderr goes to /dev/null.  `env` replaces the environment when given.
+// stderr goes to a file of its own, so that a failed run can say why
+// (under wine the reason may come from wine, not from uidgen).  `env`
+// replaces the environment when given.
 Child start_uidgen(const std::vector<std::string>& args = {},
                    const char* stdout_path = nullptr,
                    std::vector<std::string>* env = nullptr) {
@@ -69,7 +74,15 @@ Child start_uidgen(const std::vector<std::string>& args = {},
     posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
     posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
   }
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char errors_path[] = "/tmp/uidgen-test-stderr.XXXXXX";
+  int errors_fd = mkstemp(errors_path);
+  if (errors_fd >= 0) {
+    close(errors_fd);
+    child.errors_path = errors_path;
+    posix_spawn_file_actions_addopen(&actions, 2, errors_path, O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
 
   std::vector<std::string> argv_text = command_line(args);
   std::vector<char*> argv;
@@ -89,9 +102,10 @@ Child start_uidgen(const std::vector<std::string>& args = {},
   return child;
 }
 
-// Reads everything the child printed and returns its exit code (-1 when
-// it did not exit normally).
-int finish_uidgen(Child& child, std::string* output) {
+// Reads everything the child printed on stdout into `output` and on
+// stderr into `errors`, and returns its exit code (-1 when it did not
+// exit normally).
+int finish_uidgen(Child& child, std::string* output, std::string* errors = nullptr) {
   if (child.output >= 0) {
     char buffer[256];
     ssize_t n;
@@ -103,7 +117,15 @@ int finish_uidgen(Child& child, std::string* output) {
     close(child.output);
   }
   int status = 0;
-  if (child.pid < 0 || waitpid(child.pid, &status, 0) != child.pid) return -1;
+  bool waited = child.pid >= 0 && waitpid(child.pid, &status, 0) == child.pid;
+  if (!child.errors_path.empty()) {
+    if (errors) {
+      std::ifstream file(child.errors_path, std::ios::binary);
+      errors->assign(std::istreambuf_iterator<char>(file), {});
+    }
+    unlink(child.errors_path.c_str());
+  }
+  if (!waited) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -111,8 +133,8 @@ TEST(UidgenRun, PrintsOneLineAndExitsWithZero) {
   const std::vector<std::string> arg_sets[] = {{}, {"-x", "ignored"}};
   for (const auto& args : arg_sets) {
     Child child = start_uidgen(args);
-    std::string output;
-    EXPECT_EQ(finish_uidgen(child, &output), 0);
+    std::string output, errors;
+    EXPECT_EQ(finish_uidgen(child, &output, &errors), 0) << errors;
     EXPECT_EQ(output.size(), 38u);
     EXPECT_TRUE(std::regex_match(output, LinePattern)) << output;
   }
@@ -138,8 +160,8 @@ TEST(UidgenRun, BurstOfRunsPrintsDistinctLines) {
     std::vector<Child> children;
     for (int i = 0; i < batch; ++i) children.push_back(start_uidgen({}, nullptr, &env));
     for (Child& child : children) {
-      std::string output;
-      ASSERT_EQ(finish_uidgen(child, &output), 0);
+      std::string output, errors;
+      ASSERT_EQ(finish_uidgen(child, &output, &errors), 0) << errors;
       ASSERT_TRUE(std::regex_match(output, LinePattern)) << output;
       lines.insert(output);
     }
