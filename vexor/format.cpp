@@ -1,5 +1,6 @@
 #include "format.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,13 +9,82 @@
 
 namespace {
 
-constexpr std::uint64_t kPowersOf10[] = {1,         10,         100,         1000,         10000,
-                                         100000,    1000000,    10000000,    100000000,    1000000000};
+constexpr std::uint64_t kPowersOf10[] = {1u,
+                                         10u,
+                                         100u,
+                                         1000u,
+                                         10000u,
+                                         100000u,
+                                         1000000u,
+                                         10000000u,
+                                         100000000u,
+                                         1000000000u,
+                                         10000000000u,
+                                         100000000000u,
+                                         1000000000000u,
+                                         10000000000000u,
+                                         100000000000000u,
+                                         1000000000000000u,
+                                         10000000000000000u,
+                                         100000000000000000u,
+                                         1000000000000000000u,
+                                         10000000000000000000u};
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+
+// The number of decimal digits of v; none for 0.  The bit width gives
+// the count or one less (1233 / 4096 is just above log10 2).
+int decimal_digit_count(std::uint64_t v) {
+  int guess = std::bit_width(v) * 1233 >> 12;
+  return guess + (v >= kPowersOf10[guess] ? 1 : 0);
+}
+
+// Writes the last `count` decimal digits of v, zeros where v has fewer,
+// so that they end at `end`; two at a time from the right.  Returns
+// what is left of v.
+std::uint64_t put_digits_before(char* end, std::uint64_t v, int count) {
+  for (; count >= 2; count -= 2) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (count == 1) {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  return v;
+}
+
+// mantissa x scale / 2^shift rounded half to even, for mantissa < 2^53,
+// scale < 2^30 and 0 < shift < 120, when the result fits 63 bits.  The
+// product is kept as two 64-bit halves: not every compiler has a 128-bit
+// integer.
+std::uint64_t shifted_and_rounded(std::uint64_t mantissa, std::uint64_t scale, int shift) {
+  const std::uint64_t low_product = (mantissa & 0xFFFFFFFFu) * scale;  // below 2^62
+  const std::uint64_t high_product = (mantissa >> 32) * scale;         // below 2^51
+  const std::uint64_t lo = low_product + (high_product << 32);
+  const std::uint64_t hi = (high_product >> 32) + (lo < low_product ? 1 : 0);
+  // kept: the product shifted by one bit less, so that its last bit is
+  // the one worth a half; below: whether any bit under that one is set.
+  const int s = shift - 1;
+  std::uint64_t kept, below;
+  if (s == 0) {
+    kept = lo;
+    below = 0;
+  } else if (s < 64) {
+    kept = (lo >> s) | (hi << (64 - s));
+    below = lo & ((std::uint64_t{1} << s) - 1);
+  } else {
+    kept = hi >> (s - 64);
+    below = lo | (hi & ((std::uint64_t{1} << (s - 64)) - 1));
+  }
+  std::uint64_t rounded = kept >> 1;
+  if ((kept & 1) && (below != 0 || (rounded & 1))) ++rounded;
+  return rounded;
+}
 
 // The common case without to_chars' general machinery: a finite value
 // whose rounded result, value x 10^precision, fits 63 bits, with at most
@@ -37,32 +107,18 @@ bool write_fixed_exact(char*& out, double value, int precision) {
   } else if (shift >= 120) {
     rounded = 0;  // below 2^53 x 10^9 / 2^120: far under a half
   } else {
-    unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowersOf10[precision];
-    unsigned __int128 one = static_cast<unsigned __int128>(1) << shift;
-    unsigned __int128 rest = scaled & (one - 1);
-    unsigned __int128 half = one >> 1;
-    rounded = static_cast<std::uint64_t>(scaled >> shift);
-    if (rest > half || (rest == half && (rounded & 1))) ++rounded;
+    rounded = shifted_and_rounded(mantissa, kPowersOf10[precision], shift);
   }
   if (std::signbit(value)) *out++ = '-';
-  // The digits are made from the right, two at a time.
-  char digits[24];
-  char* const digits_end = digits + sizeof digits;
-  char* first = digits_end;
-  for (; rounded >= 10; rounded /= 100) {
-    first -= 2;
-    std::memcpy(first, kDigitPairs + 2 * (rounded % 100), 2);
-  }
-  if (rounded != 0) *--first = static_cast<char>('0' + rounded);
-  while (digits_end - first <= precision) *--first = '0';  // a digit before the point
-  std::size_t whole = static_cast<std::size_t>(digits_end - first - precision);
-  std::memcpy(out, first, whole);
-  out += whole;
-  if (precision > 0) {
-    *out++ = '.';
-    std::memcpy(out, first + whole, static_cast<std::size_t>(precision));
-    out += precision;
-  }
+  // Every digit is written in its place: the decimals, the point, and
+  // the whole part, which is at least "0".
+  int digits = decimal_digit_count(rounded);
+  if (digits <= precision) digits = precision + 1;
+  char* const end = out + digits + (precision > 0 ? 1 : 0);
+  rounded = put_digits_before(end, rounded, precision);
+  if (precision > 0) end[-precision - 1] = '.';
+  put_digits_before(out + (digits - precision), rounded, digits - precision);
+  out = end;
   return true;
 }
 
@@ -86,19 +142,22 @@ char* write_fixed(char* out, double value, int precision) {
 }
 
 char* write_unsigned(char* out, unsigned long long value, unsigned base, int min_digits, bool upper) {
+  if (base == 10) {
+    int count = decimal_digit_count(value);
+    if (count < min_digits) count = min_digits;
+    put_digits_before(out + count, value, count);
+    return out + count;
+  }
   const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  if (base == 16) {
+    int count = (std::bit_width(value) + 3) / 4;
+    if (count < min_digits) count = min_digits;
+    for (char* p = out + count; p != out; value >>= 4) *--p = digits[value & 15];
+    return out + count;
+  }
   char reversed[64];
   int n = 0;
-  if (base == 10) {
-    while (value != 0) {  // a constant divisor: no division instruction
-      reversed[n++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    }
-  } else if (base == 16) {
-    for (; value != 0; value >>= 4) reversed[n++] = digits[value & 15];
-  } else {
-    for (; value != 0; value /= base) reversed[n++] = digits[value % base];
-  }
+  for (; value != 0; value /= base) reversed[n++] = digits[value % base];
   for (int i = n; i < min_digits; ++i) *out++ = '0';
   while (n > 0) *out++ = reversed[--n];
   return out;
@@ -486,56 +545,72 @@ const ParsedFormat& parsed_format(const char* fmt, bool crlf) {
   return slot->format;
 }
 
-// Writes a plain number piece: the same writers as the general path,
-// with nothing to pad or prefix but a minus sign.
-void put_plain_number(TextSink& sink, const Piece& piece, va_list& args) {
+// Writes a plain number piece at out (room for kNumberTextMax + 1 bytes):
+// the same writers as the general path, with nothing to pad or prefix
+// but a minus sign.  Returns the end of the number.
+char* write_plain_number(char* out, const Piece& piece, va_list& args) {
   const int precision = piece.conversion.precision;
   const int min_digits = precision < 0 ? 1 : precision;
-  char text[1 + kNumberTextMax];
-  char* end = text;
   switch (piece.kind) {
     case Piece::Kind::kInt: {
       int v = va_arg(args, int);
       unsigned magnitude = static_cast<unsigned>(v);
       if (v < 0) {
-        *end++ = '-';
+        *out++ = '-';
         magnitude = 0u - magnitude;
       }
-      end = write_unsigned(end, magnitude, 10, min_digits, false);
-      break;
+      return write_unsigned(out, magnitude, 10, min_digits, false);
     }
     case Piece::Kind::kUnsigned:
-      end = write_unsigned(end, va_arg(args, unsigned), 10, min_digits, false);
-      break;
+      return write_unsigned(out, va_arg(args, unsigned), 10, min_digits, false);
     case Piece::Kind::kHex:
     case Piece::Kind::kUpperHex:
-      end = write_unsigned(end, va_arg(args, unsigned), 16, min_digits, piece.kind == Piece::Kind::kUpperHex);
-      break;
+      return write_unsigned(out, va_arg(args, unsigned), 16, min_digits, piece.kind == Piece::Kind::kUpperHex);
     default:
-      end = write_fixed(end, va_arg(args, double), precision < 0 ? 6 : precision);
-      break;
+      return write_fixed(out, va_arg(args, double), precision < 0 ? 6 : precision);
   }
-  sink.put_plain(text, static_cast<std::size_t>(end - text));
 }
 
 }  // namespace
 
+// Pieces go straight into the sink's window while they fit.  A piece
+// that does not fit, a string that holds an LF for a CR LF sink, and the
+// general conversions go through the sink's put calls instead, which
+// write out a full buffer exactly as before.
 void vformat_to(TextSink& sink, const char* fmt, va_list args) {
+  const bool crlf = sink.ends_lines_with_crlf();
   // The parsed format is used in place: no sink formats from inside a
   // put, so its slot is not taken over while it is written.
-  const ParsedFormat& parsed = parsed_format(fmt, sink.ends_lines_with_crlf());
+  const ParsedFormat& parsed = parsed_format(fmt, crlf);
   va_list rest;
   va_copy(rest, args);
   const char* const lines = parsed.lines.data();
+  TextSink::Window w = sink.window();
+  auto room = [&w] { return static_cast<std::size_t>(w.end - w.next); };
   for (const Piece& piece : parsed.pieces) {
     switch (piece.kind) {
       case Piece::Kind::kText:
-        sink.put_plain(lines + piece.offset, piece.length);
+        if (piece.length <= room()) {
+          std::memcpy(w.next, lines + piece.offset, piece.length);
+          w.next += piece.length;
+        } else {
+          sink.take(w.next);
+          sink.put_plain(lines + piece.offset, piece.length);
+          w = sink.window();
+        }
         break;
       case Piece::Kind::kString: {
         const char* s = va_arg(rest, const char*);
         if (!s) s = "(null)";
-        sink.put(s, std::strlen(s));
+        std::size_t length = std::strlen(s);
+        if (length <= room() && !(crlf && std::memchr(s, '\n', length))) {
+          std::memcpy(w.next, s, length);
+          w.next += length;
+        } else {
+          sink.take(w.next);
+          sink.put(s, length);
+          w = sink.window();
+        }
         break;
       }
       case Piece::Kind::kInt:
@@ -543,16 +618,27 @@ void vformat_to(TextSink& sink, const char* fmt, va_list args) {
       case Piece::Kind::kHex:
       case Piece::Kind::kUpperHex:
       case Piece::Kind::kFixed:
-        put_plain_number(sink, piece, rest);
+        if (room() > kNumberTextMax) {
+          w.next = write_plain_number(w.next, piece, rest);
+        } else {
+          char text[1 + kNumberTextMax];
+          char* end = write_plain_number(text, piece, rest);
+          sink.take(w.next);
+          sink.put_plain(text, static_cast<std::size_t>(end - text));
+          w = sink.window();
+        }
         break;
       case Piece::Kind::kConversion: {
+        sink.take(w.next);
         Conversion s = piece.conversion;
         take_star_arguments(s, rest);
         put_conversion(sink, s, rest);
+        w = sink.window();
         break;
       }
     }
   }
+  sink.take(w.next);
   va_end(rest);
 }
 

@@ -40,6 +40,17 @@ class TextSink {
   // then written as CR LF in its text runs.
   virtual bool ends_lines_with_crlf() const { return false; }
 
+  // The formatter writes most pieces straight into the sink's buffer:
+  // window() is its free part, where plain bytes may be written, and
+  // take(next) makes the bytes up to `next` part of the text.  Every
+  // window() is followed by its take() before any other call.
+  struct Window {
+    char* next;
+    char* end;
+  };
+  virtual Window window() = 0;
+  virtual void take(char* next) = 0;
+
  protected:
   ~TextSink() = default;
 };
@@ -59,6 +70,13 @@ class StringSink final : public TextSink {
  public:
   explicit StringSink(std::string& text) : text_(text) {}
   void put(const char* text, std::size_t length) override { text_.append(text, length); }
+  // Room for a few pieces beyond the text so far; take() cuts it back.
+  Window window() override {
+    std::size_t used = text_.size();
+    text_.resize(used + 64 > text_.capacity() ? used + 64 : text_.capacity());
+    return {text_.data() + used, text_.data() + text_.size()};
+  }
+  void take(char* next) override { text_.resize(static_cast<std::size_t>(next - text_.data())); }
 
  private:
   std::string& text_;

@@ -38,6 +38,8 @@ class Output final : public TextSink {
     }
   }
   bool ends_lines_with_crlf() const override { return true; }
+  Window window() override { return {buffer_ + used_, buffer_ + kBufferSize}; }
+  void take(char* next) override { used_ = static_cast<std::size_t>(next - buffer_); }
   void put(const char* text);
   void put_char(char c) {
     if (kBufferSize - used_ < 2) flush();

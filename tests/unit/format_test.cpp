@@ -49,6 +49,8 @@ TEST(Format, FixedEdgeValues) {
                            0.005,
                            0.0050000000000000001,
                            0.995,
+                           0.9999999,  // rounds up to a longer whole part
+                           999999.9999999,
                            9.995,
                            99.995,
                            999999.995,
@@ -92,7 +94,8 @@ TEST(Format, IntegerEdgeValues) {
   for (const char* fmt : uint_formats)
     for (unsigned v : uints) EXPECT_EQ(by_format(fmt, v), by_snprintf(fmt, v)) << fmt << " of " << v;
 
-  const unsigned long long wide[] = {0ull, 1ull, 0xFFFFFFFFull, 0x100000000ull, ULLONG_MAX};
+  const unsigned long long wide[] = {0ull,          1ull,        0xFFFFFFFFull, 0x100000000ull, 9999999999999999999ull,
+                                     10000000000000000000ull, ULLONG_MAX};
   for (const char* fmt : {"%llu", "%llX", "%08llX", "%llx", "%llo"})
     for (unsigned long long v : wide) EXPECT_EQ(by_format(fmt, v), by_snprintf(fmt, v)) << fmt << " of " << v;
   for (long long v : {0ll, -1ll, LLONG_MIN, LLONG_MAX}) EXPECT_EQ(by_format("%lld", v), by_snprintf("%lld", v));
@@ -120,8 +123,9 @@ TEST(Format, TextsAndMixedFormats) {
 
 // A few million values from a fixed seed: any bit pattern (every exponent,
 // subnormals, NaN and infinities), values of the sizes the decoder
-// writes, values a step from the ties of three decimals, and exact binary
-// ties (multiples of a power of one half).
+// writes, values a step from the ties of three decimals, exact binary
+// ties (multiples of a power of one half), and small values whose
+// digits lie far below the point.
 TEST(Format, RandomValuesMatchSnprintf) {
   std::mt19937_64 random(20261215);
   std::uniform_real_distribution<double> everyday(-100000.0, 100000.0);
@@ -129,7 +133,7 @@ TEST(Format, RandomValuesMatchSnprintf) {
   int mismatches = 0;
   for (int i = 0; i < 1000000 && mismatches < 5; ++i) {
     double v;
-    switch (i % 4) {
+    switch (i % 5) {
       case 0: {
         std::uint64_t bits = random();
         std::memcpy(&v, &bits, sizeof v);
@@ -141,6 +145,7 @@ TEST(Format, RandomValuesMatchSnprintf) {
         v = std::ldexp(whole, -static_cast<int>(random() % 12));
         break;
       }
+      case 3: v = std::ldexp(everyday(random), -static_cast<int>(random() % 64)); break;
       default: {
         double tie = static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) / 1000.0 + 0.0005;
         v = std::nextafter(tie, (random() & 1) ? 1e9 : -1e9);
