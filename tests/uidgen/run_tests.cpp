@@ -2,7 +2,9 @@
 // and a burst of runs that must all print different identifiers.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -20,6 +22,11 @@ extern char** environ;
 namespace {
 
 const std::regex LinePattern("^([0-9A-F]{8} ){4}\r\n$");
+
+bool runner_set() {
+  const char* runner = std::getenv("VEXOR_TEST_RUNNER");
+  return runner && *runner;
+}
 
 // The program under test and, when set, the runner to start it with.
 std::vector<std::string> command_line(const std::vector<std::string>& args) {
@@ -161,7 +168,22 @@ TEST(UidgenRun, BurstOfRunsPrintsDistinctLines) {
     for (int i = 0; i < batch; ++i) children.push_back(start_uidgen({}, nullptr, &env));
     for (Child& child : children) {
       std::string output, errors;
-      ASSERT_EQ(finish_uidgen(child, &output, &errors), 0) << errors;
+      int code = finish_uidgen(child, &output, &errors);
+      // Under a runner (wine), twenty starts at once now and then fail in
+      // the runner before uidgen runs: nonzero, with none of uidgen's own
+      // words.  Such a run is started again, alone, a few times at most;
+      // every failure of uidgen itself still fails the test.
+      for (int again = 0; code != 0 && runner_set() && errors.find("uidgen:") == std::string::npos && again < 3;
+           ++again) {
+        while (!errors.empty() && std::isspace(static_cast<unsigned char>(errors.back()))) errors.pop_back();
+        std::printf("note: a start under the runner failed (exit code %d, \"%s\"); started again\n", code,
+                    errors.c_str());
+        output.clear();
+        errors.clear();
+        child = start_uidgen({}, nullptr, &env);
+        code = finish_uidgen(child, &output, &errors);
+      }
+      ASSERT_EQ(code, 0) << errors;
       ASSERT_TRUE(std::regex_match(output, LinePattern)) << output;
       lines.insert(output);
     }
