@@ -571,6 +571,28 @@ char* write_plain_number(char* out, const Piece& piece, va_list& args) {
   }
 }
 
+// memcpy for the short pieces that most are: sixteen bytes or fewer are
+// moved as two overlapping words, without a call.
+inline void copy_short(char* to, const char* from, std::size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
 }  // namespace
 
 // Pieces go straight into the sink's window while they fit.  A piece
@@ -591,7 +613,7 @@ void vformat_to(TextSink& sink, const char* fmt, va_list args) {
     switch (piece.kind) {
       case Piece::Kind::kText:
         if (piece.length <= room()) {
-          std::memcpy(w.next, lines + piece.offset, piece.length);
+          copy_short(w.next, lines + piece.offset, piece.length);
           w.next += piece.length;
         } else {
           sink.take(w.next);
@@ -604,7 +626,7 @@ void vformat_to(TextSink& sink, const char* fmt, va_list args) {
         if (!s) s = "(null)";
         std::size_t length = std::strlen(s);
         if (length <= room() && !(crlf && std::memchr(s, '\n', length))) {
-          std::memcpy(w.next, s, length);
+          copy_short(w.next, s, length);
           w.next += length;
         } else {
           sink.take(w.next);
