@@ -13,6 +13,7 @@
 #include <string>
 
 #include "format.h"
+#include "format_fixed.h"
 #include "platform.h"
 
 class Output final : public TextSink {
@@ -27,6 +28,12 @@ class Output final : public TextSink {
   bool is_open() const { return file_ != nullptr; }
 
   void write(const char* fmt, ...) VEXOR_PRINTF_FORMAT(2, 3);
+  // write() of a format known when the decoder is built, cut into its
+  // pieces by the compiler (format_fixed.h): the same bytes, less work.
+  template <FormatText F, typename... Args>
+  void print(const Args&... args) {
+    print_to<F>(*this, args...);
+  }
   // Writes `length` bytes as they are (LF still becomes CR LF).
   void put(const char* text, std::size_t length) override;
   void put_plain(const char* text, std::size_t length) override {

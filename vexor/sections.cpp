@@ -80,8 +80,8 @@ void walk_subsections(Run& run, std::uint32_t type, std::uint32_t count, std::ui
     std::uint32_t offset = run.in.u32(entry + 8);
     std::int32_t length = run.in.s32(entry + 12);
     if (!run.switches.quiet)
-      run.out.write("<!--\n\tLatInfo: 0x%.8X, offset: 0x%.8X, length: 0x%.8X, count: %d\n-->\n", lat_info,
-                    offset, static_cast<std::uint32_t>(length), records);
+      run.out.print<"<!--\n\tLatInfo: 0x%.8X, offset: 0x%.8X, length: 0x%.8X, count: %d\n-->\n">(
+          lat_info, offset, static_cast<std::uint32_t>(length), records);
     if (!decoder) continue;
     if (offset >= run.in.size()) {
       run.in.report_damage(offset, "subsection %u of section type 0x%X starts past the end of the file", i,
@@ -118,9 +118,10 @@ void walk_sections(Run& run) {
   });
   for (const SectionEntry& s : sections) {
     if (!run.switches.quiet)
-      run.out.write("<!--\n\tObject type: 0x%.8X\n\toffset: 0x%.8X\n\tgroup count: %d\n\tunknown1: "
-                    "0x%.8X\n\ttable size: 0x%.8X\n-->\n",
-                    s.type, s.table_offset, static_cast<std::int32_t>(s.count), s.unknown1, s.table_size);
+      run.out.print<
+          "<!--\n\tObject type: 0x%.8X\n\toffset: 0x%.8X\n\tgroup count: %d\n\tunknown1: "
+          "0x%.8X\n\ttable size: 0x%.8X\n-->\n">(s.type, s.table_offset, static_cast<std::int32_t>(s.count), s.unknown1,
+                                                 s.table_size);
     if (s.type == kSectionGeopol || s.type == kSectionBoundary)
       walk_boundary_section(run, s.type, s.count, s.table_offset, s.table_size);
     else

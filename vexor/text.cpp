@@ -22,7 +22,7 @@ constexpr IdentRange kIdentRanges[5] = {
     {137055360, 2535525280u},
 };
 
-void put_reference(Output& out, unsigned char c) { out.write("&#x%.2X;", c); }
+void put_reference(Output& out, unsigned char c) { out.print<"&#x%.2X;">(c); }
 
 }  // namespace
 
@@ -73,7 +73,7 @@ std::string decode_ident(std::uint32_t v, std::uint32_t bias) {
 
 void write_record_comment(Run& run, const char* label, std::uint64_t offset) {
   std::uint32_t off32 = static_cast<std::uint32_t>(offset);
-  run.out.write("\n\t<!-- %s, offset 0x%.8X (%d) -->\n", label, off32, static_cast<std::int32_t>(off32));
+  run.out.print<"\n\t<!-- %s, offset 0x%.8X (%d) -->\n">(label, off32, static_cast<std::int32_t>(off32));
 }
 
 void write_hex_dump(Run& run, std::uint64_t offset, std::uint64_t length) {
@@ -89,7 +89,7 @@ void write_hex_dump(Run& run, std::uint64_t offset, std::uint64_t length) {
   for (std::uint64_t i = 0; i < length; ++i) {
     if (i % 16 == 0) run.out.put("\n\t\t\t");
     if (i % 16 == 8) run.out.put_char(' ');
-    run.out.write("%.2X ", bytes[i]);
+    run.out.print<"%.2X ">(bytes[i]);
   }
   run.out.put("\n\t\t-->\n\n");
 }

@@ -2,6 +2,7 @@
 // with the same format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -245,6 +246,60 @@ TEST(Format, OutputWritesCrLf) {
   std::fclose(f);
   std::remove(path.c_str());
   EXPECT_EQ(got, want);
+}
+
+// The whole of a file's bytes.
+std::string file_bytes(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return "(cannot open " + path + ")";
+  std::string got;
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) got.append(block, n);
+  std::fclose(f);
+  return got;
+}
+
+// A format cut by the compiler gives write()'s bytes, wherever the
+// buffer ends: every kind of piece, numbers too wide for the room left,
+// LFs in values, a value longer than the buffer, a std::string with a
+// NUL in it (written up to the NUL, as its c_str() would be).
+TEST(Format, PrintGivesWriteBytes) {
+  std::string by_write = ::testing::TempDir() + "format_test_write.txt";
+  std::string by_print = ::testing::TempDir() + "format_test_print.txt";
+  Output a, b;
+  ASSERT_TRUE(a.open(by_write.c_str()));
+  ASSERT_TRUE(b.open(by_print.c_str()));
+  std::mt19937 random(7);
+  const std::string long_text = std::string(20000, 'y') + "\n" + std::string(100, 'z');
+  const std::string with_nul("ab\0cd", 5);
+  const char* volatile null_holder = nullptr;  // unknown to the compiler's format checks
+  const char* const null_text = null_holder;
+#define BOTH(fmt, ...)          \
+  a.write(fmt, __VA_ARGS__); \
+  b.print<fmt>(__VA_ARGS__)
+  for (int i = 0; i < 4000; ++i) {
+    int d = static_cast<int>(random());
+    unsigned u = static_cast<unsigned>(random());
+    double x = std::ldexp(static_cast<double>(d), static_cast<int>(u % 64) - 40);
+    BOTH("\t<Line n=\"%d\" u=\"%u\" x=\"%.2lf\" y=\"%0.6lf\" z=\"%f\"\n", d, u, x, x, x);
+    BOTH("%.8X|%X|%x|%.2X|%.X|%i%%%c%c\n", u, u, u, u & 0xFF, 0u, d % 100, 'q', '\n');
+    BOTH("<%s><%s>%s\n", "a\nb", i % 7 == 0 ? "" : "text", null_text);
+    BOTH("%.3f %.0f %.9f\n", 1e300 * (i % 3), -x, std::nan(""));
+    a.write("[%s|%s]", (i % 500 == 0 ? long_text : std::string("short")).c_str(), with_nul.c_str());
+    b.print<"[%s|%s]">(i % 500 == 0 ? long_text : std::string("short"), with_nul);
+    BOTH("%s", "");
+  }
+#undef BOTH
+  a.print<"no conversion\n">();
+  b.write("no conversion\n");
+  ASSERT_EQ(a.close(), 0);
+  ASSERT_EQ(b.close(), 0);
+  std::string want = file_bytes(by_write), got = file_bytes(by_print);
+  std::remove(by_write.c_str());
+  std::remove(by_print.c_str());
+  EXPECT_GT(want.size(), 400000u);
+  EXPECT_TRUE(want == got) << "the outputs differ from byte "
+                           << std::mismatch(want.begin(), want.end(), got.begin(), got.end()).first - want.begin();
 }
 
 }  // namespace

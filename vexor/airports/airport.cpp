@@ -118,7 +118,7 @@ AirportLayout find_airport_layout(Run& run, std::uint64_t record, std::uint64_t 
 void write_index_name(Run& run, const char* attribute, const NameTable* table, std::uint32_t position) {
   const NameEntry* entry = name_table_at(table, position);
   if (!entry || !entry->key || !entry->key[0]) return;
-  run.out.write("\n\t\t%s=\"", attribute);
+  run.out.print<"\n\t\t%s=\"">(attribute);
   write_attribute_text(run.out, entry->key, std::char_traits<char>::length(entry->key));
   run.out.put_char('"');
 }
@@ -147,10 +147,9 @@ void write_tower(Run& run, std::uint64_t record) {
   std::int32_t alt = run.in.s32(record + 0x20);
   if (lon == 0 || lat == 0 || alt == 0) return;
   const Switches& sw = run.switches;
-  run.out.write("\t\t<Tower lat=\"%s\" lon=\"%s\" alt=%s />\n",
-                format_latlon(sw, decode_latitude(static_cast<std::int32_t>(lat))).c_str(),
-                format_latlon(sw, decode_longitude(static_cast<std::int32_t>(lon))).c_str(),
-                format_altitude_mm(sw, alt).c_str());
+  run.out.print<"\t\t<Tower lat=\"%s\" lon=\"%s\" alt=%s />\n">(
+      format_latlon(sw, decode_latitude(static_cast<std::int32_t>(lat))),
+      format_latlon(sw, decode_longitude(static_cast<std::int32_t>(lon))), format_altitude_mm(sw, alt));
 }
 
 // Hands every sub-record from `at` to the end of the airport to its
@@ -192,12 +191,12 @@ void decode_airport(Run& run, std::uint64_t record, std::uint64_t end) {
 
   AirportLayout layout = find_airport_layout(run, record, end);
   std::uint32_t ident = run.in.u32(record + 0x28);
-  run.out.write("\t<%s ident=\"%s\" name=", "Airport", decode_ident(ident, kAirportIdentBias).c_str());
+  run.out.print<"\t<%s ident=\"%s\" name=">("Airport", decode_ident(ident, kAirportIdentBias));
   write_quoted_text(run.out, layout.name);
   run.out.put("\n");
-  run.out.write("\t\tlat=\"%s\" lon=\"%s\"\n", format_latlon(sw, lat).c_str(), format_latlon(sw, lon).c_str());
+  run.out.print<"\t\tlat=\"%s\" lon=\"%s\"\n">(format_latlon(sw, lat), format_latlon(sw, lon));
   double magvar = corrected_magvar(run.in.f32(record + 0x24));
-  run.out.write("\t\tmagvar=\"%.2lf\" alt=%s", magvar, format_altitude_mm(sw, run.in.s32(record + 0x14)).c_str());
+  run.out.print<"\t\tmagvar=\"%.2lf\" alt=%s">(magvar, format_altitude_mm(sw, run.in.s32(record + 0x14)));
   write_airport_names(run, ident);
   run.out.put(">\n");
 
@@ -205,7 +204,7 @@ void decode_airport(Run& run, std::uint64_t record, std::uint64_t end) {
   if (layout.delete_airport) decode_delete_airport(run, "DeleteAirport", layout.delete_airport, end, ident);
   if (std::uint32_t services = run.in.u32(record + 0x30)) write_services(run, services);
   if (layout.subrecords_ok) walk_sub_records(run, layout.subrecords, end, ident, lat, lon);
-  run.out.write("\t</%s>\n", "Airport");
+  run.out.print<"\t</%s>\n">("Airport");
   run.out.put("\n");
 }
 
@@ -219,9 +218,9 @@ std::uint64_t smallest_airport_record(std::uint16_t id) {
 // comment, also under -t, since it tells the reader that data is missing.
 void step_over_other_generation(Run& run, std::uint16_t id, std::uint64_t record) {
   ++run.other_generation_airports;
-  run.out.write("\t<!-- airport record of another simulator generation (id 0x%.4X) at offset 0x%.8X: "
-                "not decoded -->\n\n",
-                static_cast<unsigned>(id), static_cast<std::uint32_t>(record));
+  run.out.print<
+      "\t<!-- airport record of another simulator generation (id 0x%.4X) at offset 0x%.8X: "
+      "not decoded -->\n\n">(static_cast<unsigned>(id), static_cast<std::uint32_t>(record));
 }
 
 }  // namespace
@@ -230,7 +229,7 @@ void write_services(Run& run, std::uint32_t word) {
   run.out.put("\t\t<Services>\n");
   FuelWords fuel;
   if (find_fuel_word(word, &fuel))
-    run.out.write("\t\t\t<Fuel type=\"%s\" availability=\"%s\" />\n", fuel.type, fuel.availability);
+    run.out.print<"\t\t\t<Fuel type=\"%s\" availability=\"%s\" />\n">(fuel.type, fuel.availability);
   else
     run.out.put("\t\t\t<Fuel type=\"JET\" availability=\"NO\" /> <!-- default val -->\n");
   run.out.put("\t\t</Services>\n");

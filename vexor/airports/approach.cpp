@@ -108,32 +108,32 @@ void write_leg(Run& run, std::uint64_t leg) {
   const LegMasks masks = kLegMasks[type];
   const Switches& sw = run.switches;
   std::uint32_t flags = run.in.u8(leg + 3);
-  run.out.write("\t\t\t\t<Leg type=\"%s\"", kLegTypeWords[type]);
-  if (masks.a & 0x20) run.out.write("\n\t\t\t\t\taltitude1=%s", format_altitude_m(sw, run.in.f32(leg + 36)).c_str());
-  if (masks.a & 0x40) run.out.write("\n\t\t\t\t\taltitude2=%s", format_altitude_m(sw, run.in.f32(leg + 40)).c_str());
+  run.out.print<"\t\t\t\t<Leg type=\"%s\"">(kLegTypeWords[type]);
+  if (masks.a & 0x20) run.out.print<"\n\t\t\t\t\taltitude1=%s">(format_altitude_m(sw, run.in.f32(leg + 36)));
+  if (masks.a & 0x40) run.out.print<"\n\t\t\t\t\taltitude2=%s">(format_altitude_m(sw, run.in.f32(leg + 40)));
   if (masks.a & 0x10) {
     std::uint32_t descriptor = run.in.u8(leg + 1);
     if (descriptor >= 1 && descriptor <= 4)
-      run.out.write("\n\t\t\t\t\taltitudeDescriptor=\"%c\"", kAltitudeDescriptors[descriptor]);
+      run.out.print<"\n\t\t\t\t\taltitudeDescriptor=\"%c\"">(kAltitudeDescriptors[descriptor]);
   }
-  if (masks.a & 0x01) run.out.write("\n\t\t\t\t\ttheta=\"%.4lf\"", static_cast<double>(run.in.f32(leg + 20)));
-  if (masks.a & 0x02) run.out.write("\n\t\t\t\t\trho=\"%.4lf\"", static_cast<double>(run.in.f32(leg + 24)));
+  if (masks.a & 0x01) run.out.print<"\n\t\t\t\t\ttheta=\"%.4lf\"">(static_cast<double>(run.in.f32(leg + 20)));
+  if (masks.a & 0x02) run.out.print<"\n\t\t\t\t\trho=\"%.4lf\"">(static_cast<double>(run.in.f32(leg + 24)));
   if (masks.a & 0x04) {
     run.out.put("\n\t\t\t\t\t");
     run.out.put((flags & 0x01) ? "trueCourse" : "magneticCourse");
-    run.out.write("=\"%.2lf\"", static_cast<double>(run.in.f32(leg + 28)));
+    run.out.print<"=\"%.2lf\"">(static_cast<double>(run.in.f32(leg + 28)));
   }
   if (masks.a & 0x08) {
     run.out.put("\n\t\t\t\t\t");
     float value = run.in.f32(leg + 32);
     if (flags & 0x02)
-      run.out.write("time=\"%.2lf\"", static_cast<double>(value));
+      run.out.print<"time=\"%.2lf\"">(static_cast<double>(value));
     else
-      run.out.write("distance=%s", format_range_m(sw, value).c_str());
+      run.out.print<"distance=%s">(format_range_m(sw, value));
   }
   if (masks.b & 0x01) {
     run.out.put("\n\t\t\t\t\t");
-    run.out.write("flyOver=\"%s\"", YesNoWords[(flags & 0x04) ? 1 : 0]);
+    run.out.print<"flyOver=\"%s\"">(YesNoWords[(flags & 0x04) ? 1 : 0]);
   }
   if (masks.b & 0x10) {
     std::uint32_t turn = run.in.u8(leg + 2);
@@ -149,9 +149,9 @@ void write_leg(Run& run, std::uint64_t leg) {
   }
   if (masks.b & 0x08) {
     run.out.put("\n\t\t\t\t\tfixIdent=\"");
-    run.out.write("%s\"", fix_ident(fix).c_str());
+    run.out.print<"%s\"">(fix_ident(fix));
   }
-  if (masks.b & 0x04) run.out.write("\n\t\t\t\t\tfixRegion=\"%s\"", decode_region(run.in.u32(leg + 8)).c_str());
+  if (masks.b & 0x04) run.out.print<"\n\t\t\t\t\tfixRegion=\"%s\"">(decode_region(run.in.u32(leg + 8)));
   std::uint32_t recommended = run.in.u32(leg + 12);
   if (masks.b & 0x20) {
     run.out.put("\n\t\t\t\t\trecommendedType=\"");
@@ -162,12 +162,12 @@ void write_leg(Run& run, std::uint64_t leg) {
     std::string ident = fix_ident(recommended);
     if (!ident.empty()) {
       run.out.put("\n\t\t\t\t\trecommendedIdent=\"");
-      run.out.write("%s\"", ident.c_str());
+      run.out.print<"%s\"">(ident);
     }
   }
   if (masks.b & 0x40) {
     std::string region = decode_region(run.in.u32(leg + 16));
-    if (!region.empty()) run.out.write("\n\t\t\t\t\trecommendedRegion=\"%s\"", region.c_str());
+    if (!region.empty()) run.out.print<"\n\t\t\t\t\trecommendedRegion=\"%s\"">(region);
   }
   run.out.put(" />\n");
 }
@@ -187,9 +187,9 @@ void write_leg_entries(Run& run, std::uint64_t legs, std::uint64_t end) {
 }
 
 void write_legs(Run& run, std::uint64_t legs, std::uint64_t size, const char* list) {
-  run.out.write("\t\t\t<%s>\n", list);
+  run.out.print<"\t\t\t<%s>\n">(list);
   write_leg_entries(run, legs, legs + size);
-  run.out.write("\t\t\t</%s>\n", list);
+  run.out.print<"\t\t\t</%s>\n">(list);
 }
 
 // Reads the header of the nested record at `at`; false (after the damage
@@ -208,15 +208,14 @@ void write_transition(Run& run, std::uint64_t at, std::uint64_t size) {
   const Switches& sw = run.switches;
   bool dme_arc = run.in.u8(at + 6) == kDmeArc;
   std::uint32_t fix = run.in.u32(at + 8);
-  run.out.write("\t\t\t<Transition transitionType=\"%s\" fixType=\"%s\"  fixRegion=\"%s\"\n\t\t\t\tfixIdent=\"%s\" "
-                "altitude=%s>\n",
-                dme_arc ? "DME" : "FULL", fix_type_word(fix), decode_region(run.in.u32(at + 0x0C)).c_str(),
-                fix_ident(fix).c_str(), format_altitude_m(sw, run.in.f32(at + 0x10)).c_str());
+  run.out.print<
+      "\t\t\t<Transition transitionType=\"%s\" fixType=\"%s\"  fixRegion=\"%s\"\n\t\t\t\tfixIdent=\"%s\" "
+      "altitude=%s>\n">(dme_arc ? "DME" : "FULL", fix_type_word(fix), decode_region(run.in.u32(at + 0x0C)),
+                        fix_ident(fix), format_altitude_m(sw, run.in.f32(at + 0x10)));
   if (dme_arc)
-    run.out.write("\t\t\t\t<DmeArc radial=\"%d\" distance=%s dmeRegion=\"%s\"\n\t\t\t\t\tdmeIdent=\"%s\" />\n",
-                  run.in.s32(at + 0x1C), format_range_m(sw, run.in.f32(at + 0x20)).c_str(),
-                  decode_region(run.in.u32(at + 0x18)).c_str(),
-                  decode_ident(run.in.u32(at + 0x14), kDmeIdentBias).c_str());
+    run.out.print<"\t\t\t\t<DmeArc radial=\"%d\" distance=%s dmeRegion=\"%s\"\n\t\t\t\t\tdmeIdent=\"%s\" />\n">(
+        run.in.s32(at + 0x1C), format_range_m(sw, run.in.f32(at + 0x20)), decode_region(run.in.u32(at + 0x18)),
+        decode_ident(run.in.u32(at + 0x14), kDmeIdentBias));
   std::uint64_t end = at + size;
   std::uint64_t nested = at + (dme_arc ? kDmeArcTransitionFixedSize : kTransitionFixedSize);
   while (nested < end) {
@@ -268,23 +267,22 @@ std::uint64_t decode_approach(Run& run, const char* element, std::uint64_t offse
   if (!sw.quiet) write_record_comment(run, element, offset);
 
   std::uint32_t kind = run.in.u8(offset + 0x08);
-  run.out.write("\t\t<%s type=\"%s\" runway=\"%s\" suffix=\"", element,
-                table_word(kApproachTypeWords, 12, kind & 0x0F).c_str(),
-                runway_number_text(run.in.u8(offset + 0x07)).c_str());
+  run.out.print<"\t\t<%s type=\"%s\" runway=\"%s\" suffix=\"">(element, table_word(kApproachTypeWords, 12, kind & 0x0F),
+                                                               runway_number_text(run.in.u8(offset + 0x07)));
   std::uint32_t suffix = run.in.u8(offset + 0x06);
   bool alnum = (suffix >= 'A' && suffix <= 'Z') || (suffix >= 'a' && suffix <= 'z') || (suffix >= '0' && suffix <= '9');
-  if (alnum) run.out.write("%c", static_cast<char>(suffix));
+  if (alnum) run.out.print<"%c">(static_cast<char>(suffix));
   run.out.put("\"\n");
   run.out.put("\t\t\tgpsOverlay=\"");
   run.out.put(bit_word(kind, 0x80));
-  run.out.write("\" designator=\"%s\" fixType=\"%s\"\n\t\t\tfixRegion=\"%s\" ", side_word((kind >> 4) & 0x07).c_str(),
-                kFinalFixWords[fix_type], region.c_str());
-  run.out.write("fixIdent=\"%s\" altitude=%s\n\t\t\theading=\"%.2lf\" ", ident.c_str(),
-                format_altitude_m(sw, run.in.f32(offset + 0x14)).c_str(), static_cast<double>(run.in.f32(offset + 0x18)));
-  run.out.write("missedAltitude=%s>\n", format_altitude_m(sw, run.in.f32(offset + 0x1C)).c_str());
+  run.out.print<"\" designator=\"%s\" fixType=\"%s\"\n\t\t\tfixRegion=\"%s\" ">(side_word((kind >> 4) & 0x07),
+                                                                                kFinalFixWords[fix_type], region);
+  run.out.print<"fixIdent=\"%s\" altitude=%s\n\t\t\theading=\"%.2lf\" ">(
+      ident, format_altitude_m(sw, run.in.f32(offset + 0x14)), static_cast<double>(run.in.f32(offset + 0x18)));
+  run.out.print<"missedAltitude=%s>\n">(format_altitude_m(sw, run.in.f32(offset + 0x1C)));
   // The nested walk runs to the very end of the approach, so a short last
   // record (an empty legs list, a bare transition) is written too.
   decode_approach_parts(run, offset + kApproachFixedSize, offset + size);
-  run.out.write("\t\t</%s>\n", element);
+  run.out.print<"\t\t</%s>\n">(element);
   return size;
 }

@@ -32,9 +32,8 @@ void write_vertices(Run& run, const char* indent, std::uint64_t first, std::uint
   const Switches& sw = run.switches;
   for (std::uint64_t i = 0; i < count; ++i) {
     std::uint64_t v = first + kVertexSize * i;
-    run.out.write("%s<Vertex lat=\"%s\" lon=\"%s\" />\n", indent,
-                  format_latlon(sw, decode_latitude(run.in.s32(v + 4))).c_str(),
-                  format_latlon(sw, decode_longitude(run.in.s32(v))).c_str());
+    run.out.print<"%s<Vertex lat=\"%s\" lon=\"%s\" />\n">(indent, format_latlon(sw, decode_latitude(run.in.s32(v + 4))),
+                                                          format_latlon(sw, decode_longitude(run.in.s32(v))));
   }
 }
 
@@ -70,14 +69,14 @@ std::uint64_t decode_apron(Run& run, const char* element, std::uint64_t offset, 
   if (!record_fits(run, "Apron record", offset, size, kApronFixedSize, end)) return 0;
   ApronFollower follower = find_apron_follower(run, offset + size, end);
   if (!run.switches.quiet) write_record_comment(run, element, offset);
-  run.out.write("\t\t<%ss>\n", element);
-  run.out.write("\t\t\t<%s surface=\"%s\" drawSurface=\"%s\" drawDetail=\"%s\">\n", element,
-                surface_word(run.in.u8(offset + 0x06)).c_str(), BooleanWords[follower.flags & 1],
-                BooleanWords[(follower.flags >> 1) & 1]);
+  run.out.print<"\t\t<%ss>\n">(element);
+  run.out.print<"\t\t\t<%s surface=\"%s\" drawSurface=\"%s\" drawDetail=\"%s\">\n">(
+      element, surface_word(run.in.u8(offset + 0x06)), BooleanWords[follower.flags & 1],
+      BooleanWords[(follower.flags >> 1) & 1]);
   std::uint64_t first = offset + kApronFixedSize;
   std::uint64_t count = vertices_that_fit(run, "an apron", first, run.in.u16(offset + 0x07), offset + size);
   write_vertices(run, "\t\t\t\t", first, count);
-  run.out.write("\t\t\t</%s>\n\t\t</%ss>\n", element, element);
+  run.out.print<"\t\t\t</%s>\n\t\t</%ss>\n">(element, element);
   return size + follower.size;
 }
 
@@ -88,10 +87,10 @@ std::uint64_t decode_apron_edge_lights(Run& run, const char* element, std::uint6
   std::uint64_t size = run.in.u32(offset + 2);
   if (!record_fits(run, "ApronEdgeLights record", offset, size, kEdgeLightsFixedSize, end)) return 0;
   if (!run.switches.quiet) write_record_comment(run, element, offset);
-  run.out.write("\t\t<%s><%s>\n", element, "EdgeLights");
+  run.out.print<"\t\t<%s><%s>\n">(element, "EdgeLights");
   std::uint64_t first = offset + kEdgeLightsFixedSize;
   std::uint64_t count = vertices_that_fit(run, "an edge light line", first, run.in.u16(offset + 0x08), offset + size);
   write_vertices(run, "\t\t\t", first, count);
-  run.out.write("\t\t</%s></%s>\n", "EdgeLights", element);
+  run.out.print<"\t\t</%s></%s>\n">("EdgeLights", element);
   return size;
 }

@@ -41,10 +41,10 @@ std::uint64_t decode_delete_airport(Run& run, const char* element, std::uint64_t
                                     std::uint32_t) {
   std::uint64_t size = run.in.u32(offset + 2);
   if (!record_fits(run, "DeleteAirport record", offset, size, kDeleteAirportFixedSize, end)) return 0;
-  run.out.write("\t\t<%s\n", element);
+  run.out.print<"\t\t<%s\n">(element);
   std::uint32_t flags = run.in.u16(offset + 6);
   for (const DeleteAllFlag& f : kDeleteAllFlags) {
-    run.out.write("\t\t\t%s = \"%s\"", f.attribute, BooleanWords[(flags & f.mask) ? 1 : 0]);
+    run.out.print<"\t\t\t%s = \"%s\"">(f.attribute, BooleanWords[(flags & f.mask) ? 1 : 0]);
     if (f.mask != 0x80) run.out.put("\n");
   }
 
@@ -69,20 +69,20 @@ std::uint64_t decode_delete_airport(Run& run, const char* element, std::uint64_t
   run.out.put(">\n");
   std::uint64_t e = offset + kDeleteAirportFixedSize;
   for (std::uint64_t i = 0; i < runways; ++i, e += kEntrySize) {
-    run.out.write("\t\t\t<DeleteRunway surface=\"%s\" ", surface_word(run.in.u8(e)).c_str());
+    run.out.print<"\t\t\t<DeleteRunway surface=\"%s\" ">(surface_word(run.in.u8(e)));
     std::string number = runway_number_text(run.in.u8(e + 1));
-    run.out.write("number=\"%s\" designator=\"%s\" />\n", number.c_str(), side_word(run.in.u8(e + 3) >> 4).c_str());
+    run.out.print<"number=\"%s\" designator=\"%s\" />\n">(number, side_word(run.in.u8(e + 3) >> 4));
   }
   for (std::uint64_t i = 0; i < starts; ++i, e += kEntrySize) {
-    run.out.write("\t\t\t<DeleteStart type=\"%s\" ", start_type_word(run.in.u8(e + 2)).c_str());
+    run.out.print<"\t\t\t<DeleteStart type=\"%s\" ">(start_type_word(run.in.u8(e + 2)));
     std::string number = runway_number_text(run.in.u8(e));
-    run.out.write("number=\"%s\" designator=\"%s\" />\n", number.c_str(), side_word(run.in.u8(e + 1)).c_str());
+    run.out.print<"number=\"%s\" designator=\"%s\" />\n">(number, side_word(run.in.u8(e + 1)));
   }
   for (std::uint64_t i = 0; i < frequencies; ++i, e += kEntrySize) {
     std::uint32_t word = run.in.u32(e);
-    run.out.write("\t\t\t<DeleteFrequency frequency=\"%.3lf\" type=\"%s\" />\n", (word & 0x0FFFFFFF) * 0.000001,
-                  frequency_type_word(word >> 28).c_str());
+    run.out.print<"\t\t\t<DeleteFrequency frequency=\"%.3lf\" type=\"%s\" />\n">((word & 0x0FFFFFFF) * 0.000001,
+                                                                                 frequency_type_word(word >> 28));
   }
-  run.out.write("\t\t</%s>\n", element);
+  run.out.print<"\t\t</%s>\n">(element);
   return size;
 }

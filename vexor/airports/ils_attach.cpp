@@ -68,16 +68,14 @@ void write_ils(Run& run, const IlsCandidate& ils) {
   std::string name = read_file_text(run.in, r + layout.name_at + 6, ils.name_length, kIlsNameMax);
   std::string ident = decode_ident(run.in.u32(r + 0x20), kIlsIdentBias);
 
-  run.out.write("\t\t\t<Ils lat=\"%s\" lon=\"%s\"\n", format_latlon(sw, ils.lat).c_str(), format_latlon(sw, ils.lon).c_str());
-  run.out.write("\t\t\t\talt=%s heading=\"%.2lf\"\n", format_altitude_mm(sw, run.in.s32(r + 0x10)).c_str(),
-                ils.heading);
+  run.out.print<"\t\t\t<Ils lat=\"%s\" lon=\"%s\"\n">(format_latlon(sw, ils.lat), format_latlon(sw, ils.lon));
+  run.out.print<"\t\t\t\talt=%s heading=\"%.2lf\"\n">(format_altitude_mm(sw, run.in.s32(r + 0x10)), ils.heading);
   std::uint32_t end = run.in.u8(r + 0x2E) >> 4;
-  run.out.write("\t\t\t\tfrequency=\"%.3lf\" end=\"%s\" backCourse=\"%s\"\n", run.in.s32(r + 0x14) * 0.000001,
-                table_word(kEndWords, 2, end).c_str(), BooleanWords[(flags & 0x04) ? 1 : 0]);
+  run.out.print<"\t\t\t\tfrequency=\"%.3lf\" end=\"%s\" backCourse=\"%s\"\n">(
+      run.in.s32(r + 0x14) * 0.000001, table_word(kEndWords, 2, end), BooleanWords[(flags & 0x04) ? 1 : 0]);
   double magvar = corrected_magvar(run.in.f32(r + 0x1C));
-  run.out.write("\t\t\t\trange=%s magvar=\"%.2lf\" ident=\"%s\" width=\"%.2lf\"\n",
-                format_range_m(sw, run.in.f32(r + 0x18)).c_str(), magvar, ident.c_str(),
-                static_cast<double>(run.in.f32(r + 0x34)));
+  run.out.print<"\t\t\t\trange=%s magvar=\"%.2lf\" ident=\"%s\" width=\"%.2lf\"\n">(
+      format_range_m(sw, run.in.f32(r + 0x18)), magvar, ident, static_cast<double>(run.in.f32(r + 0x34)));
   run.out.put("\t\t\t\tname=");
   write_quoted_text(run.out, name);
   if (!layout.glide_slope && !layout.dme) {
@@ -87,18 +85,17 @@ void write_ils(Run& run, const IlsCandidate& ils) {
   run.out.put(">\n");
   if (layout.glide_slope) {
     std::uint64_t g = r + kIlsSubRecords;
-    run.out.write("\t\t\t\t<GlideSlope lat=\"%s\" lon=\"%s\"\n",
-                  format_latlon(sw, decode_latitude(run.in.s32(g + 12))).c_str(),
-                  format_latlon(sw, decode_longitude(run.in.s32(g + 8))).c_str());
-    run.out.write("\t\t\t\t\talt=%s pitch=\"%.2lf\" range=%s />\n", format_altitude_mm(sw, run.in.s32(g + 16)).c_str(),
-                  static_cast<double>(run.in.f32(g + 24)), format_range_m(sw, run.in.f32(g + 20)).c_str());
+    run.out.print<"\t\t\t\t<GlideSlope lat=\"%s\" lon=\"%s\"\n">(
+        format_latlon(sw, decode_latitude(run.in.s32(g + 12))), format_latlon(sw, decode_longitude(run.in.s32(g + 8))));
+    run.out.print<"\t\t\t\t\talt=%s pitch=\"%.2lf\" range=%s />\n">(format_altitude_mm(sw, run.in.s32(g + 16)),
+                                                                    static_cast<double>(run.in.f32(g + 24)),
+                                                                    format_range_m(sw, run.in.f32(g + 20)));
   }
   if (layout.dme) {
     std::uint64_t d = r + layout.dme_at;
-    run.out.write("\t\t\t\t<Dme lat=\"%s\" lon=\"%s\" alt=%s range=%s />\n",
-                  format_latlon(sw, decode_latitude(run.in.s32(d + 12))).c_str(),
-                  format_latlon(sw, decode_longitude(run.in.s32(d + 8))).c_str(),
-                  format_altitude_mm(sw, run.in.s32(d + 16)).c_str(), format_range_m(sw, run.in.f32(d + 20)).c_str());
+    run.out.print<"\t\t\t\t<Dme lat=\"%s\" lon=\"%s\" alt=%s range=%s />\n">(
+        format_latlon(sw, decode_latitude(run.in.s32(d + 12))), format_latlon(sw, decode_longitude(run.in.s32(d + 8))),
+        format_altitude_mm(sw, run.in.s32(d + 16)), format_range_m(sw, run.in.f32(d + 20)));
   }
   run.out.put("\t\t\t</Ils>\n");
 }

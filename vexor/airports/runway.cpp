@@ -55,22 +55,22 @@ const char* pattern_word(std::uint32_t flags, std::uint32_t mask) { return (flag
 
 void write_markings(Run& run, std::uint32_t m) {
   run.out.put("\t\t\t<Markings ");
-  run.out.write("edges=\"%s\" threshold=\"%s\"\n", bit_word(m, 0x0001), bit_word(m, 0x0002));
-  run.out.write("\t\t\t\tfixedDistance=\"%s\" touchdown=\"%s\"\n", bit_word(m, 0x0004), bit_word(m, 0x0008));
-  run.out.write("\t\t\t\tdashes=\"%s\" ident=\"%s\"\n", bit_word(m, 0x0010), bit_word(m, 0x0020));
-  run.out.write("\t\t\t\tprecision=\"%s\" edgePavement=\"%s\"\n", bit_word(m, 0x0040), bit_word(m, 0x0080));
-  run.out.write("\t\t\t\tsingleEnd=\"%s\" primaryClosed=\"%s\"\n", bit_word(m, 0x0100), bit_word(m, 0x0200));
-  run.out.write("\t\t\t\tsecondaryClosed=\"%s\"\n", bit_word(m, 0x0400));
-  run.out.write("\t\t\t\tprimaryStol=\"%s\" secondaryStol=\"%s\" />\n", bit_word(m, 0x0800), bit_word(m, 0x1000));
+  run.out.print<"edges=\"%s\" threshold=\"%s\"\n">(bit_word(m, 0x0001), bit_word(m, 0x0002));
+  run.out.print<"\t\t\t\tfixedDistance=\"%s\" touchdown=\"%s\"\n">(bit_word(m, 0x0004), bit_word(m, 0x0008));
+  run.out.print<"\t\t\t\tdashes=\"%s\" ident=\"%s\"\n">(bit_word(m, 0x0010), bit_word(m, 0x0020));
+  run.out.print<"\t\t\t\tprecision=\"%s\" edgePavement=\"%s\"\n">(bit_word(m, 0x0040), bit_word(m, 0x0080));
+  run.out.print<"\t\t\t\tsingleEnd=\"%s\" primaryClosed=\"%s\"\n">(bit_word(m, 0x0100), bit_word(m, 0x0200));
+  run.out.print<"\t\t\t\tsecondaryClosed=\"%s\"\n">(bit_word(m, 0x0400));
+  run.out.print<"\t\t\t\tprimaryStol=\"%s\" secondaryStol=\"%s\" />\n">(bit_word(m, 0x0800), bit_word(m, 0x1000));
 }
 
 // Lights flags: bits 0-1 edge intensity, 2-3 centre intensity, 4 red
 // centre lights; bits 5-7 unused but still make the element appear.
 void write_lights(Run& run, std::uint32_t lights) {
   run.out.put("\t\t\t<Lights ");
-  if (const char* center = kIntensityWords[(lights >> 2) & 3]) run.out.write("center=\"%s\" ", center);
-  if (const char* edge = kIntensityWords[lights & 3]) run.out.write("edge=\"%s\" ", edge);
-  run.out.write("centerRed=\"%s\" ", bit_word(lights, 0x10));
+  if (const char* center = kIntensityWords[(lights >> 2) & 3]) run.out.print<"center=\"%s\" ">(center);
+  if (const char* edge = kIntensityWords[lights & 3]) run.out.print<"edge=\"%s\" ">(edge);
+  run.out.print<"centerRed=\"%s\" ">(bit_word(lights, 0x10));
   run.out.put("/>\n");
 }
 
@@ -79,9 +79,9 @@ void write_lights(Run& run, std::uint32_t lights) {
 void decode_runway_extension(Run& run, std::uint32_t id, std::uint32_t surface, float length, float width) {
   static const char* const kElements[3] = {"OffsetThreshold", "BlastPad", "Overrun"};
   const char* element = kElements[(id - 5) / 2];
-  run.out.write("\t\t\t<%s end=\"%s\" length=%s width=%s surface=\"%s\" />\n", element,
-                primary_or_secondary(id % 2 == 1), format_altitude_m(run.switches, length).c_str(),
-                format_altitude_m(run.switches, width).c_str(), surface_word(surface).c_str());
+  run.out.print<"\t\t\t<%s end=\"%s\" length=%s width=%s surface=\"%s\" />\n">(
+      element, primary_or_secondary(id % 2 == 1), format_altitude_m(run.switches, length),
+      format_altitude_m(run.switches, width), surface_word(surface));
 }
 
 // VASI (11 primary left, 12 primary right, 13 secondary left, 14
@@ -89,23 +89,24 @@ void decode_runway_extension(Run& run, std::uint32_t id, std::uint32_t surface, 
 // spacing, 20 f32 pitch.
 void decode_vasi(Run& run, std::uint64_t at, std::uint32_t id) {
   const Switches& sw = run.switches;
-  run.out.write("\t\t\t<Vasi end=\"%s\" side=\"%s\" type=\"%s\"\n", primary_or_secondary(id <= 12),
-                side_word(id % 2 == 1 ? 1 : 2).c_str(), table_word(kVasiTypeWords, 14, run.in.u16(at + 6)).c_str());
-  run.out.write("\t\t\t\tbiasX=%s biasZ=%s spacing=%s pitch=\"%.2lf\" />\n",
-                format_altitude_m(sw, run.in.f32(at + 8)).c_str(), format_altitude_m(sw, run.in.f32(at + 12)).c_str(),
-                format_altitude_m(sw, run.in.f32(at + 16)).c_str(), static_cast<double>(run.in.f32(at + 20)));
+  run.out.print<"\t\t\t<Vasi end=\"%s\" side=\"%s\" type=\"%s\"\n">(primary_or_secondary(id <= 12),
+                                                                    side_word(id % 2 == 1 ? 1 : 2),
+                                                                    table_word(kVasiTypeWords, 14, run.in.u16(at + 6)));
+  run.out.print<"\t\t\t\tbiasX=%s biasZ=%s spacing=%s pitch=\"%.2lf\" />\n">(
+      format_altitude_m(sw, run.in.f32(at + 8)), format_altitude_m(sw, run.in.f32(at + 12)),
+      format_altitude_m(sw, run.in.f32(at + 16)), static_cast<double>(run.in.f32(at + 20)));
 }
 
 // Approach lights (15 primary, 16 secondary): 6 u8 bit 7 touchdown, bit 6
 // REIL, bit 5 end lights, bits 0-4 system; 7 u8 number of strobes.
 void decode_approach_lights(Run& run, std::uint64_t at, std::uint32_t id) {
   std::uint32_t flags = run.in.u8(at + 6);
-  run.out.write("\t\t\t<ApproachLights end=\"%s\" ", primary_or_secondary(id == 15));
-  run.out.write("strobes=\"%d\"\n", run.in.u8(at + 7));
-  run.out.write("\t\t\t\ttouchdown=\"%s\" ", bit_word(flags, 0x80));
-  run.out.write("reil=\"%s\" ", bit_word(flags, 0x40));
-  run.out.write("endLights=\"%s\"\n", bit_word(flags, 0x20));
-  run.out.write("\t\t\t\tsystem=\"%s\" />\n", kApproachLightSystems[flags & 0x1F]);
+  run.out.print<"\t\t\t<ApproachLights end=\"%s\" ">(primary_or_secondary(id == 15));
+  run.out.print<"strobes=\"%d\"\n">(run.in.u8(at + 7));
+  run.out.print<"\t\t\t\ttouchdown=\"%s\" ">(bit_word(flags, 0x80));
+  run.out.print<"reil=\"%s\" ">(bit_word(flags, 0x40));
+  run.out.print<"endLights=\"%s\"\n">(bit_word(flags, 0x20));
+  run.out.print<"\t\t\t\tsystem=\"%s\" />\n">(kApproachLightSystems[flags & 0x1F]);
 }
 
 // The runway's own records from `at` to `end`.  Ids outside 5 to 16 are
@@ -148,27 +149,27 @@ std::uint64_t decode_runway(Run& run, const char* element, std::uint64_t offset,
   double lon = decode_longitude(run.in.s32(offset + 0x14));
   float length = run.in.f32(offset + 0x20);
   double heading = run.in.f32(offset + 0x28);
-  run.out.write("\t\t<%s lat=\"%s\" lon=\"%s\" alt=%s\n", element, format_latlon(sw, lat).c_str(),
-                format_latlon(sw, lon).c_str(), format_altitude_mm(sw, run.in.s32(offset + 0x1C)).c_str());
-  run.out.write("\t\t\tsurface=\"%s\" heading=\"%.2lf\" length=%s width=%s\n",
-                surface_word(run.in.u16(offset + 0x06)).c_str(), heading, format_altitude_m(sw, length).c_str(),
-                format_altitude_m(sw, run.in.f32(offset + 0x24)).c_str());
+  run.out.print<"\t\t<%s lat=\"%s\" lon=\"%s\" alt=%s\n">(element, format_latlon(sw, lat), format_latlon(sw, lon),
+                                                          format_altitude_mm(sw, run.in.s32(offset + 0x1C)));
+  run.out.print<"\t\t\tsurface=\"%s\" heading=\"%.2lf\" length=%s width=%s\n">(
+      surface_word(run.in.u16(offset + 0x06)), heading, format_altitude_m(sw, length),
+      format_altitude_m(sw, run.in.f32(offset + 0x24)));
   std::string number = runway_number_text(run.in.u8(offset + 0x08));
-  run.out.write("\t\t\tnumber=\"%s\" designator=\"%s\" patternAltitude=%s\n", number.c_str(),
-                side_word(run.in.u8(offset + 0x09)).c_str(), format_altitude_m(sw, run.in.f32(offset + 0x2C)).c_str());
+  run.out.print<"\t\t\tnumber=\"%s\" designator=\"%s\" patternAltitude=%s\n">(
+      number, side_word(run.in.u8(offset + 0x09)), format_altitude_m(sw, run.in.f32(offset + 0x2C)));
 
   std::uint32_t pattern = run.in.u8(offset + 0x33);
-  run.out.write("\t\t\tprimaryTakeoff=\"%s\" ", allowed_word(pattern, 0x01));
-  run.out.write("primaryLanding=\"%s\" ", allowed_word(pattern, 0x02));
-  run.out.write("primaryPattern=\"%s\"\n", pattern_word(pattern, 0x04));
-  run.out.write("\t\t\tsecondaryTakeoff=\"%s\" ", allowed_word(pattern, 0x08));
-  run.out.write("secondaryLanding=\"%s\" ", allowed_word(pattern, 0x10));
-  run.out.write("secondaryPattern=\"%s\">\n", pattern_word(pattern, 0x20));
+  run.out.print<"\t\t\tprimaryTakeoff=\"%s\" ">(allowed_word(pattern, 0x01));
+  run.out.print<"primaryLanding=\"%s\" ">(allowed_word(pattern, 0x02));
+  run.out.print<"primaryPattern=\"%s\"\n">(pattern_word(pattern, 0x04));
+  run.out.print<"\t\t\tsecondaryTakeoff=\"%s\" ">(allowed_word(pattern, 0x08));
+  run.out.print<"secondaryLanding=\"%s\" ">(allowed_word(pattern, 0x10));
+  run.out.print<"secondaryPattern=\"%s\">\n">(pattern_word(pattern, 0x20));
 
   if (std::uint32_t markings = run.in.u16(offset + 0x30)) write_markings(run, markings);
   if (std::uint32_t lights = run.in.u8(offset + 0x32)) write_lights(run, lights);
   walk_runway_records(run, offset + kRunwayFixedSize, offset + size);
   attach_ils(run, lat, lon, length, heading);
-  run.out.write("\t\t</%s>\n", element);
+  run.out.print<"\t\t</%s>\n">(element);
   return size;
 }

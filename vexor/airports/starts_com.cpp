@@ -41,13 +41,13 @@ std::uint64_t decode_start(Run& run, const char* element, std::uint64_t offset, 
   const Switches& sw = run.switches;
   if (!sw.quiet) write_record_comment(run, element, offset);
   std::uint32_t kind = run.in.u8(offset + 0x07);
-  run.out.write("\t\t<%s type=\"%s\" lat=\"%s\" lon=\"%s\"\n", element, start_type_word(kind >> 4).c_str(),
-                format_latlon(sw, decode_latitude(run.in.s32(offset + 0x0C))).c_str(),
-                format_latlon(sw, decode_longitude(run.in.s32(offset + 0x08))).c_str());
-  run.out.write("\t\t\talt=%s heading=\"%.2lf\" number=\"%s\" ",
-                format_altitude_mm(sw, run.in.s32(offset + 0x10)).c_str(),
-                static_cast<double>(run.in.f32(offset + 0x14)), runway_number_text(run.in.u8(offset + 0x06)).c_str());
-  run.out.write("designator=\"%s\" />\n", side_word(kind & 0x0F).c_str());
+  run.out.print<"\t\t<%s type=\"%s\" lat=\"%s\" lon=\"%s\"\n">(
+      element, start_type_word(kind >> 4), format_latlon(sw, decode_latitude(run.in.s32(offset + 0x0C))),
+      format_latlon(sw, decode_longitude(run.in.s32(offset + 0x08))));
+  run.out.print<"\t\t\talt=%s heading=\"%.2lf\" number=\"%s\" ">(format_altitude_mm(sw, run.in.s32(offset + 0x10)),
+                                                                 static_cast<double>(run.in.f32(offset + 0x14)),
+                                                                 runway_number_text(run.in.u8(offset + 0x06)));
+  run.out.print<"designator=\"%s\" />\n">(side_word(kind & 0x0F));
   return size;
 }
 
@@ -61,20 +61,20 @@ std::uint64_t decode_helipad(Run& run, const char* element, std::uint64_t offset
   std::uint64_t size = run.in.u32(offset + 2);
   if (!record_fits(run, "Helipad record", offset, size, kHelipadSize, end)) return 0;
   const Switches& sw = run.switches;
-  run.out.write("\t\t<%s lat=\"%s\" lon=\"%s\" alt=%s\n", element,
-                format_latlon(sw, decode_latitude(run.in.s32(offset + 0x10))).c_str(),
-                format_latlon(sw, decode_longitude(run.in.s32(offset + 0x0C))).c_str(),
-                format_altitude_mm(sw, run.in.s32(offset + 0x14)).c_str());
-  run.out.write("\t\t\tsurface=\"%s\" heading=\"%.2lf\"\n", surface_word(run.in.u8(offset + 0x06)).c_str(),
-                static_cast<double>(run.in.f32(offset + 0x20)));
-  run.out.write("\t\t\tlength=%s width=%s\n", format_altitude_m(sw, run.in.f32(offset + 0x18)).c_str(),
-                format_altitude_m(sw, run.in.f32(offset + 0x1C)).c_str());
+  run.out.print<"\t\t<%s lat=\"%s\" lon=\"%s\" alt=%s\n">(
+      element, format_latlon(sw, decode_latitude(run.in.s32(offset + 0x10))),
+      format_latlon(sw, decode_longitude(run.in.s32(offset + 0x0C))),
+      format_altitude_mm(sw, run.in.s32(offset + 0x14)));
+  run.out.print<"\t\t\tsurface=\"%s\" heading=\"%.2lf\"\n">(surface_word(run.in.u8(offset + 0x06)),
+                                                            static_cast<double>(run.in.f32(offset + 0x20)));
+  run.out.print<"\t\t\tlength=%s width=%s\n">(format_altitude_m(sw, run.in.f32(offset + 0x18)),
+                                              format_altitude_m(sw, run.in.f32(offset + 0x1C)));
   std::uint32_t kind = run.in.u8(offset + 0x07);
   run.out.put("\t\t\tclosed=\"");
   run.out.put(BooleanWords[(kind & 0x20) ? 1 : 0]);
   run.out.put("\" transparent=\"");
   run.out.put(BooleanWords[(kind & 0x10) ? 1 : 0]);
-  run.out.write("\" type=\"%s\" />\n", table_word(kHelipadTypeWords, 5, kind & ~0x30u).c_str());
+  run.out.print<"\" type=\"%s\" />\n">(table_word(kHelipadTypeWords, 5, kind & ~0x30u));
   return size;
 }
 
@@ -88,8 +88,8 @@ std::uint64_t decode_com(Run& run, const char* element, std::uint64_t offset, st
   if (!run.switches.quiet) write_record_comment(run, element, offset);
   std::string name = read_file_text(run.in, offset + kComFixedSize,
                                     static_cast<std::int64_t>(size - kComFixedSize), kComNameMax);
-  run.out.write("\t\t<%s frequency=\"%.3lf\" type=\"%s\" name=\"", element, run.in.s32(offset + 0x08) * 0.000001,
-                frequency_type_word(run.in.u16(offset + 0x06)).c_str());
+  run.out.print<"\t\t<%s frequency=\"%.3lf\" type=\"%s\" name=\"">(element, run.in.s32(offset + 0x08) * 0.000001,
+                                                                   frequency_type_word(run.in.u16(offset + 0x06)));
   write_attribute_text(run.out, name);
   run.out.put("\" />\n");
   return size;

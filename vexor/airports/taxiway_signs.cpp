@@ -133,11 +133,11 @@ void write_sign_entry(Run& run, std::uint64_t entry, const SignPosition& object,
     write_record_comment(run, text.c_str(), entry);
   }
   SignPosition at = offset_position(object.lat, object.lon, east, north);
-  run.out.write("\t\t<TaxiwaySign lat=\"%s\" lon=\"%s\" ", format_latlon(run.switches, at.lat).c_str(),
-                format_latlon(run.switches, at.lon).c_str());
-  run.out.write("heading=\"%.2f\"\n", run.in.u16(entry + 8) * 360.0 / 65535.0);
-  run.out.write("\t\t\tsize=\"SIZE%d\" ", run.in.u8(entry + 10));
-  run.out.write("justification=\"%s\" ", side_word(run.in.u8(entry + 11)).c_str());
+  run.out.print<"\t\t<TaxiwaySign lat=\"%s\" lon=\"%s\" ">(format_latlon(run.switches, at.lat),
+                                                           format_latlon(run.switches, at.lon));
+  run.out.print<"heading=\"%.2f\"\n">(run.in.u16(entry + 8) * 360.0 / 65535.0);
+  run.out.print<"\t\t\tsize=\"SIZE%d\" ">(run.in.u8(entry + 10));
+  run.out.print<"justification=\"%s\" ">(side_word(run.in.u8(entry + 11)));
   run.out.put("label=\"");
   write_sign_label_text(run.out, label.bytes, label.length);
   run.out.put("\" />\n");

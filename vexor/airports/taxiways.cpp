@@ -79,11 +79,10 @@ std::uint64_t decode_taxiway_points(Run& run, const char* element, std::uint64_t
   std::uint32_t index = 0;
   for (std::uint64_t e = offset + kListHeaderSize; e < list_end; e += kPointSize, ++index) {
     if (!entry_fits(run, "taxiway point", e, kPointSize, list_end)) break;
-    run.out.write("\t\t<%s index=\"%d\" type=\"%s\"\n", element, index,
-                  table_word(kPointTypeWords, 5, run.in.u8(e)).c_str());
-    run.out.write("\t\t\torientation=\"%s\" lat=\"%s\" lon=\"%s\" />\n", run.in.u8(e + 1) == 1 ? "REVERSE" : "FORWARD",
-                  format_latlon(sw, decode_latitude(run.in.s32(e + 8))).c_str(),
-                  format_latlon(sw, decode_longitude(run.in.s32(e + 4))).c_str());
+    run.out.print<"\t\t<%s index=\"%d\" type=\"%s\"\n">(element, index, table_word(kPointTypeWords, 5, run.in.u8(e)));
+    run.out.print<"\t\t\torientation=\"%s\" lat=\"%s\" lon=\"%s\" />\n">(
+        run.in.u8(e + 1) == 1 ? "REVERSE" : "FORWARD", format_latlon(sw, decode_latitude(run.in.s32(e + 8))),
+        format_latlon(sw, decode_longitude(run.in.s32(e + 4))));
   }
   return size;
 }
@@ -110,16 +109,16 @@ std::uint64_t decode_taxiway_parkings(Run& run, const char* element, std::uint64
     if (!entry_fits(run, "taxiway parking", e, entry_size, list_end)) break;
     std::uint32_t first = run.in.u8(e);
     std::uint32_t word = run.in.u16(e + 1);
-    run.out.write("\t\t<%s pushBack=\"", element);
+    run.out.print<"\t\t<%s pushBack=\"">(element);
     run.out.put(push_back_word(first).c_str());
-    run.out.write("\" lat=\"%s\" lon=\"%s\"\n", format_latlon(sw, decode_latitude(run.in.s32(e + 16))).c_str(),
-                  format_latlon(sw, decode_longitude(run.in.s32(e + 12))).c_str());
-    run.out.write("\t\t\theading=\"%.2lf\" radius=\"%.2lf\" name=\"", static_cast<double>(run.in.f32(e + 8)),
-                  static_cast<double>(run.in.f32(e + 4)));
+    run.out.print<"\" lat=\"%s\" lon=\"%s\"\n">(format_latlon(sw, decode_latitude(run.in.s32(e + 16))),
+                                                format_latlon(sw, decode_longitude(run.in.s32(e + 12))));
+    run.out.print<"\t\t\theading=\"%.2lf\" radius=\"%.2lf\" name=\"">(static_cast<double>(run.in.f32(e + 8)),
+                                                                      static_cast<double>(run.in.f32(e + 4)));
     run.out.put(parking_name(first & 0x3F).c_str());
     run.out.put("\" type=\"");
-    run.out.write("%s\"\n", table_word(kParkingTypeWords, 12, word & 0x0F).c_str());
-    run.out.write("\t\t\tnumber=\"%d\" index=\"%u\"", word >> 4, index);
+    run.out.print<"%s\"\n">(table_word(kParkingTypeWords, 12, word & 0x0F));
+    run.out.print<"\t\t\tnumber=\"%d\" index=\"%u\"">(word >> 4, index);
     if (codes) {
       run.out.put("\n\t\t\tairlineCodes=\"");
       for (std::uint32_t i = 0; i < codes; ++i) {
@@ -155,25 +154,25 @@ std::uint64_t decode_taxiway_paths(Run& run, const char* element, std::uint64_t 
     std::uint32_t kind = run.in.u8(e + 4);
     std::uint32_t type = kind & 0x0F;
     std::uint32_t lines = run.in.u8(e + 6);
-    run.out.write("\t\t<%s type=\"%s\" start=\"%d\" end=\"%d\"\n", element,
-                  table_word(kPathTypeWords, 6, type).c_str(), run.in.u16(e), ends & 0x0FFF);
-    run.out.write("\t\t\tsurface=\"%s\" width=\"%.2lf\" weightLimit=\"%d\"\n", surface_word(run.in.u8(e + 7)).c_str(),
-                  static_cast<double>(run.in.f32(e + 8)), run.in.s32(e + 12));
-    run.out.write("\t\t\tdrawSurface=\"%s\" drawDetail=\"%s\"\n", bit_word(kind, 0x20), bit_word(kind, 0x40));
-    run.out.write("\t\t\tcenterLine=\"%s\" centerLineLighted=\"%s\" leftEdge=\"", bit_word(lines, 0x01),
-                  bit_word(lines, 0x02));
+    run.out.print<"\t\t<%s type=\"%s\" start=\"%d\" end=\"%d\"\n">(element, table_word(kPathTypeWords, 6, type),
+                                                                   run.in.u16(e), ends & 0x0FFF);
+    run.out.print<"\t\t\tsurface=\"%s\" width=\"%.2lf\" weightLimit=\"%d\"\n">(
+        surface_word(run.in.u8(e + 7)), static_cast<double>(run.in.f32(e + 8)), run.in.s32(e + 12));
+    run.out.print<"\t\t\tdrawSurface=\"%s\" drawDetail=\"%s\"\n">(bit_word(kind, 0x20), bit_word(kind, 0x40));
+    run.out.print<"\t\t\tcenterLine=\"%s\" centerLineLighted=\"%s\" leftEdge=\"">(bit_word(lines, 0x01),
+                                                                                  bit_word(lines, 0x02));
     run.out.put(kEdgeWords[(lines >> 2) & 3]);
-    run.out.write("\"\n\t\t\tleftEdgeLighted=\"%s\" rightEdgeLighted=\"%s\" rightEdge=\"", bit_word(lines, 0x10),
-                  bit_word(lines, 0x80));
+    run.out.print<"\"\n\t\t\tleftEdgeLighted=\"%s\" rightEdgeLighted=\"%s\" rightEdge=\"">(bit_word(lines, 0x10),
+                                                                                           bit_word(lines, 0x80));
     run.out.put(kEdgeWords[(lines >> 5) & 3]);
     run.out.put("\"\n\t\t\t");
     if (type == kRunwayPath) {
       run.out.put("number");
-      run.out.write("=\"%s\" ", runway_number_text(run.in.u8(e + 5)).c_str());
-      run.out.write("designator=\"%s\" ", side_word(ends >> 12).c_str());
+      run.out.print<"=\"%s\" ">(runway_number_text(run.in.u8(e + 5)));
+      run.out.print<"designator=\"%s\" ">(side_word(ends >> 12));
     } else {
       run.out.put("name");
-      run.out.write("=\"%d\" ", run.in.u8(e + 5));
+      run.out.print<"=\"%d\" ">(run.in.u8(e + 5));
     }
     run.out.put("/>\n");
   }
@@ -191,7 +190,7 @@ std::uint64_t decode_taxi_names(Run& run, const char* element, std::uint64_t off
   for (std::uint32_t index = 0; index < count; ++index) {
     std::uint64_t e = offset + kListHeaderSize + kTaxiNameSize * index;
     if (!entry_fits(run, "taxi name", e, kTaxiNameSize, list_end)) break;
-    run.out.write("\t\t<%s index=\"%d\" name=\"", element, index);
+    run.out.print<"\t\t<%s index=\"%d\" name=\"">(element, index);
     write_attribute_text(run.out, read_file_text(run.in, e, kTaxiNameSize, kTaxiNameSize));
     run.out.put("\" />\n");
   }

@@ -110,7 +110,7 @@ void write_centre_comment(Run& run, std::uint64_t at, std::uint64_t size) {
   std::uint32_t hertz = size >= kCentreNameStart ? run.in.u32(at + 8) : 0;
   run.out.put("\t<!--\n\t\tCenter ");
   write_comment_text(run.out, centre);
-  run.out.write(", Freq: %.3lf\n\t-->\n", hertz * 0.000001);
+  run.out.print<", Freq: %.3lf\n\t-->\n">(hertz * 0.000001);
 }
 
 // A name at 0x20, or a centre at 0x20 optionally followed directly by a
@@ -135,7 +135,7 @@ BoundaryHead read_boundary_head(Run& run, std::uint64_t record, std::uint64_t en
 void write_shape_position(Run& run, std::uint64_t entry) {
   std::string lat = format_latlon(run.switches, decode_latitude(run.in.s32(entry + 2)));
   std::string lon = format_latlon(run.switches, decode_longitude(run.in.s32(entry + 6)));
-  run.out.write("lat=\"%s\" lon=\"%s\"", lat.c_str(), lon.c_str());
+  run.out.print<"lat=\"%s\" lon=\"%s\"">(lat, lon);
 }
 
 // One shape entry; a kind without an element gets a note instead, so
@@ -143,12 +143,12 @@ void write_shape_position(Run& run, std::uint64_t entry) {
 void write_boundary_shape(Run& run, std::uint64_t entry, std::uint64_t record) {
   std::uint8_t kind = run.in.u8(entry);
   if (kind >= std::size(kShapeKinds) || !kShapeKinds[kind].open) {
-    run.out.write("\t\t<!-- unknown shape kind %d -->\n", kind);
+    run.out.print<"\t\t<!-- unknown shape kind %d -->\n">(kind);
     return;
   }
   const ShapeKindText& text = kShapeKinds[kind];
   run.out.put(text.open);
-  if (text.index) run.out.write("index=\"%d\" ", run.in.u8(entry + 1));
+  if (text.index) run.out.print<"index=\"%d\" ">(run.in.u8(entry + 1));
   switch (text.tail) {
     case ShapeTail::kAltitudesAndPosition:
       write_boundary_altitudes(run, record);
@@ -158,7 +158,7 @@ void write_boundary_shape(Run& run, std::uint64_t entry, std::uint64_t record) {
       write_shape_position(run, entry);
       break;
     case ShapeTail::kRadius:
-      run.out.write("radius=%s", format_range_m(run.switches, run.in.f32(entry + 6)).c_str());
+      run.out.print<"radius=%s">(format_range_m(run.switches, run.in.f32(entry + 6)));
       break;
   }
   run.out.put(" />\n");
@@ -188,11 +188,11 @@ std::string altitude_type_word(std::uint32_t value) { return table_word(kAltitud
 
 void write_boundary_altitudes(Run& run, std::uint64_t record) {
   std::uint8_t types = run.in.u8(record + 7);
-  run.out.write("\n\t\t\tmaximumAltitudeType=\"%s\" minimumAltitudeType=\"%s\"\n",
-                altitude_type_word(types >> 4).c_str(), altitude_type_word(types & 0x0F).c_str());
+  run.out.print<"\n\t\t\tmaximumAltitudeType=\"%s\" minimumAltitudeType=\"%s\"\n">(altitude_type_word(types >> 4),
+                                                                                   altitude_type_word(types & 0x0F));
   std::string minimum = format_altitude_mm(run.switches, run.in.s32(record + 0x10));
   std::string maximum = format_altitude_mm(run.switches, run.in.s32(record + 0x1C));
-  run.out.write("\t\t\taltitudeMinimum=%s altitudeMaximum=%s\n\t\t\t", minimum.c_str(), maximum.c_str());
+  run.out.print<"\t\t\taltitudeMinimum=%s altitudeMaximum=%s\n\t\t\t">(minimum, maximum);
 }
 
 // Writes the entries that fit the sub-record; a count that runs past it
@@ -224,7 +224,7 @@ void decode_boundary_record(Run& run, std::uint64_t record, std::uint32_t /*inde
 
   BoundaryHead head = read_boundary_head(run, record, end);
   if (!run.switches.quiet) write_record_comment(run, "Boundary", record);
-  run.out.write("\t<%s type=\"%s\" ", "Boundary", airspace_type_word(run.in.u8(record + 6)).c_str());
+  run.out.print<"\t<%s type=\"%s\" ">("Boundary", airspace_type_word(run.in.u8(record + 6)));
   if (head.has_name) {
     run.out.put("name=\"");
     write_attribute_text(run.out, head.name);
@@ -233,5 +233,5 @@ void decode_boundary_record(Run& run, std::uint64_t record, std::uint32_t /*inde
     run.out.put(">\n");
   }
   walk_boundary_sub_records(run, head.shapes_start, end, record);
-  run.out.write("\t</%s>\n", "Boundary");
+  run.out.print<"\t</%s>\n">("Boundary");
 }

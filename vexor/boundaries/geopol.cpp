@@ -32,9 +32,9 @@ void write_geopol_extent(Run& run, std::uint64_t record) {
   double min_north = decode_latitude(run.in.s32(record + 0x0C));
   double max_east = decode_longitude(run.in.s32(record + 0x10));
   double max_north = decode_latitude(run.in.s32(record + 0x14));
-  run.out.write("\t<!--\n\t\tMin East  = %.4lf\n\t\tMin North = %.4lf\n"
-                "\t\tMax East  = %.4lf\n\t\tMax North = %.4lf\n\t-->\n",
-                min_east, min_north, max_east, max_north);
+  run.out.print<
+      "\t<!--\n\t\tMin East  = %.4lf\n\t\tMin North = %.4lf\n"
+      "\t\tMax East  = %.4lf\n\t\tMax North = %.4lf\n\t-->\n">(min_east, min_north, max_east, max_north);
 }
 
 // Boundary wins when both bits are set; neither gives an empty type.
@@ -62,13 +62,13 @@ void decode_geopol_record(Run& run, std::uint64_t record, std::uint32_t length) 
     write_record_comment(run, "Geopol", record);
     write_geopol_extent(run, record);
   }
-  run.out.write("\t<%s type=\"%s\">\n", "Geopol", line_kind_word(run.in.u8(record + 7)));
+  run.out.print<"\t<%s type=\"%s\">\n">("Geopol", line_kind_word(run.in.u8(record + 7)));
   std::uint64_t end = record + length;
   for (std::uint64_t v = record + kGeopolHeaderSize; v < end; v += kVertexSize) {
     if (!record_fits(run, "Geopol vertex", v, kVertexSize, kVertexSize, end)) break;
     std::string lat = format_latlon(run.switches, decode_latitude(run.in.s32(v + 4)));
     std::string lon = format_latlon(run.switches, decode_longitude(run.in.s32(v)));
-    run.out.write("\t\t<Vertex lat=\"%s\" lon=\"%s\" />\n", lat.c_str(), lon.c_str());
+    run.out.print<"\t\t<Vertex lat=\"%s\" lon=\"%s\" />\n">(lat, lon);
   }
-  run.out.write("\t</%s>\n", "Geopol");
+  run.out.print<"\t</%s>\n">("Geopol");
 }

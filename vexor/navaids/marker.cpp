@@ -50,10 +50,10 @@ bool decode_marker_record(Run& run, std::uint64_t record, std::uint64_t end, std
   std::string ident = decode_ident(static_cast<std::uint32_t>(ident_word),
                                    ident_word >= kMarkerIdentBias ? kMarkerIdentBias : 0);
   if (!sw.quiet) write_record_comment(run, "Marker", record);
-  run.out.write("\t<Marker type=\"%s\" lat=\"%s\" lon=\"%s\"\n\t\talt=%s heading=\"%.2f\" region=\"%s\" ident=\"%s\" />\n",
-                table_word(kMarkerKindWords, kind).c_str(), format_latlon(sw, lat).c_str(),
-                format_latlon(sw, lon).c_str(), format_altitude_mm(sw, alt_mm).c_str(), heading, region.c_str(),
-                ident.c_str());
+  run.out.print<
+      "\t<Marker type=\"%s\" lat=\"%s\" lon=\"%s\"\n\t\talt=%s heading=\"%.2f\" region=\"%s\" ident=\"%s\" />\n">(
+      table_word(kMarkerKindWords, kind), format_latlon(sw, lat), format_latlon(sw, lon),
+      format_altitude_mm(sw, alt_mm), heading, region, ident);
   run.out.put("\n");
   return true;
 }

@@ -49,13 +49,12 @@ bool decode_ndb_record(Run& run, std::uint64_t record, std::uint64_t end, std::u
   std::string region = decode_region(run.in.u32(record + 0x24));
   std::string ident = decode_ident(run.in.u32(record + 0x20), kNdbIdentBias);
 
-  run.out.write("\t<Ndb type=\"%s\" name=", table_word(kNdbKindWords, kind).c_str());
+  run.out.print<"\t<Ndb type=\"%s\" name=">(table_word(kNdbKindWords, kind));
   write_quoted_text(run.out, name);
-  run.out.write(
+  run.out.print<
       " lat=\"%s\" lon=\"%s\"\n\t\talt=%s frequency=\"%.2f\" range=%s magvar=\"%.2f\"\n\t\tregion=\"%s\" "
-      "ident=\"%s\" />\n",
-      format_latlon(sw, lat).c_str(), format_latlon(sw, lon).c_str(), alt.c_str(), frequency, range.c_str(),
-      magvar, region.c_str(), ident.c_str());
+      "ident=\"%s\" />\n">(format_latlon(sw, lat), format_latlon(sw, lon), alt, frequency, range, magvar, region,
+                           ident);
   run.out.put("\n");
   return true;
 }

@@ -56,7 +56,7 @@ std::uint64_t minimum_size(std::uint8_t kind, std::uint8_t flags) {
 void write_flags_text(Run& run, std::uint8_t flags) {
   bool dme = has_dme(flags);
   bool dme_only = dme && (flags & 0x01) == 0;
-  run.out.write("dme=\"%s\" dmeOnly=\"%s\" >\n", BooleanWords[dme], BooleanWords[dme_only]);
+  run.out.print<"dme=\"%s\" dmeOnly=\"%s\" >\n">(BooleanWords[dme], BooleanWords[dme_only]);
 }
 
 void write_dme(Run& run, std::uint64_t record) {
@@ -66,8 +66,7 @@ void write_dme(Run& run, std::uint64_t record) {
   std::string lon = format_latlon(sw, decode_longitude(run.in.s32(dme + 0x08)));
   std::string alt = format_altitude_mm(sw, run.in.s32(dme + 0x10));
   std::string range = format_range_m(sw, run.in.f32(dme + 0x14));
-  run.out.write("\t\t<Dme lat=\"%s\" lon=\"%s\" alt=%s range=%s />\n", lat.c_str(), lon.c_str(), alt.c_str(),
-                range.c_str());
+  run.out.print<"\t\t<Dme lat=\"%s\" lon=\"%s\" alt=%s range=%s />\n">(lat, lon, alt, range);
 }
 
 void write_vor(Run& run, std::uint64_t record, std::uint8_t kind, double lat, double lon, std::int32_t alt_mm,
@@ -76,7 +75,7 @@ void write_vor(Run& run, std::uint64_t record, std::uint8_t kind, double lat, do
   std::uint8_t flags = run.in.u8(record + 0x07);
   if (!sw.quiet) {
     write_record_comment(run, "Vor", record);
-    run.out.write("<!-- VOR flags, 0x%.X-->\n", flags);
+    run.out.print<"<!-- VOR flags, 0x%.X-->\n">(flags);
   }
   double frequency = run.in.s32(record + 0x14) * 0.000001;
   std::string range = format_range_m(sw, run.in.f32(record + 0x18));
@@ -84,11 +83,10 @@ void write_vor(Run& run, std::uint64_t record, std::uint8_t kind, double lat, do
   std::string ident = decode_ident(run.in.u32(record + 0x20), kVorIdentBias);
   std::string region = decode_region(run.in.u32(record + 0x24));
 
-  run.out.write("\t<Vor lat=\"%s\" lon=\"%s\" alt=%s type=\"%s\"\n\t\tfrequency=\"%.3f\" magvar=\"%.2f\"",
-                format_latlon(sw, lat).c_str(), format_latlon(sw, lon).c_str(),
-                format_altitude_mm(sw, alt_mm).c_str(), table_word(kVorKindWords, kind).c_str(), frequency,
-                magvar);
-  run.out.write(" range=%s region=\"%s\"\n\t\tident=\"%s\" name=", range.c_str(), region.c_str(), ident.c_str());
+  run.out.print<"\t<Vor lat=\"%s\" lon=\"%s\" alt=%s type=\"%s\"\n\t\tfrequency=\"%.3f\" magvar=\"%.2f\"">(
+      format_latlon(sw, lat), format_latlon(sw, lon), format_altitude_mm(sw, alt_mm), table_word(kVorKindWords, kind),
+      frequency, magvar);
+  run.out.print<" range=%s region=\"%s\"\n\t\tident=\"%s\" name=">(range, region, ident);
   write_quoted_text(run.out, name);
   run.out.put_char(' ');
   write_flags_text(run, flags);

@@ -38,15 +38,16 @@ const char* const kRouteKindWords[4] = {" ", "VICTOR", "JET", "BOTH"};
 void write_route_end(Run& run, const char* element, std::uint64_t group) {
   std::uint32_t ident = run.in.u32(group);
   if (ident == 0) return;
-  run.out.write("\t\t\t<%s waypointType=\"UNNAMED\" waypointRegion=\"%s\"\n\t\t\t\twaypointIdent=\"%s\" "
-                "altitudeMinimum=\"%.3f\" />\n",
-                element, decode_region(run.in.u32(group + 4)).c_str(),
-                decode_ident(ident, kWaypointIdentBias).c_str(), static_cast<double>(run.in.f32(group + 8)));
+  run.out.print<
+      "\t\t\t<%s waypointType=\"UNNAMED\" waypointRegion=\"%s\"\n\t\t\t\twaypointIdent=\"%s\" "
+      "altitudeMinimum=\"%.3f\" />\n">(element, decode_region(run.in.u32(group + 4)),
+                                       decode_ident(ident, kWaypointIdentBias),
+                                       static_cast<double>(run.in.f32(group + 8)));
 }
 
 void write_route(Run& run, std::uint64_t record) {
   std::string name = read_file_text(run.in, record + 0x1D, kRouteNameLength, kRouteNameLength);
-  run.out.write("\t\t<Route routeType=\"%s\" name=\"", table_word(kRouteKindWords, run.in.u8(record + 0x1C)).c_str());
+  run.out.print<"\t\t<Route routeType=\"%s\" name=\"">(table_word(kRouteKindWords, run.in.u8(record + 0x1C)));
   write_attribute_text(run.out, name);
   run.out.put("\" >\n");
   // Previous first, although the next group comes first in the record.
@@ -70,11 +71,10 @@ bool decode_waypoint_record(Run& run, std::uint64_t record, std::uint64_t end, s
   std::string ident = decode_ident(run.in.u32(record + 0x14), kWaypointIdentBias);
   std::string region = decode_region(run.in.u32(record + 0x18));
   if (!sw.quiet) write_record_comment(run, "Waypoint", record);
-  run.out.write("\t<Waypoint lat=\"%s\" lon=\"%s\" waypointType=\"%s\"\n\t\tmagvar=\"%.2f\" waypointRegion=\"%s\" "
-                "waypointIdent=\"%s\"",
-                format_latlon(sw, lat).c_str(), format_latlon(sw, lon).c_str(),
-                table_word(kWaypointKindWords, run.in.u8(record + 0x06)).c_str(), magvar, region.c_str(),
-                ident.c_str());
+  run.out.print<
+      "\t<Waypoint lat=\"%s\" lon=\"%s\" waypointType=\"%s\"\n\t\tmagvar=\"%.2f\" waypointRegion=\"%s\" "
+      "waypointIdent=\"%s\"">(format_latlon(sw, lat), format_latlon(sw, lon),
+                              table_word(kWaypointKindWords, run.in.u8(record + 0x06)), magvar, region, ident);
   if (route == 0) {
     run.out.put(" />\n");
   } else {

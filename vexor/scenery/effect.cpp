@@ -18,7 +18,7 @@ std::int32_t write_effect(Run& run, std::uint16_t, const char* element, std::uin
                           std::uint64_t) {
   std::uint64_t record_end = data + static_cast<std::uint64_t>(length > 0 ? length : 0);
   FileText name = read_terminated_text(run, "effect name", data, record_end, kEffectNameSize);
-  run.out.write("\t\t<%s\n\t\t\teffectName=\"", element);
+  run.out.print<"\t\t<%s\n\t\t\teffectName=\"">(element);
   write_attribute_text(run.out, name.bytes, name.length);
   run.out.put_char('"');
   std::int32_t result = length;

@@ -38,18 +38,18 @@ void decode_exclusion_section(Run& run, std::int32_t, std::uint32_t offset, std:
   if (!record_fits(run, "exclusion record", offset, kExclusionSize, kExclusionSize, run.in.size())) return;
   std::uint16_t flags = run.in.u16(offset);
   const Switches& sw = run.switches;
-  run.out.write("\t<ExclusionRectangle\n\t\tlatitudeMinimum = \"%s\"\n\t\tlatitudeMaximum = \"%s\"\n",
-                format_latlon(sw, decode_latitude(run.in.s32(offset + 0x10))).c_str(),
-                format_latlon(sw, decode_latitude(run.in.s32(offset + 0x08))).c_str());
-  run.out.write("\t\tlongitudeMinimum = \"%s\"\n\t\tlongitudeMaximum = \"%s\"\n",
-                format_latlon(sw, decode_longitude(run.in.s32(offset + 0x04))).c_str(),
-                format_latlon(sw, decode_longitude(run.in.s32(offset + 0x0C))).c_str());
+  run.out.print<"\t<ExclusionRectangle\n\t\tlatitudeMinimum = \"%s\"\n\t\tlatitudeMaximum = \"%s\"\n">(
+      format_latlon(sw, decode_latitude(run.in.s32(offset + 0x10))),
+      format_latlon(sw, decode_latitude(run.in.s32(offset + 0x08))));
+  run.out.print<"\t\tlongitudeMinimum = \"%s\"\n\t\tlongitudeMaximum = \"%s\"\n">(
+      format_latlon(sw, decode_longitude(run.in.s32(offset + 0x04))),
+      format_latlon(sw, decode_longitude(run.in.s32(offset + 0x0C))));
   if ((flags & 0xFF) == kExcludeAll) {
     run.out.put("\t\texcludeAllObjects = \"TRUE\"");
   } else {
     run.out.put("\t\texcludeAllObjects = \"FALSE\"");
     for (const ExclusionFlag& f : kExclusionFlags)
-      run.out.write("\n\t\t%s = \"%s\"", f.attribute, BooleanWords[(flags & f.bit) ? 1 : 0]);
+      run.out.print<"\n\t\t%s = \"%s\"">(f.attribute, BooleanWords[(flags & f.bit) ? 1 : 0]);
   }
   run.out.put(" />\n");
 }

@@ -21,8 +21,8 @@ struct Block {
 
 // Ends the GenericBuilding start tag.
 void write_texture_line(Run& run, int bottom, int roof, int top, int window) {
-  run.out.write(" bottomTexture=\"%d\"\n\t\t\troofTexture=\"%d\" topTexture=\"%d\" windowTexture=\"%d\" >\n", bottom,
-                roof, top, window);
+  run.out.print<" bottomTexture=\"%d\"\n\t\t\troofTexture=\"%d\" topTexture=\"%d\" windowTexture=\"%d\" >\n">(
+      bottom, roof, top, window);
 }
 
 // Rectangular block, shapes 4, 6, 7, 8:
@@ -42,46 +42,48 @@ void write_texture_line(Run& run, int bottom, int roof, int top, int window) {
 //   0x30                              SLANT: textureIndexFaceY
 void write_rectangular_head(Run& run, const Block& b, const char* roof) {
   write_texture_line(run, b(0x04), b(0x1E), b(0x16), b(0x0C));
-  run.out.write("\t\t\t<RectangularBuilding\n\t\t\t\troofType=\"%s\"\n", roof);
-  run.out.write("\t\t\t\tsizeX=\"%d\"\n\t\t\t\tsizeZ=\"%d\"\n\t\t\t\tsizeBottomY=\"%d\"\n", b(0x00), b(0x02), b(0x06));
+  run.out.print<"\t\t\t<RectangularBuilding\n\t\t\t\troofType=\"%s\"\n">(roof);
+  run.out.print<"\t\t\t\tsizeX=\"%d\"\n\t\t\t\tsizeZ=\"%d\"\n\t\t\t\tsizeBottomY=\"%d\"\n">(b(0x00), b(0x02), b(0x06));
 }
 
 // FLAT (4) and PEAKED (7).
 void write_flat_or_peaked(Run& run, const Block& b, bool peaked) {
   write_rectangular_head(run, b, peaked ? "PEAKED" : "FLAT");
-  run.out.write("\t\t\t\ttextureIndexBottomX=\"%d\"\n\t\t\t\ttextureIndexBottomZ=\"%d\"\n\t\t\t\tsizeWindowY=\"%d\"\n"
-                "\t\t\t\ttextureIndexWindowX=\"%d\"\n",
-                b(0x08), b(0x0A), b(0x0E), b(0x10));
-  run.out.write("\t\t\t\ttextureIndexWindowY=\"%d\"\n\t\t\t\ttextureIndexWindowZ=\"%d\"\n\t\t\t\tsizeTopY=\"%d\"\n", b(0x12),
-                b(0x14), b(0x18));
-  run.out.write("\t\t\t\ttextureIndexTopX=\"%d\"\n\t\t\t\ttextureIndexTopZ=\"%d\"\n\t\t\t\ttextureIndexRoofX=\"%d\"\n"
-                "\t\t\t\ttextureIndexRoofZ=\"%d\"",
-                b(0x1A), b(0x1C), b(0x20), b(0x22));
+  run.out.print<
+      "\t\t\t\ttextureIndexBottomX=\"%d\"\n\t\t\t\ttextureIndexBottomZ=\"%d\"\n\t\t\t\tsizeWindowY=\"%d\"\n"
+      "\t\t\t\ttextureIndexWindowX=\"%d\"\n">(b(0x08), b(0x0A), b(0x0E), b(0x10));
+  run.out.print<"\t\t\t\ttextureIndexWindowY=\"%d\"\n\t\t\t\ttextureIndexWindowZ=\"%d\"\n\t\t\t\tsizeTopY=\"%d\"\n">(
+      b(0x12), b(0x14), b(0x18));
+  run.out.print<
+      "\t\t\t\ttextureIndexTopX=\"%d\"\n\t\t\t\ttextureIndexTopZ=\"%d\"\n\t\t\t\ttextureIndexRoofX=\"%d\"\n"
+      "\t\t\t\ttextureIndexRoofZ=\"%d\"">(b(0x1A), b(0x1C), b(0x20), b(0x22));
   if (!peaked) {
     run.out.put(" />\n");
     return;
   }
-  run.out.write("\n\t\t\t\tsizeRoofY=\"%d\"\n\t\t\t\ttextureIndexRoofY=\"%d\" />\n", b(0x24), b(0x26));
+  run.out.print<"\n\t\t\t\tsizeRoofY=\"%d\"\n\t\t\t\ttextureIndexRoofY=\"%d\" />\n">(b(0x24), b(0x26));
 }
 
 // RIDGE (6) and SLANT (8); gableTexture (0x28) comes before
 // textureIndexGableY (0x26).
 void write_ridge_or_slant(Run& run, const Block& b, bool slant) {
   write_rectangular_head(run, b, slant ? "SLANT" : "RIDGE");
-  run.out.write("\t\t\t\ttextureIndexBottomX=\"%d\"\n\t\t\t\ttextureIndexBottomZ=\"%d\"\n\t\t\t\tsizeWindowY=\"%d\"\n"
-                "\t\t\t\ttextureIndexWindowX=\"%d\"\n\t\t\t\ttextureIndexWindowY=\"%d\"\n"
-                "\t\t\t\ttextureIndexWindowZ=\"%d\"\n",
-                b(0x08), b(0x0A), b(0x0E), b(0x10), b(0x12), b(0x14));
-  run.out.write("\t\t\t\tsizeTopY=\"%d\"\n\t\t\t\ttextureIndexTopX=\"%d\"\n\t\t\t\ttextureIndexTopZ=\"%d\"\n"
-                "\t\t\t\ttextureIndexRoofX=\"%d\"\n\t\t\t\ttextureIndexRoofZ=\"%d\"\n\t\t\t\tsizeRoofY=\"%d\"\n"
-                "\t\t\t\tgableTexture=\"%d\"\n\t\t\t\ttextureIndexGableY=\"%d\"\n\t\t\t\ttextureIndexGableZ=\"%d\"",
-                b(0x18), b(0x1A), b(0x1C), b(0x20), b(0x22), b(0x24), b(0x28), b(0x26), b(0x2A));
+  run.out.print<
+      "\t\t\t\ttextureIndexBottomX=\"%d\"\n\t\t\t\ttextureIndexBottomZ=\"%d\"\n\t\t\t\tsizeWindowY=\"%d\"\n"
+      "\t\t\t\ttextureIndexWindowX=\"%d\"\n\t\t\t\ttextureIndexWindowY=\"%d\"\n"
+      "\t\t\t\ttextureIndexWindowZ=\"%d\"\n">(b(0x08), b(0x0A), b(0x0E), b(0x10), b(0x12), b(0x14));
+  run.out.print<
+      "\t\t\t\tsizeTopY=\"%d\"\n\t\t\t\ttextureIndexTopX=\"%d\"\n\t\t\t\ttextureIndexTopZ=\"%d\"\n"
+      "\t\t\t\ttextureIndexRoofX=\"%d\"\n\t\t\t\ttextureIndexRoofZ=\"%d\"\n\t\t\t\tsizeRoofY=\"%d\"\n"
+      "\t\t\t\tgableTexture=\"%d\"\n\t\t\t\ttextureIndexGableY=\"%d\"\n\t\t\t\ttextureIndexGableZ=\"%d\"">(
+      b(0x18), b(0x1A), b(0x1C), b(0x20), b(0x22), b(0x24), b(0x28), b(0x26), b(0x2A));
   if (!slant) {
     run.out.put(" />\n");
     return;
   }
-  run.out.write("\n\t\t\t\tfaceTexture=\"%d\"\n\t\t\t\ttextureIndexFaceX=\"%d\"\n\t\t\t\ttextureIndexFaceY=\"%d\" />\n",
-                b(0x2C), b(0x2E), b(0x30));
+  run.out
+      .print<"\n\t\t\t\tfaceTexture=\"%d\"\n\t\t\t\ttextureIndexFaceX=\"%d\"\n\t\t\t\ttextureIndexFaceY=\"%d\" />\n">(
+          b(0x2C), b(0x2E), b(0x30));
 }
 
 // Pyramidal block (9):
@@ -92,16 +94,17 @@ void write_ridge_or_slant(Run& run, const Block& b, bool slant) {
 //   0x08 bottomTexture  0x12 sizeWindowY     0x1C sizeTopY             0x26 textureIndexRoofZ
 void write_pyramidal(Run& run, const Block& b) {
   write_texture_line(run, b(0x08), b(0x22), b(0x1A), b(0x10));
-  run.out.write("\t\t\t<PyramidalBuilding\n\t\t\t\tsizeX=\"%d\"\n\t\t\t\tsizeZ=\"%d\"\n", b(0x00), b(0x02));
-  run.out.write("\t\t\t\tsizeTopX=\"%d\"\n\t\t\t\tsizeTopZ=\"%d\"\n\t\t\t\tsizeBottomY=\"%d\"\n", b(0x04), b(0x06), b(0x0A));
-  run.out.write("\t\t\t\ttextureIndexBottomX=\"%d\"\n\t\t\t\ttextureIndexBottomZ=\"%d\"\n\t\t\t\tsizeWindowY=\"%d\"\n",
-                b(0x0C), b(0x0E), b(0x12));
-  run.out.write("\t\t\t\ttextureIndexWindowX=\"%d\"\n\t\t\t\ttextureIndexWindowY=\"%d\"\n"
-                "\t\t\t\ttextureIndexWindowZ=\"%d\"\n",
-                b(0x14), b(0x16), b(0x18));
-  run.out.write("\t\t\t\tsizeTopY=\"%d\"\n\t\t\t\ttextureIndexTopX=\"%d\"\n\t\t\t\ttextureIndexTopZ=\"%d\"\n", b(0x1C),
-                b(0x1E), b(0x20));
-  run.out.write("\t\t\t\ttextureIndexRoofX=\"%d\"\n\t\t\t\ttextureIndexRoofZ=\"%d\" />\n", b(0x24), b(0x26));
+  run.out.print<"\t\t\t<PyramidalBuilding\n\t\t\t\tsizeX=\"%d\"\n\t\t\t\tsizeZ=\"%d\"\n">(b(0x00), b(0x02));
+  run.out.print<"\t\t\t\tsizeTopX=\"%d\"\n\t\t\t\tsizeTopZ=\"%d\"\n\t\t\t\tsizeBottomY=\"%d\"\n">(b(0x04), b(0x06),
+                                                                                                  b(0x0A));
+  run.out.print<"\t\t\t\ttextureIndexBottomX=\"%d\"\n\t\t\t\ttextureIndexBottomZ=\"%d\"\n\t\t\t\tsizeWindowY=\"%d\"\n">(
+      b(0x0C), b(0x0E), b(0x12));
+  run.out.print<
+      "\t\t\t\ttextureIndexWindowX=\"%d\"\n\t\t\t\ttextureIndexWindowY=\"%d\"\n"
+      "\t\t\t\ttextureIndexWindowZ=\"%d\"\n">(b(0x14), b(0x16), b(0x18));
+  run.out.print<"\t\t\t\tsizeTopY=\"%d\"\n\t\t\t\ttextureIndexTopX=\"%d\"\n\t\t\t\ttextureIndexTopZ=\"%d\"\n">(
+      b(0x1C), b(0x1E), b(0x20));
+  run.out.print<"\t\t\t\ttextureIndexRoofX=\"%d\"\n\t\t\t\ttextureIndexRoofZ=\"%d\" />\n">(b(0x24), b(0x26));
 }
 
 // Multi-sided block (10):
@@ -115,14 +118,14 @@ void write_multi_sided(Run& run, const Block& b) {
   write_texture_line(run, b(0x06), b(0x1A), b(0x14), b(0x0C));
   run.out.put("\t\t\t<!-- WARNING: \"textureIndexRoofY\" and \"smoothing\" are ignored\n"
               "\t\t\t\t(do not compare in BGL files), although required by BglComp -->\n");
-  run.out.write("\t\t\t<MultiSidedBuilding\n\t\t\t\tbuildingSides=\"%d\"\n", b(0x00));
-  run.out.write("\t\t\t\tsizeX=\"%d\"\n\t\t\t\tsizeZ=\"%d\"\n\t\t\t\tsizeBottomY=\"%d\"\n", b(0x02), b(0x04), b(0x08));
-  run.out.write("\t\t\t\ttextureIndexBottomX=\"%d\"\n\t\t\t\tsizeWindowY=\"%d\"\n\t\t\t\ttextureIndexWindowX=\"%d\"\n"
-                "\t\t\t\ttextureIndexWindowY=\"%d\"\n",
-                b(0x0A), b(0x0E), b(0x10), b(0x12));
-  run.out.write("\t\t\t\tsizeTopY=\"%d\"\n\t\t\t\ttextureIndexTopX=\"%d\"\n\t\t\t\tsizeRoofY=\"%d\"\n", b(0x16), b(0x18),
-                b(0x1C));
-  run.out.write("\t\t\t\ttextureIndexRoofX=\"%d\"\n\t\t\t\ttextureIndexRoofZ=\"%d\"\n", b(0x1E), b(0x20));
+  run.out.print<"\t\t\t<MultiSidedBuilding\n\t\t\t\tbuildingSides=\"%d\"\n">(b(0x00));
+  run.out.print<"\t\t\t\tsizeX=\"%d\"\n\t\t\t\tsizeZ=\"%d\"\n\t\t\t\tsizeBottomY=\"%d\"\n">(b(0x02), b(0x04), b(0x08));
+  run.out.print<
+      "\t\t\t\ttextureIndexBottomX=\"%d\"\n\t\t\t\tsizeWindowY=\"%d\"\n\t\t\t\ttextureIndexWindowX=\"%d\"\n"
+      "\t\t\t\ttextureIndexWindowY=\"%d\"\n">(b(0x0A), b(0x0E), b(0x10), b(0x12));
+  run.out.print<"\t\t\t\tsizeTopY=\"%d\"\n\t\t\t\ttextureIndexTopX=\"%d\"\n\t\t\t\tsizeRoofY=\"%d\"\n">(
+      b(0x16), b(0x18), b(0x1C));
+  run.out.print<"\t\t\t\ttextureIndexRoofX=\"%d\"\n\t\t\t\ttextureIndexRoofZ=\"%d\"\n">(b(0x1E), b(0x20));
   run.out.put("\t\t\t\ttextureIndexRoofY=\"256\"\n\t\t\t\tsmoothing=\"TRUE\" />\n");
 }
 
@@ -170,13 +173,13 @@ std::int32_t write_generic_building(Run& run, std::uint16_t, const char* element
   if (!sub_object_fits(run, element, data, length, kBlockStart + block_size))
     return static_cast<std::int32_t>(kBlockStart + block_size);
 
-  run.out.write("\t\t<%s scale=\"%.2f\"", element, static_cast<double>(run.in.f32(data)));
+  run.out.print<"\t\t<%s scale=\"%.2f\"">(element, static_cast<double>(run.in.f32(data)));
   if (s) {
     write_shape(run, *s, Block{run, data + kBlockStart});
   } else {
     run.out.put(" >\n");
-    run.out.write("\t\t\t<!-- unknown building shape %d -->\n", shape);
+    run.out.print<"\t\t\t<!-- unknown building shape %d -->\n">(shape);
   }
-  run.out.write("\t\t</%s>\n", element);
+  run.out.print<"\t\t</%s>\n">(element);
   return static_cast<std::int32_t>(kBlockStart + block_size);
 }

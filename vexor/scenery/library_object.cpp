@@ -53,10 +53,11 @@ void write_attached_object(Run& run, std::uint64_t data, const Attachment& a) {
   run.out.put("\t\t\t<AttachedObject attachpointName=\"");
   write_attribute_text(run.out, name.bytes, name.length);
   run.out.put("\"\n");
-  run.out.write("\t\t\t\tpitch=\"%.2f\" bank=\"%.2f\" heading=\"%.2f\">\n", angle_from_u16(run.in.u16(data + 0x1E)),
-                angle_from_u16(run.in.u16(data + 0x20)), angle_from_u16(run.in.u16(data + 0x22)));
+  run.out.print<"\t\t\t\tpitch=\"%.2f\" bank=\"%.2f\" heading=\"%.2f\">\n">(angle_from_u16(run.in.u16(data + 0x1E)),
+                                                                            angle_from_u16(run.in.u16(data + 0x20)),
+                                                                            angle_from_u16(run.in.u16(data + 0x22)));
   const BeaconWords& beacon = beacon_words(run.in.u8(data + 0x30));
-  run.out.write("\t\t\t\t<Beacon type=\"%s\" baseType=\"%s\" />\n", beacon.type, beacon.base_type);
+  run.out.print<"\t\t\t\t<Beacon type=\"%s\" baseType=\"%s\" />\n">(beacon.type, beacon.base_type);
   run.out.put("\t\t\t</AttachedObject>\n");
 }
 
@@ -81,8 +82,7 @@ std::int32_t write_library_object(Run& run, std::uint16_t, const char* element, 
     write_comment_text(run.out, text);
     run.out.put(" -->\n");
   }
-  run.out.write("\t\t<%s name=\"%s\" scale=\"%.2f\" />\n", element, name.c_str(),
-                static_cast<double>(run.in.f32(data + 0x10)));
+  run.out.print<"\t\t<%s name=\"%s\" scale=\"%.2f\" />\n">(element, name, static_cast<double>(run.in.f32(data + 0x10)));
   Attachment a = find_attachment(run, data, length, limit);
   if (a.state != Attachment::kFits) return kLibraryObjectSize;
   write_attached_object(run, data, a);

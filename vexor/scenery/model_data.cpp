@@ -63,7 +63,7 @@ int write_model_data(Run& run, const std::string& source_name, const std::string
   else
     run.in.report_damage(file_offset, "the model %s of 0x%X bytes goes past the end of the file; %s.mdl is not written",
                          object_name.c_str(), length, source_name.c_str());
-  run.out.write("\t<ModelData\n\t\tname=\"%s\"\n\t\tsourceFile=\"", object_name.c_str());
+  run.out.print<"\t<ModelData\n\t\tname=\"%s\"\n\t\tsourceFile=\"">(object_name);
   write_attribute_text(run.out, source_name);
   run.out.put(".mdl\"\n\t\tfileOffset=\"0\" />\n");
   if (!inside) return 0;

@@ -89,12 +89,12 @@ std::string boolean_word(std::uint32_t value) {
 }
 
 void write_scenery_object_start(Run& run, const SceneryHeader& h) {
-  run.out.write("\t<SceneryObject lat=\"%s\" lon=\"%s\" alt=%s\n", format_latlon(run.switches, h.lat).c_str(),
-                format_latlon(run.switches, h.lon).c_str(), format_altitude_mm(run.switches, h.alt_mm).c_str());
-  run.out.write("\t\taltitudeIsAgl=\"%s\" pitch=\"%.2f\" bank=\"%.2f\" heading=\"%.2f\"\n",
-                boolean_word(h.above_ground).c_str(), angle_from_u16(h.pitch), angle_from_u16(h.bank),
-                angle_from_u16(h.heading));
-  run.out.write("\t\timageComplexity=\"%s\">\n", ImageComplexityWords[h.image_complexity]);
+  run.out.print<"\t<SceneryObject lat=\"%s\" lon=\"%s\" alt=%s\n">(format_latlon(run.switches, h.lat),
+                                                                   format_latlon(run.switches, h.lon),
+                                                                   format_altitude_mm(run.switches, h.alt_mm));
+  run.out.print<"\t\taltitudeIsAgl=\"%s\" pitch=\"%.2f\" bank=\"%.2f\" heading=\"%.2f\"\n">(
+      boolean_word(h.above_ground), angle_from_u16(h.pitch), angle_from_u16(h.bank), angle_from_u16(h.heading));
+  run.out.print<"\t\timageComplexity=\"%s\">\n">(ImageComplexityWords[h.image_complexity]);
 }
 
 // Writes the element of one object that lies inside the circle; `limit`
@@ -167,12 +167,12 @@ Attachment find_attachment(Run& run, std::uint64_t data, std::int32_t length, st
 // Dumps the data of a kind without a writer, inside its SceneryObject.
 std::int32_t write_unknown_object(Run& run, std::uint16_t kind, const char*, std::uint64_t data,
                                   std::int32_t length, std::uint64_t) {
-  if (!run.switches.quiet) run.out.write("<!-- current offset: 0x%.8X -->\n", static_cast<std::uint32_t>(data));
-  run.out.write("\n\t\t<!-- dumping unknown object (ID: 0x%X), length: %d", kind, length);
+  if (!run.switches.quiet) run.out.print<"<!-- current offset: 0x%.8X -->\n">(static_cast<std::uint32_t>(data));
+  run.out.print<"\n\t\t<!-- dumping unknown object (ID: 0x%X), length: %d">(kind, length);
   std::int32_t n = length > 0 ? length : 0;
   for (std::int32_t i = 0; i < n; ++i) {
     if (i % 16 == 0) run.out.put("\n\t\t\t");
-    run.out.write("%.2X ", run.in.u8(data + static_cast<std::uint64_t>(i)));
+    run.out.print<"%.2X ">(run.in.u8(data + static_cast<std::uint64_t>(i)));
   }
   run.out.put("\n\t\t-->\n\n");
   return n;

@@ -31,19 +31,19 @@ std::string weather_word(std::uint16_t kind) {
 }
 
 void write_refuel_repair(Run& run, std::uint64_t data) {
-  run.out.write("\"REFUEL_REPAIR\" triggerHeight=\"%.2f\" >\n", static_cast<double>(run.in.f32(data + 2)));
+  run.out.print<"\"REFUEL_REPAIR\" triggerHeight=\"%.2f\" >\n">(static_cast<double>(run.in.f32(data + 2)));
   std::uint32_t fuel = run.in.u32(data + 6);
   FuelWords words;
   if (find_fuel_word(fuel, &words))
-    run.out.write("\t\t\t<Fuel type=\"%s\" availability=\"%s\" /> <!-- val: %.8X -->\n", words.type,
-                  words.availability, fuel);
+    run.out.print<"\t\t\t<Fuel type=\"%s\" availability=\"%s\" /> <!-- val: %.8X -->\n">(words.type, words.availability,
+                                                                                         fuel);
   else
     run.out.put("\t\t\t<Fuel type=\"JET\" availability=\"NO\" /> <!-- default val -->\n");
 }
 
 // A vertex list that runs past the record keeps the vertices inside it.
 std::int32_t write_weather(Run& run, std::uint64_t data, std::int32_t length) {
-  run.out.write("\"WEATHER\" triggerHeight=\"%.2f\" >\n", static_cast<double>(run.in.f32(data + 2)));
+  run.out.print<"\"WEATHER\" triggerHeight=\"%.2f\" >\n">(static_cast<double>(run.in.f32(data + 2)));
   std::int32_t n = run.in.s32(data + 16);
   std::uint64_t count = n > 0 ? static_cast<std::uint64_t>(n) : 0;
   std::uint64_t room = (static_cast<std::uint64_t>(length) - kWeatherSize) / kVertexSize;
@@ -54,12 +54,12 @@ std::int32_t write_weather(Run& run, std::uint64_t data, std::int32_t length) {
   }
   for (std::uint64_t i = 0; i < count; ++i) {
     std::uint64_t v = data + kWeatherSize + kVertexSize * i;
-    run.out.write("\t\t\t<Vertex biasX = \"%.2f\" biasZ=\"%.2f\" />\n", static_cast<double>(run.in.f32(v)),
-                  static_cast<double>(run.in.f32(v + 4)));
+    run.out.print<"\t\t\t<Vertex biasX = \"%.2f\" biasZ=\"%.2f\" />\n">(static_cast<double>(run.in.f32(v)),
+                                                                        static_cast<double>(run.in.f32(v + 4)));
   }
-  run.out.write("\t\t\t<TriggerWeatherData type=\"%s\"\n\t\t\t\theading=\"%.2f\" scalar=\"%.2f\" />\n",
-                weather_word(run.in.u16(data + 6)).c_str(), static_cast<double>(run.in.f32(data + 8)),
-                static_cast<double>(run.in.f32(data + 12)));
+  run.out.print<"\t\t\t<TriggerWeatherData type=\"%s\"\n\t\t\t\theading=\"%.2f\" scalar=\"%.2f\" />\n">(
+      weather_word(run.in.u16(data + 6)), static_cast<double>(run.in.f32(data + 8)),
+      static_cast<double>(run.in.f32(data + 12)));
   return static_cast<std::int32_t>(kWeatherSize + kVertexSize * count);
 }
 
@@ -71,12 +71,12 @@ std::int32_t write_trigger(Run& run, std::uint16_t, const char* element, std::ui
   if (!sub_object_fits(run, element, data, length, 2)) return kWeatherSize;
   bool refuel = run.in.u16(data) == 0;
   if (!sub_object_fits(run, element, data, length, refuel ? kRefuelSize : kWeatherSize)) return kWeatherSize;
-  run.out.write("\t\t<%s type=", element);
+  run.out.print<"\t\t<%s type=">(element);
   std::int32_t result = static_cast<std::int32_t>(kWeatherSize);
   if (refuel)
     write_refuel_repair(run, data);
   else
     result = write_weather(run, data, length);
-  run.out.write("\t\t</%s>\n", element);
+  run.out.print<"\t\t</%s>\n">(element);
   return result;
 }

@@ -22,13 +22,12 @@ std::int32_t write_windsock(Run& run, std::uint16_t, const char* element, std::u
   if (!sub_object_fits(run, element, data, length, kWindsockSize)) return kWindsockSize;
   std::uint16_t lighted = run.in.u16(data + 16);
   std::string lighted_word = lighted < 2 ? BooleanWords[lighted] : std::to_string(lighted);
-  run.out.write("\t\t<%s poleHeight=\"%.2f\" sockLength=\"%.2f\" lighted=\"%s\">\n", element,
-                static_cast<double>(run.in.f32(data)), static_cast<double>(run.in.f32(data + 4)),
-                lighted_word.c_str());
-  run.out.write("\t\t\t<PoleColor red=\"%d\" blue=\"%d\" green=\"%d\" />\n", run.in.u8(data + 10), run.in.u8(data + 8),
-                run.in.u8(data + 9));
-  run.out.write("\t\t\t<SockColor red=\"%d\" blue=\"%d\" green=\"%d\" />\n", run.in.u8(data + 14),
-                run.in.u8(data + 12), run.in.u8(data + 13));
-  run.out.write("\t\t</%s>\n", element);
+  run.out.print<"\t\t<%s poleHeight=\"%.2f\" sockLength=\"%.2f\" lighted=\"%s\">\n">(
+      element, static_cast<double>(run.in.f32(data)), static_cast<double>(run.in.f32(data + 4)), lighted_word);
+  run.out.print<"\t\t\t<PoleColor red=\"%d\" blue=\"%d\" green=\"%d\" />\n">(run.in.u8(data + 10), run.in.u8(data + 8),
+                                                                             run.in.u8(data + 9));
+  run.out.print<"\t\t\t<SockColor red=\"%d\" blue=\"%d\" green=\"%d\" />\n">(run.in.u8(data + 14), run.in.u8(data + 12),
+                                                                             run.in.u8(data + 13));
+  run.out.print<"\t\t</%s>\n">(element);
   return kWindsockSize;
 }
