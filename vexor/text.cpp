@@ -77,7 +77,7 @@ void write_record_comment(Run& run, const char* label, std::uint64_t offset) {
 }
 
 void write_hex_dump(Run& run, std::uint64_t offset, std::uint64_t length) {
-  run.out.put("\t\t<!--");
+  run.out.print<"\t\t<!--">();
   std::uint64_t available = run.in.contains(offset, 0) ? run.in.size() - offset : 0;
   if (length > available) {
     run.in.report_damage(offset, "%llu bytes to dump, only %llu left in the file",
@@ -87,11 +87,11 @@ void write_hex_dump(Run& run, std::uint64_t offset, std::uint64_t length) {
   }
   const std::uint8_t* bytes = run.in.data() + (length ? offset : 0);
   for (std::uint64_t i = 0; i < length; ++i) {
-    if (i % 16 == 0) run.out.put("\n\t\t\t");
+    if (i % 16 == 0) run.out.print<"\n\t\t\t">();
     if (i % 16 == 8) run.out.put_char(' ');
     run.out.print<"%.2X ">(bytes[i]);
   }
-  run.out.put("\n\t\t-->\n\n");
+  run.out.print<"\n\t\t-->\n\n">();
 }
 
 void write_quoted_text(Output& out, const char* text, std::size_t length) {
@@ -133,9 +133,9 @@ void write_sign_label_text(Output& out, const char* text, std::size_t length) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == 0 || is_forbidden_xml_byte(c)) continue;
     if (c == '<')
-      out.put("&lt;");
+      out.print<"&lt;">();
     else if (c == '>')
-      out.put("&gt;");
+      out.print<"&gt;">();
     else if (c == '&' || c == '"' || c > 0x7F)
       put_reference(out, c);
     else

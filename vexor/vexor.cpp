@@ -99,7 +99,7 @@ void decode_document(Run& run) {
   write_document_header(run.out);
   walk_sections(run);
   free_collections(run.collections);
-  run.out.put("</FSData>\n");
+  run.out.print<"</FSData>\n">();
 }
 
 int vexor_main(int argc, char** argv) {

@@ -193,19 +193,19 @@ void decode_airport(Run& run, std::uint64_t record, std::uint64_t end) {
   std::uint32_t ident = run.in.u32(record + 0x28);
   run.out.print<"\t<%s ident=\"%s\" name=">("Airport", decode_ident(ident, kAirportIdentBias));
   write_quoted_text(run.out, layout.name);
-  run.out.put("\n");
+  run.out.print<"\n">();
   run.out.print<"\t\tlat=\"%s\" lon=\"%s\"\n">(format_latlon(sw, lat), format_latlon(sw, lon));
   double magvar = corrected_magvar(run.in.f32(record + 0x24));
   run.out.print<"\t\tmagvar=\"%.2lf\" alt=%s">(magvar, format_altitude_mm(sw, run.in.s32(record + 0x14)));
   write_airport_names(run, ident);
-  run.out.put(">\n");
+  run.out.print<">\n">();
 
   write_tower(run, record);
   if (layout.delete_airport) decode_delete_airport(run, "DeleteAirport", layout.delete_airport, end, ident);
   if (std::uint32_t services = run.in.u32(record + 0x30)) write_services(run, services);
   if (layout.subrecords_ok) walk_sub_records(run, layout.subrecords, end, ident, lat, lon);
   run.out.print<"\t</%s>\n">("Airport");
-  run.out.put("\n");
+  run.out.print<"\n">();
 }
 
 // The smallest size the walk accepts: an airport needs its fixed part; a
@@ -226,13 +226,13 @@ void step_over_other_generation(Run& run, std::uint16_t id, std::uint64_t record
 }  // namespace
 
 void write_services(Run& run, std::uint32_t word) {
-  run.out.put("\t\t<Services>\n");
+  run.out.print<"\t\t<Services>\n">();
   FuelWords fuel;
   if (find_fuel_word(word, &fuel))
     run.out.print<"\t\t\t<Fuel type=\"%s\" availability=\"%s\" />\n">(fuel.type, fuel.availability);
   else
-    run.out.put("\t\t\t<Fuel type=\"JET\" availability=\"NO\" /> <!-- default val -->\n");
-  run.out.put("\t\t</Services>\n");
+    run.out.print<"\t\t\t<Fuel type=\"JET\" availability=\"NO\" /> <!-- default val -->\n">();
+  run.out.print<"\t\t</Services>\n">();
 }
 
 AirportLookups& airport_lookups(Run& run) {

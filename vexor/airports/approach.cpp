@@ -119,12 +119,12 @@ void write_leg(Run& run, std::uint64_t leg) {
   if (masks.a & 0x01) run.out.print<"\n\t\t\t\t\ttheta=\"%.4lf\"">(static_cast<double>(run.in.f32(leg + 20)));
   if (masks.a & 0x02) run.out.print<"\n\t\t\t\t\trho=\"%.4lf\"">(static_cast<double>(run.in.f32(leg + 24)));
   if (masks.a & 0x04) {
-    run.out.put("\n\t\t\t\t\t");
+    run.out.print<"\n\t\t\t\t\t">();
     run.out.put((flags & 0x01) ? "trueCourse" : "magneticCourse");
     run.out.print<"=\"%.2lf\"">(static_cast<double>(run.in.f32(leg + 28)));
   }
   if (masks.a & 0x08) {
-    run.out.put("\n\t\t\t\t\t");
+    run.out.print<"\n\t\t\t\t\t">();
     float value = run.in.f32(leg + 32);
     if (flags & 0x02)
       run.out.print<"time=\"%.2lf\"">(static_cast<double>(value));
@@ -132,36 +132,36 @@ void write_leg(Run& run, std::uint64_t leg) {
       run.out.print<"distance=%s">(format_range_m(sw, value));
   }
   if (masks.b & 0x01) {
-    run.out.put("\n\t\t\t\t\t");
+    run.out.print<"\n\t\t\t\t\t">();
     run.out.print<"flyOver=\"%s\"">(YesNoWords[(flags & 0x04) ? 1 : 0]);
   }
   if (masks.b & 0x10) {
     std::uint32_t turn = run.in.u8(leg + 2);
-    run.out.put("\n\t\t\t\t\t");
-    run.out.put("turnDirection=\"");
+    run.out.print<"\n\t\t\t\t\t">();
+    run.out.print<"turnDirection=\"">();
     run.out.put(turn == 1 ? "L\"" : turn == 2 ? "R\"" : "E\"");
   }
   std::uint32_t fix = run.in.u32(leg + 4);
   if (masks.b & 0x02) {
-    run.out.put("\n\t\t\t\t\tfixType=\"");
+    run.out.print<"\n\t\t\t\t\tfixType=\"">();
     run.out.put(fix_type_word(fix));
-    run.out.put("\"");
+    run.out.print<"\"">();
   }
   if (masks.b & 0x08) {
-    run.out.put("\n\t\t\t\t\tfixIdent=\"");
+    run.out.print<"\n\t\t\t\t\tfixIdent=\"">();
     run.out.print<"%s\"">(fix_ident(fix));
   }
   if (masks.b & 0x04) run.out.print<"\n\t\t\t\t\tfixRegion=\"%s\"">(decode_region(run.in.u32(leg + 8)));
   std::uint32_t recommended = run.in.u32(leg + 12);
   if (masks.b & 0x20) {
-    run.out.put("\n\t\t\t\t\trecommendedType=\"");
+    run.out.print<"\n\t\t\t\t\trecommendedType=\"">();
     run.out.put(fix_type_word(recommended));
-    run.out.put("\"");
+    run.out.print<"\"">();
   }
   if (masks.b & 0x80) {
     std::string ident = fix_ident(recommended);
     if (!ident.empty()) {
-      run.out.put("\n\t\t\t\t\trecommendedIdent=\"");
+      run.out.print<"\n\t\t\t\t\trecommendedIdent=\"">();
       run.out.print<"%s\"">(ident);
     }
   }
@@ -169,7 +169,7 @@ void write_leg(Run& run, std::uint64_t leg) {
     std::string region = decode_region(run.in.u32(leg + 16));
     if (!region.empty()) run.out.print<"\n\t\t\t\t\trecommendedRegion=\"%s\"">(region);
   }
-  run.out.put(" />\n");
+  run.out.print<" />\n">();
 }
 
 // The legs of one list; a count that runs past the list's record ends
@@ -227,7 +227,7 @@ void write_transition(Run& run, std::uint64_t at, std::uint64_t size) {
     if (legs) write_legs(run, nested, nested_size, "TransitionLegs");
     nested += nested_size;
   }
-  run.out.put("\t\t\t</Transition>\n");
+  run.out.print<"\t\t\t</Transition>\n">();
 }
 
 // The approach's nested records from `at` up to the end of the approach.
@@ -272,8 +272,8 @@ std::uint64_t decode_approach(Run& run, const char* element, std::uint64_t offse
   std::uint32_t suffix = run.in.u8(offset + 0x06);
   bool alnum = (suffix >= 'A' && suffix <= 'Z') || (suffix >= 'a' && suffix <= 'z') || (suffix >= '0' && suffix <= '9');
   if (alnum) run.out.print<"%c">(static_cast<char>(suffix));
-  run.out.put("\"\n");
-  run.out.put("\t\t\tgpsOverlay=\"");
+  run.out.print<"\"\n">();
+  run.out.print<"\t\t\tgpsOverlay=\"">();
   run.out.put(bit_word(kind, 0x80));
   run.out.print<"\" designator=\"%s\" fixType=\"%s\"\n\t\t\tfixRegion=\"%s\" ">(side_word((kind >> 4) & 0x07),
                                                                                 kFinalFixWords[fix_type], region);

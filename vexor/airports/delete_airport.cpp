@@ -45,7 +45,7 @@ std::uint64_t decode_delete_airport(Run& run, const char* element, std::uint64_t
   std::uint32_t flags = run.in.u16(offset + 6);
   for (const DeleteAllFlag& f : kDeleteAllFlags) {
     run.out.print<"\t\t\t%s = \"%s\"">(f.attribute, BooleanWords[(flags & f.mask) ? 1 : 0]);
-    if (f.mask != 0x80) run.out.put("\n");
+    if (f.mask != 0x80) run.out.print<"\n">();
   }
 
   // Entries that run past the record are cut at its end, runways first.
@@ -63,10 +63,10 @@ std::uint64_t decode_delete_airport(Run& run, const char* element, std::uint64_t
     frequencies = std::min(frequencies, room - runways - starts);
   }
   if (runways == 0 && starts == 0 && frequencies == 0) {
-    run.out.put(" />\n");
+    run.out.print<" />\n">();
     return size;
   }
-  run.out.put(">\n");
+  run.out.print<">\n">();
   std::uint64_t e = offset + kDeleteAirportFixedSize;
   for (std::uint64_t i = 0; i < runways; ++i, e += kEntrySize) {
     run.out.print<"\t\t\t<DeleteRunway surface=\"%s\" ">(surface_word(run.in.u8(e)));

@@ -76,13 +76,13 @@ void write_ils(Run& run, const IlsCandidate& ils) {
   double magvar = corrected_magvar(run.in.f32(r + 0x1C));
   run.out.print<"\t\t\t\trange=%s magvar=\"%.2lf\" ident=\"%s\" width=\"%.2lf\"\n">(
       format_range_m(sw, run.in.f32(r + 0x18)), magvar, ident, static_cast<double>(run.in.f32(r + 0x34)));
-  run.out.put("\t\t\t\tname=");
+  run.out.print<"\t\t\t\tname=">();
   write_quoted_text(run.out, name);
   if (!layout.glide_slope && !layout.dme) {
-    run.out.put(" />\n");
+    run.out.print<" />\n">();
     return;
   }
-  run.out.put(">\n");
+  run.out.print<">\n">();
   if (layout.glide_slope) {
     std::uint64_t g = r + kIlsSubRecords;
     run.out.print<"\t\t\t\t<GlideSlope lat=\"%s\" lon=\"%s\"\n">(
@@ -97,7 +97,7 @@ void write_ils(Run& run, const IlsCandidate& ils) {
         format_latlon(sw, decode_latitude(run.in.s32(d + 12))), format_latlon(sw, decode_longitude(run.in.s32(d + 8))),
         format_altitude_mm(sw, run.in.s32(d + 16)), format_range_m(sw, run.in.f32(d + 20)));
   }
-  run.out.put("\t\t\t</Ils>\n");
+  run.out.print<"\t\t\t</Ils>\n">();
 }
 
 // The name's length inside an ILS record that holds its sub-records; a

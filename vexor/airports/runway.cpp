@@ -54,7 +54,7 @@ const char* allowed_word(std::uint32_t flags, std::uint32_t mask) { return (flag
 const char* pattern_word(std::uint32_t flags, std::uint32_t mask) { return (flags & mask) ? "RIGHT" : "LEFT"; }
 
 void write_markings(Run& run, std::uint32_t m) {
-  run.out.put("\t\t\t<Markings ");
+  run.out.print<"\t\t\t<Markings ">();
   run.out.print<"edges=\"%s\" threshold=\"%s\"\n">(bit_word(m, 0x0001), bit_word(m, 0x0002));
   run.out.print<"\t\t\t\tfixedDistance=\"%s\" touchdown=\"%s\"\n">(bit_word(m, 0x0004), bit_word(m, 0x0008));
   run.out.print<"\t\t\t\tdashes=\"%s\" ident=\"%s\"\n">(bit_word(m, 0x0010), bit_word(m, 0x0020));
@@ -67,11 +67,11 @@ void write_markings(Run& run, std::uint32_t m) {
 // Lights flags: bits 0-1 edge intensity, 2-3 centre intensity, 4 red
 // centre lights; bits 5-7 unused but still make the element appear.
 void write_lights(Run& run, std::uint32_t lights) {
-  run.out.put("\t\t\t<Lights ");
+  run.out.print<"\t\t\t<Lights ">();
   if (const char* center = kIntensityWords[(lights >> 2) & 3]) run.out.print<"center=\"%s\" ">(center);
   if (const char* edge = kIntensityWords[lights & 3]) run.out.print<"edge=\"%s\" ">(edge);
   run.out.print<"centerRed=\"%s\" ">(bit_word(lights, 0x10));
-  run.out.put("/>\n");
+  run.out.print<"/>\n">();
 }
 
 // Offset threshold (5, 6), blast pad (7, 8), overrun (9, 10):

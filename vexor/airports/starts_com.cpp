@@ -70,9 +70,9 @@ std::uint64_t decode_helipad(Run& run, const char* element, std::uint64_t offset
   run.out.print<"\t\t\tlength=%s width=%s\n">(format_altitude_m(sw, run.in.f32(offset + 0x18)),
                                               format_altitude_m(sw, run.in.f32(offset + 0x1C)));
   std::uint32_t kind = run.in.u8(offset + 0x07);
-  run.out.put("\t\t\tclosed=\"");
+  run.out.print<"\t\t\tclosed=\"">();
   run.out.put(BooleanWords[(kind & 0x20) ? 1 : 0]);
-  run.out.put("\" transparent=\"");
+  run.out.print<"\" transparent=\"">();
   run.out.put(BooleanWords[(kind & 0x10) ? 1 : 0]);
   run.out.print<"\" type=\"%s\" />\n">(table_word(kHelipadTypeWords, 5, kind & ~0x30u));
   return size;
@@ -91,6 +91,6 @@ std::uint64_t decode_com(Run& run, const char* element, std::uint64_t offset, st
   run.out.print<"\t\t<%s frequency=\"%.3lf\" type=\"%s\" name=\"">(element, run.in.s32(offset + 0x08) * 0.000001,
                                                                    frequency_type_word(run.in.u16(offset + 0x06)));
   write_attribute_text(run.out, name);
-  run.out.put("\" />\n");
+  run.out.print<"\" />\n">();
   return size;
 }

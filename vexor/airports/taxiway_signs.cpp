@@ -138,9 +138,9 @@ void write_sign_entry(Run& run, std::uint64_t entry, const SignPosition& object,
   run.out.print<"heading=\"%.2f\"\n">(run.in.u16(entry + 8) * 360.0 / 65535.0);
   run.out.print<"\t\t\tsize=\"SIZE%d\" ">(run.in.u8(entry + 10));
   run.out.print<"justification=\"%s\" ">(side_word(run.in.u8(entry + 11)));
-  run.out.put("label=\"");
+  run.out.print<"label=\"">();
   write_sign_label_text(run.out, label.bytes, label.length);
-  run.out.put("\" />\n");
+  run.out.print<"\" />\n">();
 }
 
 }  // namespace

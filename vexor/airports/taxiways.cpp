@@ -116,18 +116,18 @@ std::uint64_t decode_taxiway_parkings(Run& run, const char* element, std::uint64
     run.out.print<"\t\t\theading=\"%.2lf\" radius=\"%.2lf\" name=\"">(static_cast<double>(run.in.f32(e + 8)),
                                                                       static_cast<double>(run.in.f32(e + 4)));
     run.out.put(parking_name(first & 0x3F).c_str());
-    run.out.put("\" type=\"");
+    run.out.print<"\" type=\"">();
     run.out.print<"%s\"\n">(table_word(kParkingTypeWords, 12, word & 0x0F));
     run.out.print<"\t\t\tnumber=\"%d\" index=\"%u\"">(word >> 4, index);
     if (codes) {
-      run.out.put("\n\t\t\tairlineCodes=\"");
+      run.out.print<"\n\t\t\tairlineCodes=\"">();
       for (std::uint32_t i = 0; i < codes; ++i) {
         if (i) run.out.put_char(',');
         write_attribute_text(run.out, read_file_text(run.in, e + kParkingFixedSize + 4 * i, 4, 4));
       }
-      run.out.put("\"");
+      run.out.print<"\"">();
     }
-    run.out.put(" />\n");
+    run.out.print<" />\n">();
     e += entry_size;
   }
   return size;
@@ -165,16 +165,16 @@ std::uint64_t decode_taxiway_paths(Run& run, const char* element, std::uint64_t 
     run.out.print<"\"\n\t\t\tleftEdgeLighted=\"%s\" rightEdgeLighted=\"%s\" rightEdge=\"">(bit_word(lines, 0x10),
                                                                                            bit_word(lines, 0x80));
     run.out.put(kEdgeWords[(lines >> 5) & 3]);
-    run.out.put("\"\n\t\t\t");
+    run.out.print<"\"\n\t\t\t">();
     if (type == kRunwayPath) {
-      run.out.put("number");
+      run.out.print<"number">();
       run.out.print<"=\"%s\" ">(runway_number_text(run.in.u8(e + 5)));
       run.out.print<"designator=\"%s\" ">(side_word(ends >> 12));
     } else {
-      run.out.put("name");
+      run.out.print<"name">();
       run.out.print<"=\"%d\" ">(run.in.u8(e + 5));
     }
-    run.out.put("/>\n");
+    run.out.print<"/>\n">();
   }
   return size;
 }
@@ -192,7 +192,7 @@ std::uint64_t decode_taxi_names(Run& run, const char* element, std::uint64_t off
     if (!entry_fits(run, "taxi name", e, kTaxiNameSize, list_end)) break;
     run.out.print<"\t\t<%s index=\"%d\" name=\"">(element, index);
     write_attribute_text(run.out, read_file_text(run.in, e, kTaxiNameSize, kTaxiNameSize));
-    run.out.put("\" />\n");
+    run.out.print<"\" />\n">();
   }
   return size;
 }

@@ -108,7 +108,7 @@ void write_centre_comment(Run& run, std::uint64_t at, std::uint64_t size) {
   std::string centre = read_sub_record_text(run, at, size, kCentreNameStart);
   // The frequency counts only when it lies inside the sub-record.
   std::uint32_t hertz = size >= kCentreNameStart ? run.in.u32(at + 8) : 0;
-  run.out.put("\t<!--\n\t\tCenter ");
+  run.out.print<"\t<!--\n\t\tCenter ">();
   write_comment_text(run.out, centre);
   run.out.print<", Freq: %.3lf\n\t-->\n">(hertz * 0.000001);
 }
@@ -161,7 +161,7 @@ void write_boundary_shape(Run& run, std::uint64_t entry, std::uint64_t record) {
       run.out.print<"radius=%s">(format_range_m(run.switches, run.in.f32(entry + 6)));
       break;
   }
-  run.out.put(" />\n");
+  run.out.print<" />\n">();
 }
 
 // The sub-records after the head: shapes are written, the rest skipped.
@@ -226,11 +226,11 @@ void decode_boundary_record(Run& run, std::uint64_t record, std::uint32_t /*inde
   if (!run.switches.quiet) write_record_comment(run, "Boundary", record);
   run.out.print<"\t<%s type=\"%s\" ">("Boundary", airspace_type_word(run.in.u8(record + 6)));
   if (head.has_name) {
-    run.out.put("name=\"");
+    run.out.print<"name=\"">();
     write_attribute_text(run.out, head.name);
-    run.out.put("\">\n");
+    run.out.print<"\">\n">();
   } else {
-    run.out.put(">\n");
+    run.out.print<">\n">();
   }
   walk_boundary_sub_records(run, head.shapes_start, end, record);
   run.out.print<"\t</%s>\n">("Boundary");

@@ -54,7 +54,7 @@ bool decode_marker_record(Run& run, std::uint64_t record, std::uint64_t end, std
       "\t<Marker type=\"%s\" lat=\"%s\" lon=\"%s\"\n\t\talt=%s heading=\"%.2f\" region=\"%s\" ident=\"%s\" />\n">(
       table_word(kMarkerKindWords, kind), format_latlon(sw, lat), format_latlon(sw, lon),
       format_altitude_mm(sw, alt_mm), heading, region, ident);
-  run.out.put("\n");
+  run.out.print<"\n">();
   return true;
 }
 

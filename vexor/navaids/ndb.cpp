@@ -55,7 +55,7 @@ bool decode_ndb_record(Run& run, std::uint64_t record, std::uint64_t end, std::u
       " lat=\"%s\" lon=\"%s\"\n\t\talt=%s frequency=\"%.2f\" range=%s magvar=\"%.2f\"\n\t\tregion=\"%s\" "
       "ident=\"%s\" />\n">(format_latlon(sw, lat), format_latlon(sw, lon), alt, frequency, range, magvar, region,
                            ident);
-  run.out.put("\n");
+  run.out.print<"\n">();
   return true;
 }
 

@@ -91,7 +91,7 @@ void write_vor(Run& run, std::uint64_t record, std::uint8_t kind, double lat, do
   run.out.put_char(' ');
   write_flags_text(run, flags);
   if (has_dme(flags)) write_dme(run, record);
-  run.out.put("\t</Vor>\n\n");
+  run.out.print<"\t</Vor>\n\n">();
 }
 
 // One record; false when it is damaged and the walk must end.

@@ -49,11 +49,11 @@ void write_route(Run& run, std::uint64_t record) {
   std::string name = read_file_text(run.in, record + 0x1D, kRouteNameLength, kRouteNameLength);
   run.out.print<"\t\t<Route routeType=\"%s\" name=\"">(table_word(kRouteKindWords, run.in.u8(record + 0x1C)));
   write_attribute_text(run.out, name);
-  run.out.put("\" >\n");
+  run.out.print<"\" >\n">();
   // Previous first, although the next group comes first in the record.
   write_route_end(run, "Previous", record + 0x31);
   write_route_end(run, "Next", record + 0x25);
-  run.out.put("\t\t</Route>\n\t</Waypoint>\n");
+  run.out.print<"\t\t</Route>\n\t</Waypoint>\n">();
 }
 
 // One record; false when it is damaged and the walk must end.
@@ -76,12 +76,12 @@ bool decode_waypoint_record(Run& run, std::uint64_t record, std::uint64_t end, s
       "waypointIdent=\"%s\"">(format_latlon(sw, lat), format_latlon(sw, lon),
                               table_word(kWaypointKindWords, run.in.u8(record + 0x06)), magvar, region, ident);
   if (route == 0) {
-    run.out.put(" />\n");
+    run.out.print<" />\n">();
   } else {
-    run.out.put(" >\n");
+    run.out.print<" >\n">();
     write_route(run, record);
   }
-  run.out.put("\n");
+  run.out.print<"\n">();
   return true;
 }
 

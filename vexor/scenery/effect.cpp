@@ -24,11 +24,11 @@ std::int32_t write_effect(Run& run, std::uint16_t, const char* element, std::uin
   std::int32_t result = length;
   if (length - static_cast<std::int32_t>(kEffectNameSize) > 1) {
     FileText params = read_terminated_text(run, "effect parameters", data + kEffectNameSize, record_end, ~0ull);
-    run.out.put("\n\t\t\teffectParams=\"");
+    run.out.print<"\n\t\t\teffectParams=\"">();
     write_attribute_text(run.out, params.bytes, params.length);
     run.out.put_char('"');
     result = static_cast<std::int32_t>(kEffectNameSize + params.length + 1);
   }
-  run.out.put(" />\n");
+  run.out.print<" />\n">();
   return result;
 }

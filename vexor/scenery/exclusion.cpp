@@ -45,11 +45,11 @@ void decode_exclusion_section(Run& run, std::int32_t, std::uint32_t offset, std:
       format_latlon(sw, decode_longitude(run.in.s32(offset + 0x04))),
       format_latlon(sw, decode_longitude(run.in.s32(offset + 0x0C))));
   if ((flags & 0xFF) == kExcludeAll) {
-    run.out.put("\t\texcludeAllObjects = \"TRUE\"");
+    run.out.print<"\t\texcludeAllObjects = \"TRUE\"">();
   } else {
-    run.out.put("\t\texcludeAllObjects = \"FALSE\"");
+    run.out.print<"\t\texcludeAllObjects = \"FALSE\"">();
     for (const ExclusionFlag& f : kExclusionFlags)
       run.out.print<"\n\t\t%s = \"%s\"">(f.attribute, BooleanWords[(flags & f.bit) ? 1 : 0]);
   }
-  run.out.put(" />\n");
+  run.out.print<" />\n">();
 }

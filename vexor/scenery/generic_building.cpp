@@ -58,7 +58,7 @@ void write_flat_or_peaked(Run& run, const Block& b, bool peaked) {
       "\t\t\t\ttextureIndexTopX=\"%d\"\n\t\t\t\ttextureIndexTopZ=\"%d\"\n\t\t\t\ttextureIndexRoofX=\"%d\"\n"
       "\t\t\t\ttextureIndexRoofZ=\"%d\"">(b(0x1A), b(0x1C), b(0x20), b(0x22));
   if (!peaked) {
-    run.out.put(" />\n");
+    run.out.print<" />\n">();
     return;
   }
   run.out.print<"\n\t\t\t\tsizeRoofY=\"%d\"\n\t\t\t\ttextureIndexRoofY=\"%d\" />\n">(b(0x24), b(0x26));
@@ -78,7 +78,7 @@ void write_ridge_or_slant(Run& run, const Block& b, bool slant) {
       "\t\t\t\tgableTexture=\"%d\"\n\t\t\t\ttextureIndexGableY=\"%d\"\n\t\t\t\ttextureIndexGableZ=\"%d\"">(
       b(0x18), b(0x1A), b(0x1C), b(0x20), b(0x22), b(0x24), b(0x28), b(0x26), b(0x2A));
   if (!slant) {
-    run.out.put(" />\n");
+    run.out.print<" />\n">();
     return;
   }
   run.out
@@ -116,8 +116,9 @@ void write_pyramidal(Run& run, const Block& b) {
 // It has no textureIndexRoofY or smoothing: fixed values stand in.
 void write_multi_sided(Run& run, const Block& b) {
   write_texture_line(run, b(0x06), b(0x1A), b(0x14), b(0x0C));
-  run.out.put("\t\t\t<!-- WARNING: \"textureIndexRoofY\" and \"smoothing\" are ignored\n"
-              "\t\t\t\t(do not compare in BGL files), although required by BglComp -->\n");
+  run.out.print<
+      "\t\t\t<!-- WARNING: \"textureIndexRoofY\" and \"smoothing\" are ignored\n"
+      "\t\t\t\t(do not compare in BGL files), although required by BglComp -->\n">();
   run.out.print<"\t\t\t<MultiSidedBuilding\n\t\t\t\tbuildingSides=\"%d\"\n">(b(0x00));
   run.out.print<"\t\t\t\tsizeX=\"%d\"\n\t\t\t\tsizeZ=\"%d\"\n\t\t\t\tsizeBottomY=\"%d\"\n">(b(0x02), b(0x04), b(0x08));
   run.out.print<
@@ -126,7 +127,7 @@ void write_multi_sided(Run& run, const Block& b) {
   run.out.print<"\t\t\t\tsizeTopY=\"%d\"\n\t\t\t\ttextureIndexTopX=\"%d\"\n\t\t\t\tsizeRoofY=\"%d\"\n">(
       b(0x16), b(0x18), b(0x1C));
   run.out.print<"\t\t\t\ttextureIndexRoofX=\"%d\"\n\t\t\t\ttextureIndexRoofZ=\"%d\"\n">(b(0x1E), b(0x20));
-  run.out.put("\t\t\t\ttextureIndexRoofY=\"256\"\n\t\t\t\tsmoothing=\"TRUE\" />\n");
+  run.out.print<"\t\t\t\ttextureIndexRoofY=\"256\"\n\t\t\t\tsmoothing=\"TRUE\" />\n">();
 }
 
 enum class ShapeWriter { kFlat, kRidge, kPeaked, kSlant, kPyramidal, kMultiSided };
@@ -177,7 +178,7 @@ std::int32_t write_generic_building(Run& run, std::uint16_t, const char* element
   if (s) {
     write_shape(run, *s, Block{run, data + kBlockStart});
   } else {
-    run.out.put(" >\n");
+    run.out.print<" >\n">();
     run.out.print<"\t\t\t<!-- unknown building shape %d -->\n">(shape);
   }
   run.out.print<"\t\t</%s>\n">(element);

@@ -50,15 +50,15 @@ void write_attached_object(Run& run, std::uint64_t data, const Attachment& a) {
     return;
   }
   FileText name = read_terminated_text(run, "attach point name", data + kAttachPointName, a.end, ~0ull);
-  run.out.put("\t\t\t<AttachedObject attachpointName=\"");
+  run.out.print<"\t\t\t<AttachedObject attachpointName=\"">();
   write_attribute_text(run.out, name.bytes, name.length);
-  run.out.put("\"\n");
+  run.out.print<"\"\n">();
   run.out.print<"\t\t\t\tpitch=\"%.2f\" bank=\"%.2f\" heading=\"%.2f\">\n">(angle_from_u16(run.in.u16(data + 0x1E)),
                                                                             angle_from_u16(run.in.u16(data + 0x20)),
                                                                             angle_from_u16(run.in.u16(data + 0x22)));
   const BeaconWords& beacon = beacon_words(run.in.u8(data + 0x30));
   run.out.print<"\t\t\t\t<Beacon type=\"%s\" baseType=\"%s\" />\n">(beacon.type, beacon.base_type);
-  run.out.put("\t\t\t</AttachedObject>\n");
+  run.out.print<"\t\t\t</AttachedObject>\n">();
 }
 
 }  // namespace
@@ -78,9 +78,9 @@ std::int32_t write_library_object(Run& run, std::uint16_t, const char* element, 
   if (!sub_object_fits(run, element, data, length, kLibraryObjectSize)) return kLibraryObjectSize;
   std::string name = format_object_id(run.in, data);
   if (const char* text = catalogue_text(run, name)) {
-    run.out.put("\n\t\t<!-- Object ");
+    run.out.print<"\n\t\t<!-- Object ">();
     write_comment_text(run.out, text);
-    run.out.put(" -->\n");
+    run.out.print<" -->\n">();
   }
   run.out.print<"\t\t<%s name=\"%s\" scale=\"%.2f\" />\n">(element, name, static_cast<double>(run.in.f32(data + 0x10)));
   Attachment a = find_attachment(run, data, length, limit);

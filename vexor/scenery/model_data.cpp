@@ -65,7 +65,7 @@ int write_model_data(Run& run, const std::string& source_name, const std::string
                          object_name.c_str(), length, source_name.c_str());
   run.out.print<"\t<ModelData\n\t\tname=\"%s\"\n\t\tsourceFile=\"">(object_name);
   write_attribute_text(run.out, source_name);
-  run.out.put(".mdl\"\n\t\tfileOffset=\"0\" />\n");
+  run.out.print<".mdl\"\n\t\tfileOffset=\"0\" />\n">();
   if (!inside) return 0;
   std::string path = run.output_dir + source_name + ".mdl";
   if (path.size() > kMaxFileName) {
@@ -82,9 +82,9 @@ void decode_model_data_section(Run& run, std::int32_t count, std::uint32_t offse
     std::string object_name = format_object_id(run.in, entry);
     std::string source_name = object_name;
     if (const char* text = catalogue_text(run, object_name)) {
-      run.out.put("\n\t<!-- Object \"");
+      run.out.print<"\n\t<!-- Object \"">();
       write_comment_text(run.out, text);
-      run.out.put("\" -->\n");
+      run.out.print<"\" -->\n">();
       // A name that would make the path too long falls back to the
       // identifier, too.
       if (is_plain_file_name(text) && run.output_dir.size() + std::strlen(text) + 4 <= kMaxFileName)

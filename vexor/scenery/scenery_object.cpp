@@ -109,7 +109,7 @@ void write_scenery_object(Run& run, std::uint64_t record, const SceneryHeader& h
     row->writer(run, h.kind, row->element, data, length, limit);
   else
     write_unknown_object(run, h.kind, nullptr, data, length, limit);
-  run.out.put("\t</SceneryObject>\n\n");
+  run.out.print<"\t</SceneryObject>\n\n">();
 }
 
 // Sets a taxiway-sign object aside for the airports, pending.
@@ -171,10 +171,10 @@ std::int32_t write_unknown_object(Run& run, std::uint16_t kind, const char*, std
   run.out.print<"\n\t\t<!-- dumping unknown object (ID: 0x%X), length: %d">(kind, length);
   std::int32_t n = length > 0 ? length : 0;
   for (std::int32_t i = 0; i < n; ++i) {
-    if (i % 16 == 0) run.out.put("\n\t\t\t");
+    if (i % 16 == 0) run.out.print<"\n\t\t\t">();
     run.out.print<"%.2X ">(run.in.u8(data + static_cast<std::uint64_t>(i)));
   }
-  run.out.put("\n\t\t-->\n\n");
+  run.out.print<"\n\t\t-->\n\n">();
   return n;
 }
 

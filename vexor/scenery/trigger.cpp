@@ -38,7 +38,7 @@ void write_refuel_repair(Run& run, std::uint64_t data) {
     run.out.print<"\t\t\t<Fuel type=\"%s\" availability=\"%s\" /> <!-- val: %.8X -->\n">(words.type, words.availability,
                                                                                          fuel);
   else
-    run.out.put("\t\t\t<Fuel type=\"JET\" availability=\"NO\" /> <!-- default val -->\n");
+    run.out.print<"\t\t\t<Fuel type=\"JET\" availability=\"NO\" /> <!-- default val -->\n">();
 }
 
 // A vertex list that runs past the record keeps the vertices inside it.
