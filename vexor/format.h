@@ -28,6 +28,30 @@ char* write_decimal(char* out, long long value);
 // value in base 8, 10 or 16 with at least min_digits digits ("%.*llX").
 char* write_unsigned(char* out, unsigned long long value, unsigned base, int min_digits, bool upper);
 
+// The text of a number with a few characters around it (a sign, quotes,
+// a unit letter, or a second number), made on the stack: nothing is
+// allocated and its length is known.  It never holds a NUL or an LF.
+class NumberText {
+ public:
+  static constexpr std::size_t kCapacity = 2 * kNumberTextMax;
+
+  char* begin() { return text_; }
+  char* end() { return text_ + length_; }
+  // The text now ends at `end`, which lies within the capacity.
+  void end_at(char* end) {
+    length_ = static_cast<std::size_t>(end - text_);
+    text_[length_] = '\0';
+  }
+  const char* data() const { return text_; }
+  const char* c_str() const { return text_; }
+  std::size_t size() const { return length_; }
+  operator std::string() const { return std::string(text_, length_); }
+
+ private:
+  char text_[kCapacity + 1];
+  std::size_t length_ = 0;
+};
+
 // Where formatted text goes.
 class TextSink {
  public:

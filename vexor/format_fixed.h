@@ -8,7 +8,7 @@
 // record writers that make most of a document use it.
 //
 // Only the conversions the record writers need are taken: "%s" (a C
-// string or a std::string), "%c", "%%", and "%d", "%i", "%u", "%x", "%X"
+// string, a std::string or a NumberText), "%c", "%%", and "%d", "%i", "%u", "%x", "%X"
 // and "%f" with an optional precision, "l" before "f", and a "0" flag
 // before the precision, which changes nothing without a width.  Any other
 // format, and an argument of the wrong kind, does not compile.
@@ -202,13 +202,15 @@ class WindowWriter {
 template <Conversion C, typename Sink, typename T>
 void put_argument(WindowWriter<Sink>& out, const T& value) {
   if constexpr (C.kind == Kind::kString) {
-    if constexpr (std::is_same_v<T, std::string>) {
+    if constexpr (std::is_same_v<T, NumberText>) {
+      out.text(value.data(), value.size());  // no NUL, no LF
+    } else if constexpr (std::is_same_v<T, std::string>) {
       // Up to its first NUL, as its c_str() would be written.
       const void* nul = std::memchr(value.data(), 0, value.size());
       out.string(value.data(), nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - value.data())
                                    : value.size());
     } else {
-      static_assert(std::is_convertible_v<const T&, const char*>, "%s takes a C string or a std::string");
+      static_assert(std::is_convertible_v<const T&, const char*>, "%s takes a C string, a std::string or a NumberText");
       const char* s = value;
       if (!s) s = "(null)";
       out.string(s, std::strlen(s));

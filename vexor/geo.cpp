@@ -18,18 +18,19 @@ double decode_longitude(std::int32_t v) {
 namespace {
 
 // "%.*f" of value between the given prefix and suffix, as one text.
-std::string fixed_text(const char* prefix, double value, int precision, const char* suffix) {
-  char text[kNumberTextMax + 8];
-  char* p = text;
+NumberText fixed_text(const char* prefix, double value, int precision, const char* suffix) {
+  NumberText text;
+  char* p = text.begin();
   while (*prefix) *p++ = *prefix++;
   p = write_fixed(p, value, precision);
   while (*suffix) *p++ = *suffix++;
-  return std::string(text, static_cast<std::size_t>(p - text));
+  text.end_at(p);
+  return text;
 }
 
 }  // namespace
 
-std::string format_latlon(const Switches& sw, double value) {
+NumberText format_latlon(const Switches& sw, double value) {
   if (!sw.degrees_minutes) return fixed_text("", value, 6, "");
   // "%.0f %0.5lf" of the whole degrees and the minutes.
   const char* sign = "";
@@ -39,25 +40,24 @@ std::string format_latlon(const Switches& sw, double value) {
     value = -value;
     d = std::trunc(value);
   }
-  std::string text = fixed_text(sign, d, 0, " ");
-  char minutes[kNumberTextMax];
-  text.append(minutes, write_fixed(minutes, (value - d) * 60.0, 5));
+  NumberText text = fixed_text(sign, d, 0, " ");
+  text.end_at(write_fixed(text.end(), (value - d) * 60.0, 5));
   return text;
 }
 
-std::string format_altitude_mm(const Switches& sw, std::int32_t mm) {
+NumberText format_altitude_mm(const Switches& sw, std::int32_t mm) {
   double x = static_cast<double>(mm) * 0.001;
   if (sw.feet) return fixed_text("\"", x * kFeetPerMetre, 3, "F\"");
   return fixed_text("\"", x, 2, "\"");
 }
 
-std::string format_altitude_m(const Switches& sw, float metres) {
+NumberText format_altitude_m(const Switches& sw, float metres) {
   double m = metres;
   if (sw.feet) return fixed_text("\"", m * kFeetPerMetre, 3, "F\"");
   return fixed_text("\"", m, 2, "\"");
 }
 
-std::string format_range_m(const Switches& sw, float metres) {
+NumberText format_range_m(const Switches& sw, float metres) {
   double m = metres;
   if (sw.nautical_miles) return fixed_text("\"", m * 0.001 * kNauticalMilesPerKm, 2, "N\"");
   return fixed_text("\"", m, 2, "\"");

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "format.h"
+
 struct Switches;
 struct PartialCircle;
 
@@ -21,10 +23,10 @@ double decode_longitude(std::int32_t v);
 
 // The formatted texts are returned whole: a value too large for the
 // usual 23 characters is never cut.
-std::string format_latlon(const Switches& sw, double degrees);
-std::string format_altitude_mm(const Switches& sw, std::int32_t mm);  // with its quotes
-std::string format_altitude_m(const Switches& sw, float metres);      // with its quotes
-std::string format_range_m(const Switches& sw, float metres);         // with its quotes
+NumberText format_latlon(const Switches& sw, double degrees);
+NumberText format_altitude_mm(const Switches& sw, std::int32_t mm);  // with its quotes
+NumberText format_altitude_m(const Switches& sw, float metres);      // with its quotes
+NumberText format_range_m(const Switches& sw, float metres);         // with its quotes
 
 double great_circle_distance(double lat1, double lon1, double lat2, double lon2);
 double initial_bearing(double lat1, double lon1, double lat2, double lon2);
