@@ -9,26 +9,12 @@
 
 namespace {
 
-constexpr std::uint64_t kPowersOf10[] = {1u,
-                                         10u,
-                                         100u,
-                                         1000u,
-                                         10000u,
-                                         100000u,
-                                         1000000u,
-                                         10000000u,
-                                         100000000u,
-                                         1000000000u,
-                                         10000000000u,
-                                         100000000000u,
-                                         1000000000000u,
-                                         10000000000000u,
-                                         100000000000000u,
-                                         1000000000000000u,
-                                         10000000000000000u,
-                                         100000000000000000u,
-                                         1000000000000000000u,
-                                         10000000000000000000u};
+// 10^0 to 10^19, every power of ten a 64-bit unsigned integer holds.
+constexpr std::uint64_t kPowersOf10[] = {
+    1u,           10u,           100u,           1000u,           10000u,           100000u,           1000000u,
+    10000000u,    100000000u,    1000000000u,    10000000000u,    100000000000u,    1000000000000u,    10000000000000u,
+    100000000000000u,    1000000000000000u,    10000000000000000u,    100000000000000000u,    1000000000000000000u,
+    10000000000000000000u};
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -571,96 +557,44 @@ char* write_plain_number(char* out, const Piece& piece, va_list& args) {
   }
 }
 
-// memcpy for the short pieces that most are: sixteen bytes or fewer are
-// moved as two overlapping words, without a call.
-inline void copy_short(char* to, const char* from, std::size_t n) {
-  if (n >= 8 && n <= 16) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else if (n >= 4 && n < 8) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else if (n < 4) {
-    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-  } else {
-    std::memcpy(to, from, n);
-  }
-}
-
 }  // namespace
 
-// Pieces go straight into the sink's window while they fit.  A piece
-// that does not fit, a string that holds an LF for a CR LF sink, and the
-// general conversions go through the sink's put calls instead, which
-// write out a full buffer exactly as before.
 void vformat_to(TextSink& sink, const char* fmt, va_list args) {
-  const bool crlf = sink.ends_lines_with_crlf();
   // The parsed format is used in place: no sink formats from inside a
   // put, so its slot is not taken over while it is written.
-  const ParsedFormat& parsed = parsed_format(fmt, crlf);
+  const ParsedFormat& parsed = parsed_format(fmt, sink.ends_lines_with_crlf());
   va_list rest;
   va_copy(rest, args);
-  const char* const lines = parsed.lines.data();
-  TextSink::Window w = sink.window();
-  auto room = [&w] { return static_cast<std::size_t>(w.end - w.next); };
-  for (const Piece& piece : parsed.pieces) {
-    switch (piece.kind) {
-      case Piece::Kind::kText:
-        if (piece.length <= room()) {
-          copy_short(w.next, lines + piece.offset, piece.length);
-          w.next += piece.length;
-        } else {
-          sink.take(w.next);
-          sink.put_plain(lines + piece.offset, piece.length);
-          w = sink.window();
+  {
+    WindowWriter<TextSink> out(sink);
+    const char* const lines = parsed.lines.data();
+    for (const Piece& piece : parsed.pieces) {
+      switch (piece.kind) {
+        case Piece::Kind::kText:
+          out.text(lines + piece.offset, piece.length);
+          break;
+        case Piece::Kind::kString: {
+          const char* s = va_arg(rest, const char*);
+          if (!s) s = "(null)";
+          out.string(s, std::strlen(s));
+          break;
         }
-        break;
-      case Piece::Kind::kString: {
-        const char* s = va_arg(rest, const char*);
-        if (!s) s = "(null)";
-        std::size_t length = std::strlen(s);
-        if (length <= room() && !(crlf && std::memchr(s, '\n', length))) {
-          copy_short(w.next, s, length);
-          w.next += length;
-        } else {
-          sink.take(w.next);
-          sink.put(s, length);
-          w = sink.window();
+        case Piece::Kind::kInt:
+        case Piece::Kind::kUnsigned:
+        case Piece::Kind::kHex:
+        case Piece::Kind::kUpperHex:
+        case Piece::Kind::kFixed:
+          out.number([&](char* at) { return write_plain_number(at, piece, rest); });
+          break;
+        case Piece::Kind::kConversion: {
+          Conversion s = piece.conversion;
+          take_star_arguments(s, rest);
+          out.through_sink([&](TextSink& to) { put_conversion(to, s, rest); });
+          break;
         }
-        break;
-      }
-      case Piece::Kind::kInt:
-      case Piece::Kind::kUnsigned:
-      case Piece::Kind::kHex:
-      case Piece::Kind::kUpperHex:
-      case Piece::Kind::kFixed:
-        if (room() > kNumberTextMax) {
-          w.next = write_plain_number(w.next, piece, rest);
-        } else {
-          char text[1 + kNumberTextMax];
-          char* end = write_plain_number(text, piece, rest);
-          sink.take(w.next);
-          sink.put_plain(text, static_cast<std::size_t>(end - text));
-          w = sink.window();
-        }
-        break;
-      case Piece::Kind::kConversion: {
-        sink.take(w.next);
-        Conversion s = piece.conversion;
-        take_star_arguments(s, rest);
-        put_conversion(sink, s, rest);
-        w = sink.window();
-        break;
       }
     }
   }
-  sink.take(w.next);
   va_end(rest);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform.h"
@@ -77,6 +78,96 @@ class TextSink {
 
  protected:
   ~TextSink() = default;
+};
+
+// memcpy for the short pieces that most are: sixteen bytes or fewer are
+// moved as two overlapping words, without a call.
+inline void copy_short(char* to, const char* from, std::size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
+// Writes pieces into a sink's window while they fit, and through its put
+// calls when they do not, so a buffered sink still writes out whole
+// buffers.  Both formatters use it, and give the same bytes wherever the
+// buffer ends.
+template <typename Sink>
+class WindowWriter {
+ public:
+  explicit WindowWriter(Sink& sink) : sink_(sink), w_(sink.window()) {}
+  ~WindowWriter() { sink_.take(w_.next); }
+  WindowWriter(const WindowWriter&) = delete;
+  WindowWriter& operator=(const WindowWriter&) = delete;
+
+  // Text that needs no LF translation: a run of a format's own text,
+  // whose line ends are already as the sink writes them, or a number.
+  void text(const char* p, std::size_t n) {
+    if (n <= room()) {
+      copy_short(w_.next, p, n);
+      w_.next += n;
+    } else {
+      sink_.take(w_.next);
+      sink_.put_plain(p, n);
+      w_ = sink_.window();
+    }
+  }
+
+  // Text of a value: an LF in it is a line end, written as the sink
+  // writes line ends.
+  void string(const char* s, std::size_t n) {
+    if (n <= room() && !std::memchr(s, '\n', n)) {
+      copy_short(w_.next, s, n);
+      w_.next += n;
+    } else {
+      sink_.take(w_.next);
+      sink_.put(s, n);
+      w_ = sink_.window();
+    }
+  }
+
+  // A number, made by write(at) which returns its end: written in place
+  // when the widest number fits, else through a small buffer.
+  template <typename Write>
+  void number(Write write) {
+    if (room() > kNumberTextMax) {
+      w_.next = write(w_.next);
+    } else {
+      char text[1 + kNumberTextMax];
+      char* end = write(text);
+      sink_.take(w_.next);
+      sink_.put_plain(text, static_cast<std::size_t>(end - text));
+      w_ = sink_.window();
+    }
+  }
+
+  // Hands the sink to put(sink) for writing through its own calls.
+  template <typename Put>
+  void through_sink(Put put) {
+    sink_.take(w_.next);
+    put(sink_);
+    w_ = sink_.window();
+  }
+
+ private:
+  std::size_t room() const { return static_cast<std::size_t>(w_.end - w_.next); }
+
+  Sink& sink_;
+  TextSink::Window w_;
 };
 
 // printf of fmt into sink.  The conversions the decoder uses (d i u o x X

@@ -138,64 +138,6 @@ struct CutFormat {
   }();
 };
 
-// Bytes into a sink's window while they fit, through its put calls when
-// they do not; the same rules as the run-time formatter, so the bytes
-// are the same wherever the buffer ends.
-template <typename Sink>
-class WindowWriter {
- public:
-  explicit WindowWriter(Sink& sink) : sink_(sink), w_(sink.window()) {}
-  ~WindowWriter() { sink_.take(w_.next); }
-  WindowWriter(const WindowWriter&) = delete;
-  WindowWriter& operator=(const WindowWriter&) = delete;
-
-  // A run of a format's own text: its line ends are already CR LF.
-  void text(const char* p, std::size_t n) {
-    if (n == 0) return;
-    if (n <= room()) {
-      std::memcpy(w_.next, p, n);
-      w_.next += n;
-    } else {
-      sink_.take(w_.next);
-      sink_.put_plain(p, n);
-      w_ = sink_.window();
-    }
-  }
-
-  // Text of a value: an LF in it becomes CR LF.
-  void string(const char* s, std::size_t n) {
-    if (n <= room() && !std::memchr(s, '\n', n)) {
-      std::memcpy(w_.next, s, n);
-      w_.next += n;
-    } else {
-      sink_.take(w_.next);
-      sink_.put(s, n);
-      w_ = sink_.window();
-    }
-  }
-
-  // A number: written in place when the widest number fits, else through
-  // a small buffer.
-  template <typename Write>
-  void number(Write write) {
-    if (room() > kNumberTextMax) {
-      w_.next = write(w_.next);
-    } else {
-      char text[1 + kNumberTextMax];
-      char* end = write(text);
-      sink_.take(w_.next);
-      sink_.put_plain(text, static_cast<std::size_t>(end - text));
-      w_ = sink_.window();
-    }
-  }
-
- private:
-  std::size_t room() const { return static_cast<std::size_t>(w_.end - w_.next); }
-
-  Sink& sink_;
-  TextSink::Window w_;
-};
-
 // One conversion of one argument, with printf's reading of it: "%d" an
 // int, "%u" and "%x" an unsigned int (a smaller integer promoted first),
 // "%f" a double (a float widened).
@@ -264,7 +206,7 @@ template <FormatText F, typename Sink, typename... Args>
 void print_to(Sink& sink, const Args&... args) {
   static_assert(fixed_format::CutFormat<F>::kSizes.conversions == sizeof...(Args),
                 "the format's conversions and the arguments differ in number");
-  fixed_format::WindowWriter<Sink> out(sink);
+  WindowWriter<Sink> out(sink);
   fixed_format::print_pieces<F>(out, std::index_sequence_for<Args...>{}, args...);
 }
 
