@@ -117,27 +117,15 @@ class WindowWriter {
   // Text that needs no LF translation: a run of a format's own text,
   // whose line ends are already as the sink writes them, or a number.
   void text(const char* p, std::size_t n) {
-    if (n <= room()) {
-      copy_short(w_.next, p, n);
-      w_.next += n;
-    } else {
-      sink_.take(w_.next);
-      sink_.put_plain(p, n);
-      w_ = sink_.window();
-    }
+    if (n <= room()) return copy_in(p, n);
+    through_sink([p, n](Sink& sink) { sink.put_plain(p, n); });
   }
 
   // Text of a value: an LF in it is a line end, written as the sink
   // writes line ends.
   void string(const char* s, std::size_t n) {
-    if (n <= room() && !std::memchr(s, '\n', n)) {
-      copy_short(w_.next, s, n);
-      w_.next += n;
-    } else {
-      sink_.take(w_.next);
-      sink_.put(s, n);
-      w_ = sink_.window();
-    }
+    if (n <= room() && !std::memchr(s, '\n', n)) return copy_in(s, n);
+    through_sink([s, n](Sink& sink) { sink.put(s, n); });
   }
 
   // A number, made by write(at) which returns its end: written in place
@@ -146,13 +134,11 @@ class WindowWriter {
   void number(Write write) {
     if (room() > kNumberTextMax) {
       w_.next = write(w_.next);
-    } else {
-      char text[1 + kNumberTextMax];
-      char* end = write(text);
-      sink_.take(w_.next);
-      sink_.put_plain(text, static_cast<std::size_t>(end - text));
-      w_ = sink_.window();
+      return;
     }
+    char text[1 + kNumberTextMax];
+    const std::size_t n = static_cast<std::size_t>(write(text) - text);
+    through_sink([&text, n](Sink& sink) { sink.put_plain(text, n); });
   }
 
   // Hands the sink to put(sink) for writing through its own calls.
@@ -165,6 +151,10 @@ class WindowWriter {
 
  private:
   std::size_t room() const { return static_cast<std::size_t>(w_.end - w_.next); }
+  void copy_in(const char* p, std::size_t n) {
+    copy_short(w_.next, p, n);
+    w_.next += n;
+  }
 
   Sink& sink_;
   TextSink::Window w_;
