@@ -165,12 +165,12 @@ void put_argument(WindowWriter<Sink>& out, const T& value) {
     static_assert(std::is_integral_v<T> && sizeof(T) <= sizeof(int), "%d, %u, %x and %c take an int or smaller");
     const int promoted = static_cast<int>(value);
     const unsigned bits = static_cast<unsigned>(promoted);
-    const int min_digits = C.precision < 0 ? 1 : C.precision;
+    constexpr int min_digits = C.precision < 0 ? 1 : C.precision;
     if constexpr (C.kind == Kind::kChar) {
       const char c = static_cast<char>(promoted);
       out.string(&c, 1);
     } else if constexpr (C.kind == Kind::kInt) {
-      out.number([promoted, min_digits](char* at) {
+      out.number([promoted](char* at) {
         unsigned magnitude = static_cast<unsigned>(promoted);
         if (promoted < 0) {
           *at++ = '-';
@@ -180,7 +180,7 @@ void put_argument(WindowWriter<Sink>& out, const T& value) {
       });
     } else {
       constexpr unsigned base = C.kind == Kind::kUnsigned ? 10 : 16;
-      out.number([bits, min_digits](char* at) {
+      out.number([bits](char* at) {
         return write_unsigned(at, bits, base, min_digits, C.kind == Kind::kUpperHex);
       });
     }
