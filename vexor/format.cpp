@@ -16,6 +16,8 @@ constexpr std::uint64_t kPowersOf10[] = {
     10000000000u, 100000000000u, 1000000000000u, 10000000000000u, 100000000000000u,
     1000000000000000u, 10000000000000000u, 100000000000000000u, 1000000000000000000u, 10000000000000000000u};
 
+constexpr double kDoublePowersOf10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -80,7 +82,7 @@ std::uint64_t shifted_and_rounded(std::uint64_t mantissa, std::uint64_t scale, i
 bool write_fixed_exact(char*& out, double value, int precision) {
   if (precision > 9) return false;
   double magnitude = std::fabs(value);
-  if (!(magnitude * static_cast<double>(kPowersOf10[precision]) < 9.0e18)) return false;  // NaN too
+  if (!(magnitude * kDoublePowersOf10[precision] < 9.0e18)) return false;  // NaN too
   std::uint64_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
   int exponent_field = static_cast<int>(bits >> 52);
@@ -108,10 +110,9 @@ bool write_fixed_exact(char*& out, double value, int precision) {
   return true;
 }
 
-}  // namespace
-
-char* write_fixed(char* out, double value, int precision) {
-  if (write_fixed_exact(out, value, precision)) return out;
+// Every other value: NaN, the infinities, more than nine decimals, and
+// results of 63 bits or more.
+char* write_fixed_general(char* out, double value, int precision) {
   if (std::isnan(value)) {
     if (std::signbit(value) && platform_printf_signs_nan()) *out++ = '-';
     std::memcpy(out, "nan", 3);
@@ -125,6 +126,13 @@ char* write_fixed(char* out, double value, int precision) {
   // to_chars gives the exact decimal expansion rounded half to even, as
   // printf does; the buffer is wide enough for any finite double.
   return std::to_chars(out, out + kNumberTextMax, value, std::chars_format::fixed, precision).ptr;
+}
+
+}  // namespace
+
+char* write_fixed(char* out, double value, int precision) {
+  if (write_fixed_exact(out, value, precision)) return out;
+  return write_fixed_general(out, value, precision);
 }
 
 char* write_unsigned(char* out, unsigned long long value, unsigned base, int min_digits, bool upper) {
