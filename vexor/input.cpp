@@ -84,28 +84,9 @@ bool Input::check_read(std::uint64_t offset, std::uint64_t length) {
   return false;
 }
 
-std::uint8_t Input::u8(std::uint64_t offset) {
-  return check_read(offset, 1) ? data_[offset] : 0;
-}
-
-std::uint16_t Input::u16(std::uint64_t offset) {
-  return check_read(offset, 2) ? peek_u16(offset) : 0;
-}
-
-std::uint32_t Input::u32(std::uint64_t offset) {
-  return check_read(offset, 4) ? peek_u32(offset) : 0;
-}
-
-std::uint16_t Input::peek_u16(std::uint64_t offset) const {
-  if (!contains(offset, 2)) return 0;
-  return static_cast<std::uint16_t>(data_[offset] | data_[offset + 1] << 8);
-}
-
-std::uint32_t Input::peek_u32(std::uint64_t offset) const {
-  if (!contains(offset, 4)) return 0;
-  const std::uint8_t* p = data_ + offset;
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+std::uint8_t Input::read_failed(std::uint64_t offset, std::uint64_t length) {
+  check_read(offset, length);
+  return 0;
 }
 
 float Input::f32(std::uint64_t offset) {

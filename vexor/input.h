@@ -43,9 +43,13 @@ class Input {
     return offset <= size_ && length <= size_ - offset;
   }
 
-  std::uint8_t u8(std::uint64_t offset);
-  std::uint16_t u16(std::uint64_t offset);
-  std::uint32_t u32(std::uint64_t offset);
+  // The field readers: 0, and a damage report, for a field outside the
+  // file.  Inline, as the decoder reads millions of fields.
+  std::uint8_t u8(std::uint64_t offset) { return contains(offset, 1) ? data_[offset] : read_failed(offset, 1); }
+  std::uint16_t u16(std::uint64_t offset) {
+    return contains(offset, 2) ? little_u16(data_ + offset) : static_cast<std::uint16_t>(read_failed(offset, 2));
+  }
+  std::uint32_t u32(std::uint64_t offset) { return contains(offset, 4) ? little_u32(data_ + offset) : read_failed(offset, 4); }
   std::int32_t s32(std::uint64_t offset) { return static_cast<std::int32_t>(u32(offset)); }
   std::int16_t s16(std::uint64_t offset) { return static_cast<std::int16_t>(u16(offset)); }
   float f32(std::uint64_t offset);
@@ -53,8 +57,8 @@ class Input {
 
   // Reads that report nothing, for a look at the file before the walk:
   // 0 outside the file.
-  std::uint16_t peek_u16(std::uint64_t offset) const;
-  std::uint32_t peek_u32(std::uint64_t offset) const;
+  std::uint16_t peek_u16(std::uint64_t offset) const { return contains(offset, 2) ? little_u16(data_ + offset) : 0; }
+  std::uint32_t peek_u32(std::uint64_t offset) const { return contains(offset, 4) ? little_u32(data_ + offset) : 0; }
 
   // Copies `length` bytes into `out`; bytes outside the file read as 0.
   void bytes(std::uint64_t offset, void* out, std::size_t length);
@@ -68,7 +72,14 @@ class Input {
   unsigned damage_count() const { return damage_count_; }
 
  private:
+  static std::uint16_t little_u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+  static std::uint32_t little_u32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+  }
   bool check_read(std::uint64_t offset, std::uint64_t length);
+  // Reports a read of `length` bytes at `offset` outside the file; 0.
+  std::uint8_t read_failed(std::uint64_t offset, std::uint64_t length);
 
   const std::uint8_t* data_ = nullptr;
   std::uint32_t size_ = 0;
