@@ -8,10 +8,11 @@
 // record writers that make most of a document use it.
 //
 // Only the conversions the record writers need are taken: "%s" (a C
-// string, a std::string or a NumberText), "%c", "%%", and "%d", "%i", "%u", "%x", "%X"
-// and "%f" with an optional precision, "l" before "f", and a "0" flag
-// before the precision, which changes nothing without a width.  Any other
-// format, and an argument of the wrong kind, does not compile.
+// string, a std::string or a NumberText), "%c", "%%", and "%d", "%i",
+// "%u", "%x", "%X" and "%f" with an optional precision, "l" before "f",
+// and a "0" flag before the precision, which changes nothing without a
+// width.  Any other format, and an argument of the wrong kind or number,
+// does not compile.
 #ifndef VEXOR_FORMAT_FIXED_H
 #define VEXOR_FORMAT_FIXED_H
 
@@ -152,7 +153,8 @@ void put_argument(WindowWriter<Sink>& out, const T& value) {
       out.string(value.data(), nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - value.data())
                                    : value.size());
     } else {
-      static_assert(std::is_convertible_v<const T&, const char*>, "%s takes a C string, a std::string or a NumberText");
+      static_assert(std::is_convertible_v<const T&, const char*>,
+                    "%s takes a C string, a std::string or a NumberText");
       const char* s = value;
       if (!s) s = "(null)";
       out.string(s, std::strlen(s));
@@ -164,7 +166,6 @@ void put_argument(WindowWriter<Sink>& out, const T& value) {
   } else {
     static_assert(std::is_integral_v<T> && sizeof(T) <= sizeof(int), "%d, %u, %x and %c take an int or smaller");
     const int promoted = static_cast<int>(value);
-    const unsigned bits = static_cast<unsigned>(promoted);
     constexpr int min_digits = C.precision < 0 ? 1 : C.precision;
     if constexpr (C.kind == Kind::kChar) {
       const char c = static_cast<char>(promoted);
@@ -180,6 +181,7 @@ void put_argument(WindowWriter<Sink>& out, const T& value) {
       });
     } else {
       constexpr unsigned base = C.kind == Kind::kUnsigned ? 10 : 16;
+      const unsigned bits = static_cast<unsigned>(promoted);
       out.number([bits](char* at) {
         return write_unsigned(at, bits, base, min_digits, C.kind == Kind::kUpperHex);
       });
