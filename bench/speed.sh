@@ -8,7 +8,7 @@
 # the default), then runs the decoder (-t not given: every comment is
 # written), `cat` of its output to a file on the same disk, and `dd` of
 # it with 16 KiB blocks, the decoder's own write size, RUNS times each,
-# alternately.  GNU cat copies with copy_file_range, inside the kernel,
+# alternately, each after a sync.  GNU cat copies with copy_file_range, inside the kernel,
 # which no program that makes its bytes in memory can do; dd moves them
 # through user space with read and write, a little more than writing
 # alone costs.  Prints the medians of the wall times and the ratios, and
@@ -55,12 +55,19 @@ measure() {
   "$make_large" "$bgl" "$n"
   "$vexor" "$bgl" "$xml" >/dev/null  # warms the page cache
   rm -f "$dir"/decode.* "$dir"/copy.* "$dir"/write.* && : >"$dir/peak"
+  # Each timed command starts with no dirty pages left by the one before:
+  # otherwise the kernel writes those out while the next one runs, and on
+  # a machine with two cores that shows in its times (more for the larger
+  # file, whose commands leave twice as much).
   for ((i = 0; i < runs; i++)); do
+    sync
     /usr/bin/time -v -o "$dir/time.txt" "$vexor" "$bgl" "$xml" >/dev/null
     record_times "$dir/decode"
     awk -F': ' '/Maximum resident set size/ { print $2 / 1024 }' "$dir/time.txt" >>"$dir/peak"
+    sync
     /usr/bin/time -v -o "$dir/time.txt" cat "$xml" >"$copy"
     record_times "$dir/copy"
+    sync
     /usr/bin/time -v -o "$dir/time.txt" dd if="$xml" of="$copy" bs=16k status=none
     record_times "$dir/write"
   done
