@@ -8,10 +8,10 @@
 # the default), then runs the decoder (-t not given: every comment is
 # written), `cat` of its output to a file on the same disk, and `dd` of
 # it with 16 KiB blocks, the decoder's own write size, RUNS times each,
-# alternately, each after a sync.  GNU cat copies with copy_file_range, inside the kernel,
-# which no program that makes its bytes in memory can do; dd moves them
-# through user space with read and write, a little more than writing
-# alone costs.  Prints the medians of the wall times and the ratios, and
+# alternately, each after a sync.  GNU cat copies with copy_file_range,
+# inside the kernel, which no program that makes its bytes in memory can
+# do; dd moves them through user space with read and write, a little
+# more than writing alone costs.  Prints the medians of the wall times and the ratios, and
 # the decoder's peak memory (/usr/bin/time -v) beside the input's size;
 # then the same for twice the airports and the ratio of the two decode
 # times.  CPU times (user + system) are printed beside the wall times: on
