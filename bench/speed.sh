@@ -8,7 +8,7 @@
 # the default), then runs the decoder (-t not given: every comment is
 # written), `cat` of its output to a file on the same disk, and `dd` of
 # it with 16 KiB blocks, the decoder's own write size, RUNS times each,
-# alternately, each after a sync.  GNU cat copies with copy_file_range,
+# alternately, each into a new file and after a sync.  GNU cat copies with copy_file_range,
 # inside the kernel, which no program that makes its bytes in memory can
 # do; dd moves them through user space with read and write, a little
 # more than writing alone costs.  Prints the medians of the wall times and the ratios, and
@@ -48,6 +48,16 @@ record_times() {
   awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$dir/time.txt" >>"$1.cpu"
 }
 
+# Each timed command writes a new file and starts with no dirty pages
+# left by the one before.  Otherwise the kernel writes those out while
+# the next one runs, and the file system frees the old file's blocks
+# inside the next one's time; on a machine with two cores both show, and
+# more for the larger file.
+fresh() {
+  rm -f "$@"
+  sync
+}
+
 # measure N: sets decode and copy (median wall s), decode_cpu and copy_cpu
 # (median CPU s), peak (MiB) and input (MiB) for a file of N airports.
 measure() {
@@ -55,19 +65,15 @@ measure() {
   "$make_large" "$bgl" "$n"
   "$vexor" "$bgl" "$xml" >/dev/null  # warms the page cache
   rm -f "$dir"/decode.* "$dir"/copy.* "$dir"/write.* && : >"$dir/peak"
-  # Each timed command starts with no dirty pages left by the one before:
-  # otherwise the kernel writes those out while the next one runs, and on
-  # a machine with two cores that shows in its times (more for the larger
-  # file, whose commands leave twice as much).
   for ((i = 0; i < runs; i++)); do
-    sync
+    fresh "$xml"
     /usr/bin/time -v -o "$dir/time.txt" "$vexor" "$bgl" "$xml" >/dev/null
     record_times "$dir/decode"
     awk -F': ' '/Maximum resident set size/ { print $2 / 1024 }' "$dir/time.txt" >>"$dir/peak"
-    sync
+    fresh "$copy"
     /usr/bin/time -v -o "$dir/time.txt" cat "$xml" >"$copy"
     record_times "$dir/copy"
-    sync
+    fresh "$copy"
     /usr/bin/time -v -o "$dir/time.txt" dd if="$xml" of="$copy" bs=16k status=none
     record_times "$dir/write"
   done
