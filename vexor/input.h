@@ -49,7 +49,9 @@ class Input {
   std::uint16_t u16(std::uint64_t offset) {
     return contains(offset, 2) ? little_u16(data_ + offset) : static_cast<std::uint16_t>(read_failed(offset, 2));
   }
-  std::uint32_t u32(std::uint64_t offset) { return contains(offset, 4) ? little_u32(data_ + offset) : read_failed(offset, 4); }
+  std::uint32_t u32(std::uint64_t offset) {
+    return contains(offset, 4) ? little_u32(data_ + offset) : read_failed(offset, 4);
+  }
   std::int32_t s32(std::uint64_t offset) { return static_cast<std::int32_t>(u32(offset)); }
   std::int16_t s16(std::uint64_t offset) { return static_cast<std::int16_t>(u16(offset)); }
   float f32(std::uint64_t offset);

@@ -41,7 +41,7 @@ std::vector<std::string> command_line(const std::vector<std::string>& args) {
 
 struct Child {
   pid_t pid = -1;
-  int output = -1;       // read end of its stdout pipe, or -1
+  int output = -1;          // read end of its stdout pipe, or -1
   std::string errors_path;  // file that takes its stderr
 };
 
