@@ -157,13 +157,13 @@ char* write_unsigned(char* out, unsigned long long value, unsigned base, int min
   return out;
 }
 
-char* write_decimal(char* out, long long value) {
+char* write_signed(char* out, long long value, int min_digits) {
   unsigned long long magnitude = static_cast<unsigned long long>(value);
   if (value < 0) {
     *out++ = '-';
     magnitude = 0 - magnitude;  // INT64_MIN too, without overflow
   }
-  return write_unsigned(out, magnitude, 10, 1, false);
+  return write_unsigned(out, magnitude, 10, min_digits, false);
 }
 
 namespace {
@@ -546,15 +546,8 @@ char* write_plain_number(char* out, const Piece& piece, va_list& args) {
   const int precision = piece.conversion.precision;
   const int min_digits = precision < 0 ? 1 : precision;
   switch (piece.kind) {
-    case Piece::Kind::kInt: {
-      int v = va_arg(args, int);
-      unsigned magnitude = static_cast<unsigned>(v);
-      if (v < 0) {
-        *out++ = '-';
-        magnitude = 0u - magnitude;
-      }
-      return write_unsigned(out, magnitude, 10, min_digits, false);
-    }
+    case Piece::Kind::kInt:
+      return write_signed(out, va_arg(args, int), min_digits);
     case Piece::Kind::kUnsigned:
       return write_unsigned(out, va_arg(args, unsigned), 10, min_digits, false);
     case Piece::Kind::kHex:

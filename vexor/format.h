@@ -24,8 +24,9 @@ inline constexpr std::size_t kNumberTextMax = 320 + kMaxFixedPrecision;
 // "%.*f" of value (precision 0 to kMaxFixedPrecision); NaN and the
 // infinities as the system's printf writes them.  Returns the end of the text.
 char* write_fixed(char* out, double value, int precision);
-// "%lld" of value.
-char* write_decimal(char* out, long long value);
+// value in base 10 with at least min_digits digits, after a '-' when it
+// is negative ("%.*lld").
+char* write_signed(char* out, long long value, int min_digits);
 // value in base 8, 10 or 16 with at least min_digits digits ("%.*llX").
 char* write_unsigned(char* out, unsigned long long value, unsigned base, int min_digits, bool upper);
 

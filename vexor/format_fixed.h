@@ -171,14 +171,7 @@ void put_argument(WindowWriter<Sink>& out, const T& value) {
       const char c = static_cast<char>(promoted);
       out.string(&c, 1);
     } else if constexpr (C.kind == Kind::kInt) {
-      out.number([promoted](char* at) {
-        unsigned magnitude = static_cast<unsigned>(promoted);
-        if (promoted < 0) {
-          *at++ = '-';
-          magnitude = 0u - magnitude;
-        }
-        return write_unsigned(at, magnitude, 10, min_digits, false);
-      });
+      out.number([promoted](char* at) { return write_signed(at, promoted, min_digits); });
     } else {
       constexpr unsigned base = C.kind == Kind::kUnsigned ? 10 : 16;
       const unsigned bits = static_cast<unsigned>(promoted);

@@ -172,7 +172,8 @@ TEST(Format, WritersAlone) {
   char text[kNumberTextMax];
   EXPECT_EQ(std::string(text, write_fixed(text, 2.675, 2)), "2.67");
   EXPECT_EQ(std::string(text, write_fixed(text, -0.0, 2)), "-0.00");
-  EXPECT_EQ(std::string(text, write_decimal(text, LLONG_MIN)), "-9223372036854775808");
+  EXPECT_EQ(std::string(text, write_signed(text, LLONG_MIN, 1)), "-9223372036854775808");
+  EXPECT_EQ(std::string(text, write_signed(text, -7, 3)), "-007");
   EXPECT_EQ(std::string(text, write_unsigned(text, 0xBEEF, 16, 8, true)), "0000BEEF");
   EXPECT_EQ(std::string(text, write_unsigned(text, 0, 10, 0, false)), "");
 }
