@@ -123,11 +123,13 @@ TEST(AttachTaxiwaySigns, TakesOnlyWithin6000MetresAndLeavesTheRestPending) {
   s.add(taxiway_sign_object(at_distance(7000), {{.label = "far"}}));
   s.add(taxiway_sign_object(at_distance(-1000, 500), {{.label = "south"}}));
   ::Run& run = s.start();
-  attach_taxiway_signs(run, kField.lat, kField.lon);
-  attach_taxiway_signs(run, kField.lat, kField.lon);  // the next sub-record takes nothing new
+  SignOffer field;
+  attach_taxiway_signs(run, kField.lat, kField.lon, field);
+  attach_taxiway_signs(run, kField.lat, kField.lon, field);  // the next sub-record takes nothing new
   // An airport right beside the far sign takes it: it was never consumed.
   ObjectPlacement beside = at_distance(7100);
-  attach_taxiway_signs(run, beside.lat, beside.lon);
+  SignOffer other;
+  attach_taxiway_signs(run, beside.lat, beside.lon, other);
   EXPECT_EQ(labels_of(s.output()), (std::vector<std::string>{"near", "south", "far"}));
 }
 
@@ -137,19 +139,21 @@ TEST(AttachTaxiwaySigns, FirstAirportTakesEverySignNearIt) {
   s.add(taxiway_sign_object(at_distance(2900), {{.label = "by-second"}}));
   s.add(taxiway_sign_object(kField, {{.label = "by-first"}}));
   ::Run& run = s.start();
-  attach_taxiway_signs(run, kField.lat, kField.lon);
+  SignOffer first, next;
+  attach_taxiway_signs(run, kField.lat, kField.lon, first);
   std::size_t after_first = labels_of(s.output()).size();
   EXPECT_EQ(after_first, 2u);
   EXPECT_EQ(run.collections.sign_list.head->pending, 0);
-  attach_taxiway_signs(run, second.lat, second.lon);
+  attach_taxiway_signs(run, second.lat, second.lon, next);
 }
 
 TEST(AttachTaxiwaySigns, NonFinitePositionTakesNothing) {
   SignRun s;
   s.add(taxiway_sign_object(kField, {{.label = "A"}}));
   ::Run& run = s.start();
-  attach_taxiway_signs(run, std::nan(""), kField.lon);
-  attach_taxiway_signs(run, kField.lat, INFINITY);
+  SignOffer a, b;
+  attach_taxiway_signs(run, std::nan(""), kField.lon, a);
+  attach_taxiway_signs(run, kField.lat, INFINITY, b);
   EXPECT_EQ(run.collections.sign_list.head->pending, 1);
   EXPECT_EQ(s.output(), "");
 }
@@ -200,7 +204,10 @@ TEST(TaxiwaySignIndex, SameSignsInTheSameOrderAsTheWholeWalk) {
       calls.push_back({lat + (unit(random) - 0.5) * 0.2, lon + (unit(random) - 0.5) * 0.3});
     }
     ::Run& run = s.start();
-    for (const auto& [lat, lon] : calls) attach_taxiway_signs(run, lat, lon);
+    for (const auto& [lat, lon] : calls) {
+      SignOffer airport;
+      attach_taxiway_signs(run, lat, lon, airport);
+    }
     std::vector<std::string> expected = walk_whole_list(signs, calls);
     EXPECT_EQ(labels_of(s.output()), expected) << "round " << round;
     EXPECT_GT(expected.size(), 50u);
@@ -215,10 +222,11 @@ TEST(TaxiwaySignIndex, SignsAddedAfterTheFirstCallAreIndexedToo) {
   ListNode* second = run.collections.sign_list.head->next;
   run.collections.sign_list.head->next = nullptr;  // the list holds only the first sign
   run.collections.sign_list.tail = run.collections.sign_list.head;
-  attach_taxiway_signs(run, kField.lat, kField.lon);
+  SignOffer field;
+  attach_taxiway_signs(run, kField.lat, kField.lon, field);
   run.collections.sign_list.head->next = second;
   run.collections.sign_list.tail = second;
-  attach_taxiway_signs(run, kField.lat, kField.lon);
+  attach_taxiway_signs(run, kField.lat, kField.lon, field);  // the same airport sees the new sign
   EXPECT_EQ(labels_of(s.output()), (std::vector<std::string>{"first", "second"}));
 }
 

@@ -156,6 +156,7 @@ void write_tower(Run& run, std::uint64_t record) {
 // handler, and offers the airport its taxiway signs after each one.
 void walk_sub_records(Run& run, std::uint64_t at, std::uint64_t end, std::uint32_t ident, double lat,
                       double lon) {
+  SignOffer signs;
   while (at < end) {
     if (at + kNestedHeaderSize > end) {
       run.in.report_damage(at, "an airport sub-record header goes past the end of its airport");
@@ -178,7 +179,7 @@ void walk_sub_records(Run& run, std::uint64_t at, std::uint64_t end, std::uint32
     }
     if (step == 0) return;  // the handler has reported the damage
     at += step;
-    attach_taxiway_signs(run, lat, lon);
+    attach_taxiway_signs(run, lat, lon, signs);
   }
 }
 

@@ -145,9 +145,12 @@ void write_sign_entry(Run& run, std::uint64_t entry, const SignPosition& object,
 
 }  // namespace
 
-void attach_taxiway_signs(Run& run, double lat, double lon) {
+void attach_taxiway_signs(Run& run, double lat, double lon, SignOffer& offer) {
   // No position is inside the box of an airport at NaN or infinity.
   if (!std::isfinite(lat) || !std::isfinite(lon) || !run.collections.sign_list.head) return;
+  // The signs still pending near the airport are those it did not take.
+  if (offer.made && offer.last == run.collections.sign_list.tail) return;
+  offer = {true, run.collections.sign_list.tail};
   TaxiwaySignIndex& index = sign_index(run);
   for (const TaxiwaySignIndex::Sign& sign : pending_signs_near(index, lat, lon)) {
     if (!airport_takes(lat, lon, sign)) continue;
