@@ -5,29 +5,51 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "block_writer.h"
 #include "input.h"
 
+Output::Output() = default;
+
 Output::~Output() {
+  stop_writer();
   if (file_) std::fclose(file_);
 }
 
 bool Output::open(const char* file_name) {
+  stop_writer();
   file_ = std::fopen(file_name, "wb");
   used_ = 0;
   error_ = 0;
-  // The buffer here is the only one: each flush is one system write.
-  if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
-  return file_ != nullptr;
+  if (!file_) return false;
+  // The buffers here are the only ones: each flush is one system write.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  // Without a thread the buffer is written where it is filled.
+  writer_ = BlockWriter::start(file_, kBufferSize);
+  if (writer_) buffer_ = writer_->first_block();
+  return true;
 }
 
 // Without an open file the text is dropped, so the buffer never overflows.
 void Output::flush() {
   if (used_ == 0) return;
-  if (file_ && error_ == 0 && std::fwrite(buffer_, 1, used_, file_) != used_) {
+  if (writer_) {
+    buffer_ = writer_->hand_over(used_);
+  } else if (file_ && error_ == 0 && std::fwrite(buffer_, 1, used_, file_) != used_) {
     error_ = platform_last_crt_error();
     if (error_ == 0) error_ = EIO;
   }
   used_ = 0;
+}
+
+// Waits for the writer thread to write what it was given; keeps its
+// error, unless one came before.
+void Output::stop_writer() {
+  if (writer_) {
+    int error = writer_->finish();
+    if (error_ == 0) error_ = error;
+    writer_.reset();
+  }
+  buffer_ = local_;
 }
 
 // The runs between LFs are copied whole; each LF is written as CR LF.
@@ -81,6 +103,7 @@ std::string format_text(const char* fmt, ...) {
 int Output::close() {
   if (!file_) return error_;
   flush();
+  stop_writer();
   if (std::fflush(file_) != 0 && error_ == 0) error_ = platform_last_crt_error();
   if (std::fclose(file_) != 0 && error_ == 0) error_ = platform_last_crt_error();
   file_ = nullptr;

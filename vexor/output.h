@@ -3,6 +3,8 @@
 // All XML goes through one buffered writer.  It turns every LF into CR LF,
 // writes '.' as the decimal separator (the decoder never changes the C
 // locale) and remembers the first write error, which close() reports.
+// Full buffers are written by a thread of its own (BlockWriter), so that
+// the system's part of writing runs beside the decoding.
 #ifndef VEXOR_OUTPUT_H
 #define VEXOR_OUTPUT_H
 
@@ -10,15 +12,18 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "format.h"
 #include "format_fixed.h"
 #include "platform.h"
 
+class BlockWriter;
+
 class Output final : public TextSink {
  public:
-  Output() = default;
+  Output();
   ~Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -57,17 +62,23 @@ class Output final : public TextSink {
   // Flushes and closes; returns 0 or the system code of the first failed
   // write.
   int close();
-  int error() const { return error_; }
+
+  // Each system write is one buffer of at most this many bytes.
+  static constexpr std::size_t kBufferSize = 16384;
 
  private:
   void flush();
   void put_plain_long(const char* text, std::size_t length);
+  void stop_writer();
 
-  static constexpr std::size_t kBufferSize = 16384;
   std::FILE* file_ = nullptr;
-  char buffer_[kBufferSize];
+  // The buffer being filled: a block of the writer's, or local_ when
+  // there is no writer thread (no file, or no thread could be started).
+  char* buffer_ = local_;
   std::size_t used_ = 0;
   int error_ = 0;
+  std::unique_ptr<BlockWriter> writer_;
+  char local_[kBufferSize];
 };
 
 // printf into a string, however long the result.

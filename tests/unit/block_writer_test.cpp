@@ -1,0 +1,89 @@
+// The output's full buffers are written by a thread of their own: in
+// order, whole, and with the first failed write reported at close.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "block_writer.h"
+#include "output.h"
+
+namespace {
+
+std::string file_bytes(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return "(cannot open " + path + ")";
+  std::string got;
+  char block[65536];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) got.append(block, n);
+  std::fclose(f);
+  return got;
+}
+
+// Lines of changing length, so that the buffers end everywhere, through
+// the ring of blocks several times.
+TEST(BlockWriter, ManyBuffersArriveInOrder) {
+  std::string path = ::testing::TempDir() + "block_writer_order.txt";
+  std::string want;
+  {
+    Output out;
+    ASSERT_TRUE(out.open(path.c_str()));
+    for (int i = 0; want.size() < 12u << 20; ++i) {
+      out.print<"<Line n=\"%d\" text=\"%s\" />\n">(i, std::string(static_cast<std::size_t>(i % 97), 'a' + i % 26));
+      want += "<Line n=\"" + std::to_string(i) + "\" text=\"" + std::string(static_cast<std::size_t>(i % 97), 'a' + i % 26) +
+              "\" />\r\n";
+    }
+    ASSERT_EQ(out.close(), 0);
+  }
+  std::string got = file_bytes(path);
+  std::remove(path.c_str());
+  ASSERT_EQ(got.size(), want.size());
+  EXPECT_TRUE(got == want);
+}
+
+TEST(BlockWriter, FirstFailedWriteIsKeptAndTheRestDropped) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  Output out;
+  ASSERT_TRUE(out.open("/dev/full"));
+  const std::string line(1000, 'x');
+  for (int i = 0; i < 20000; ++i) out.print<"%s\n">(line);  // 20 MB: the decoder never waits for ever
+  EXPECT_EQ(out.close(), ENOSPC);
+}
+
+// Small blocks of every length up to full, handed over faster than they
+// are written, so that the decoder waits for room many times; and a
+// writer finished before anything was handed over.
+TEST(BlockWriter, RingOfSmallBlocks) {
+  std::string path = ::testing::TempDir() + "block_writer_ring.txt";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  std::string want;
+  std::unique_ptr<BlockWriter> writer = BlockWriter::start(f, 16);
+  ASSERT_NE(writer, nullptr);
+  char* block = writer->first_block();
+  for (int i = 0; i < 20000; ++i) {
+    std::size_t used = static_cast<std::size_t>(i % 17);
+    for (std::size_t k = 0; k < used; ++k) block[k] = static_cast<char>('A' + (i + static_cast<int>(k)) % 26);
+    want.append(block, used);
+    block = writer->hand_over(used);
+  }
+  EXPECT_EQ(writer->finish(), 0);
+  writer.reset();
+  std::fclose(f);
+  EXPECT_TRUE(file_bytes(path) == want);
+
+  f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  writer = BlockWriter::start(f, 16);
+  ASSERT_NE(writer, nullptr);
+  EXPECT_EQ(writer->finish(), 0);
+  writer.reset();
+  std::fclose(f);
+  EXPECT_EQ(file_bytes(path), "");
+  std::remove(path.c_str());
+}
+
+}  // namespace
