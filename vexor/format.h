@@ -8,6 +8,7 @@
 #ifndef VEXOR_FORMAT_H
 #define VEXOR_FORMAT_H
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -129,6 +130,20 @@ class WindowWriter {
     through_sink([s, n](Sink& sink) { sink.put(s, n); });
   }
 
+  // The text of a value up to its first NUL, as "%s" of its c_str()
+  // writes it.  Most values are words of a few letters: those are copied
+  // in the same pass that finds their end and looks for LFs.
+  void c_string(const char* s) {
+    if (copy_short_value(s, std::min(room(), kShortValue))) return;
+    string(s, std::strlen(s));
+  }
+  void c_string(const std::string& s) {
+    // The limit takes in the NUL that ends every std::string.
+    if (s.size() < std::min(room(), kShortValue) && copy_short_value(s.c_str(), s.size() + 1)) return;
+    const void* nul = std::memchr(s.data(), 0, s.size());
+    string(s.data(), nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - s.data()) : s.size());
+  }
+
   // A number, made by write(at) which returns its end: written in place
   // when the widest number fits, else through a small buffer.
   template <typename Write>
@@ -151,7 +166,25 @@ class WindowWriter {
   }
 
  private:
+  static constexpr std::size_t kShortValue = 32;
+
   std::size_t room() const { return static_cast<std::size_t>(w_.end - w_.next); }
+  // Copies s up to its NUL into the window and takes it, when the NUL
+  // lies within the first `limit` bytes (limit <= room()) and no LF comes
+  // before it; else false, with nothing taken.
+  bool copy_short_value(const char* s, std::size_t limit) {
+    char* const to = w_.next;
+    for (std::size_t i = 0; i < limit; ++i) {
+      const char c = s[i];
+      if (c == '\0') {
+        w_.next += i;
+        return true;
+      }
+      if (c == '\n') return false;
+      to[i] = c;
+    }
+    return false;
+  }
   void copy_in(const char* p, std::size_t n) {
     copy_short(w_.next, p, n);
     w_.next += n;

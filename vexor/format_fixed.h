@@ -148,16 +148,12 @@ void put_argument(WindowWriter<Sink>& out, const T& value) {
     if constexpr (std::is_same_v<T, NumberText>) {
       out.text(value.data(), value.size());  // no NUL, no LF
     } else if constexpr (std::is_same_v<T, std::string>) {
-      // Up to its first NUL, as its c_str() would be written.
-      const void* nul = std::memchr(value.data(), 0, value.size());
-      out.string(value.data(), nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - value.data())
-                                   : value.size());
+      out.c_string(value);
     } else {
       static_assert(std::is_convertible_v<const T&, const char*>,
                     "%s takes a C string, a std::string or a NumberText");
       const char* s = value;
-      if (!s) s = "(null)";
-      out.string(s, std::strlen(s));
+      out.c_string(s ? s : "(null)");
     }
   } else if constexpr (C.kind == Kind::kFixed) {
     static_assert(std::is_floating_point_v<T> && sizeof(T) <= sizeof(double), "%f takes a float or a double");

@@ -263,8 +263,8 @@ std::string file_bytes(const std::string& path) {
 // A format cut by the compiler gives write()'s bytes, wherever the
 // buffer ends: every kind of piece, numbers too wide for the room left,
 // LFs in values, a value longer than the buffer, a std::string with a
-// NUL in it (written up to the NUL, as its c_str() would be), a
-// NumberText.
+// NUL in it (written up to the NUL, as its c_str() would be), words
+// of every length from 0 to 39, a NumberText.
 TEST(Format, PrintGivesWriteBytes) {
   std::string by_write = ::testing::TempDir() + "format_test_write.txt";
   std::string by_print = ::testing::TempDir() + "format_test_print.txt";
@@ -290,6 +290,10 @@ TEST(Format, PrintGivesWriteBytes) {
     a.write("[%s|%s]", (i % 500 == 0 ? long_text : std::string("short")).c_str(), with_nul.c_str());
     b.print<"[%s|%s]">(i % 500 == 0 ? long_text : std::string("short"), with_nul);
     BOTH("%s", "");
+    // Values around the length that is copied in one pass.
+    const std::string word(static_cast<std::size_t>(i % 40), static_cast<char>('a' + i % 26));
+    a.write("(%s|%s)", word.c_str(), word.c_str());
+    b.print<"(%s|%s)">(word, word.c_str());
     NumberText number;
     number.end_at(write_fixed(number.begin(), x, 3));
     a.write("<%s>", number.c_str());
