@@ -50,7 +50,7 @@ std::uint64_t put_digits_before(char* end, std::uint64_t v, int count) {
 // scale < 2^30 and 0 < shift < 120, when the result fits 63 bits.  The
 // product is kept as two 64-bit halves: not every compiler has a 128-bit
 // integer.
-std::uint64_t shifted_and_rounded(std::uint64_t mantissa, std::uint64_t scale, int shift) {
+inline std::uint64_t shifted_and_rounded(std::uint64_t mantissa, std::uint64_t scale, int shift) {
   const std::uint64_t low_product = (mantissa & 0xFFFFFFFFu) * scale;  // below 2^62
   const std::uint64_t high_product = (mantissa >> 32) * scale;         // below 2^51
   const std::uint64_t lo = low_product + (high_product << 32);
@@ -75,14 +75,16 @@ std::uint64_t shifted_and_rounded(std::uint64_t mantissa, std::uint64_t scale, i
 }
 
 // The common case without to_chars' general machinery: a finite value
-// whose rounded result, value x 10^precision, fits 63 bits, with at most
-// nine decimals.  The double is m x 2^e exactly, so m x 10^precision is
-// shifted right by -e with the remainder rounded half to even: the
-// exact decimal rounding that printf does.  False when out of range.
-bool write_fixed_exact(char*& out, double value, int precision) {
-  if (precision > 9) return false;
+// whose rounded result, value x 10^P, fits 63 bits, with P (at most nine)
+// decimals.  The double is m x 2^e exactly, so m x 10^P is shifted right
+// by -e with the remainder rounded half to even: the exact decimal
+// rounding that printf does.  False when out of range.  P is a constant,
+// so the digit loops below are unrolled for each precision.
+template <int P>
+bool write_fixed_exact(char*& out, double value) {
+  static_assert(P >= 0 && P <= 9);
   double magnitude = std::fabs(value);
-  if (!(magnitude * kDoublePowersOf10[precision] < 9.0e18)) return false;  // NaN too
+  if (!(magnitude * kDoublePowersOf10[P] < 9.0e18)) return false;  // NaN too
   std::uint64_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
   int exponent_field = static_cast<int>(bits >> 52);
@@ -91,23 +93,51 @@ bool write_fixed_exact(char*& out, double value, int precision) {
   int shift = 1075 - (exponent_field != 0 ? exponent_field : 1);  // value = mantissa / 2^shift
   std::uint64_t rounded;
   if (shift <= 0) {
-    rounded = (mantissa << -shift) * kPowersOf10[precision];  // below 9e18: checked above
+    rounded = (mantissa << -shift) * kPowersOf10[P];  // below 9e18: checked above
   } else if (shift >= 120) {
     rounded = 0;  // below 2^53 x 10^9 / 2^120: far under a half
   } else {
-    rounded = shifted_and_rounded(mantissa, kPowersOf10[precision], shift);
+    rounded = shifted_and_rounded(mantissa, kPowersOf10[P], shift);
   }
   if (std::signbit(value)) *out++ = '-';
   // Every digit is written in its place: the decimals, the point, and
   // the whole part, which is at least "0".
   int digits = decimal_digit_count(rounded);
-  if (digits <= precision) digits = precision + 1;
-  char* const end = out + digits + (precision > 0 ? 1 : 0);
-  rounded = put_digits_before(end, rounded, precision);
-  if (precision > 0) end[-precision - 1] = '.';
-  put_digits_before(out + (digits - precision), rounded, digits - precision);
+  if (digits <= P) digits = P + 1;
+  char* const end = out + digits + (P > 0 ? 1 : 0);
+  rounded = put_digits_before(end, rounded, P);
+  if constexpr (P > 0) end[-P - 1] = '.';
+  put_digits_before(out + (digits - P), rounded, digits - P);
   out = end;
   return true;
+}
+
+// write_fixed_exact for a precision known only when the program runs.
+bool write_fixed_exact(char*& out, double value, int precision) {
+  switch (precision) {
+    case 0:
+      return write_fixed_exact<0>(out, value);
+    case 1:
+      return write_fixed_exact<1>(out, value);
+    case 2:
+      return write_fixed_exact<2>(out, value);
+    case 3:
+      return write_fixed_exact<3>(out, value);
+    case 4:
+      return write_fixed_exact<4>(out, value);
+    case 5:
+      return write_fixed_exact<5>(out, value);
+    case 6:
+      return write_fixed_exact<6>(out, value);
+    case 7:
+      return write_fixed_exact<7>(out, value);
+    case 8:
+      return write_fixed_exact<8>(out, value);
+    case 9:
+      return write_fixed_exact<9>(out, value);
+    default:
+      return false;
+  }
 }
 
 // Every other value: NaN, the infinities, more than nine decimals, and
