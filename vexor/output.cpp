@@ -23,9 +23,7 @@ bool Output::open(const char* file_name) {
   if (!file_) return false;
   // The buffers here are the only ones: each flush is one system write.
   std::setvbuf(file_, nullptr, _IONBF, 0);
-  // Without a thread the buffer is written where it is filled.
-  writer_ = BlockWriter::start(file_, kBufferSize);
-  if (writer_) buffer_ = writer_->first_block();
+  buffers_written_ = 0;
   return true;
 }
 
@@ -34,11 +32,21 @@ void Output::flush() {
   if (used_ == 0) return;
   if (writer_) {
     buffer_ = writer_->hand_over(used_);
-  } else if (file_ && error_ == 0 && std::fwrite(buffer_, 1, used_, file_) != used_) {
+    used_ = 0;
+    return;
+  }
+  if (file_ && error_ == 0 && std::fwrite(buffer_, 1, used_, file_) != used_) {
     error_ = platform_last_crt_error();
     if (error_ == 0) error_ = EIO;
   }
   used_ = 0;
+  // A long output goes on with a writer thread; a short one is written
+  // without one, as starting it would cost more than it saves.  Without
+  // a thread the buffer is written where it is filled.
+  if (file_ && error_ == 0 && ++buffers_written_ == kBuffersBeforeThread) {
+    writer_ = BlockWriter::start(file_, kBufferSize);
+    if (writer_) buffer_ = writer_->first_block();
+  }
 }
 
 // Waits for the writer thread to write what it was given; keeps its

@@ -3,8 +3,9 @@
 // All XML goes through one buffered writer.  It turns every LF into CR LF,
 // writes '.' as the decimal separator (the decoder never changes the C
 // locale) and remembers the first write error, which close() reports.
-// Full buffers are written by a thread of its own (BlockWriter), so that
-// the system's part of writing runs beside the decoding.
+// Once the output has passed 1 MiB, full buffers are written by a thread
+// of their own (BlockWriter), so that the system's part of writing runs
+// beside the decoding.
 #ifndef VEXOR_OUTPUT_H
 #define VEXOR_OUTPUT_H
 
@@ -65,6 +66,8 @@ class Output final : public TextSink {
 
   // Each system write is one buffer of at most this many bytes.
   static constexpr std::size_t kBufferSize = 16384;
+  // Buffers written before the writer thread is started.
+  static constexpr unsigned kBuffersBeforeThread = 64;
 
  private:
   void flush();
@@ -73,10 +76,12 @@ class Output final : public TextSink {
 
   std::FILE* file_ = nullptr;
   // The buffer being filled: a block of the writer's, or local_ when
-  // there is no writer thread (no file, or no thread could be started).
+  // there is no writer thread (no file, a short output so far, or no
+  // thread could be started).
   char* buffer_ = local_;
   std::size_t used_ = 0;
   int error_ = 0;
+  unsigned buffers_written_ = 0;  // without the thread
   std::unique_ptr<BlockWriter> writer_;
   char local_[kBufferSize];
 };

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -22,8 +24,9 @@ std::string file_bytes(const std::string& path) {
   return got;
 }
 
-// Lines of changing length, so that the buffers end everywhere, through
-// the ring of blocks several times.
+// Lines of changing length, so that the buffers end everywhere: the
+// first MiB written without the thread, the rest through the ring of
+// blocks several times.
 TEST(BlockWriter, ManyBuffersArriveInOrder) {
   std::string path = ::testing::TempDir() + "block_writer_order.txt";
   std::string want;
@@ -43,13 +46,29 @@ TEST(BlockWriter, ManyBuffersArriveInOrder) {
   EXPECT_TRUE(got == want);
 }
 
+// A write fails before the thread is started, or on the thread; either
+// way close() reports it and the decoder never waits for ever.
 TEST(BlockWriter, FirstFailedWriteIsKeptAndTheRestDropped) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   Output out;
   ASSERT_TRUE(out.open("/dev/full"));
   const std::string line(1000, 'x');
-  for (int i = 0; i < 20000; ++i) out.print<"%s\n">(line);  // 20 MB: the decoder never waits for ever
+  for (int i = 0; i < 20000; ++i) out.print<"%s\n">(line);
   EXPECT_EQ(out.close(), ENOSPC);
+
+  std::FILE* f = std::fopen("/dev/full", "wb");
+  ASSERT_NE(f, nullptr);
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  std::unique_ptr<BlockWriter> writer = BlockWriter::start(f, 4096);
+  ASSERT_NE(writer, nullptr);
+  char* block = writer->first_block();
+  for (int i = 0; i < 5000; ++i) {  // far more than the ring holds
+    std::memset(block, 'y', 4096);
+    block = writer->hand_over(4096);
+  }
+  EXPECT_EQ(writer->finish(), ENOSPC);
+  writer.reset();
+  std::fclose(f);
 }
 
 // Small blocks of every length up to full, handed over faster than they
