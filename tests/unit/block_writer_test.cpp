@@ -1,15 +1,16 @@
 // The output's full buffers are written by a thread of their own: in
 // order, whole, and with the first failed write reported at close.
+#include "block_writer.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "block_writer.h"
 #include "output.h"
 
 namespace {
