@@ -52,8 +52,11 @@ TEST(IlsIndex, SameMatchesInListOrderAsTheWholeWalk) {
       double lat, lon, length, heading;
     };
     std::vector<Runway> runways;
+    // Mid latitudes, across both poles, and far beyond them (damaged
+    // positions).
+    const double kBaseLatitudes[] = {40, 40, 89.5, -90.5, 300, -500};
     for (int airport = 0; airport < 6; ++airport) {
-      double lat = 40 + unit(random) * 2, lon = 7 + unit(random) * 2;
+      double lat = kBaseLatitudes[airport] + unit(random) * 2, lon = 7 + unit(random) * 2;
       for (int r = 0; r < 4; ++r) {
         double heading = r == 0 ? 359.8 : r == 1 ? 0.2 - 360 : unit(random) * 360;
         double length = 1000 + unit(random) * 3000;
@@ -75,6 +78,11 @@ TEST(IlsIndex, SameMatchesInListOrderAsTheWholeWalk) {
     list.push_back({40.5, 7.5, std::nan(""), 0, 0, 0});
     list.push_back({40.5, 7.5, INFINITY, 0, 0, 0});
     runways.push_back({40.5, 7.5, 1e5, std::nan("")});
+    // An ILS exactly on the box's southern edge, which the box holds; a
+    // runway at a NaN latitude has no box.
+    list.push_back({41.0, 7.5, 180.0, 0, 0, 0});
+    runways.push_back({41.5, 7.5, 1e5, 0.0});
+    runways.push_back({std::nan(""), 7.5, 1e5, 0.0});
     for (int stray = 0; stray < 50; ++stray)
       list.push_back({40 + unit(random) * 2, 7 + unit(random) * 2, unit(random) * 360, 0, 0, 0});
     std::shuffle(list.begin(), list.end(), random);
