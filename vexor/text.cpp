@@ -187,6 +187,8 @@ std::string read_file_text(Input& in, std::uint64_t offset, std::int64_t length,
 }
 
 std::string format_object_id(Input& in, std::uint64_t offset) {
-  return format_text("%.8x%.8x%.8x%.8x", in.u32(offset), in.u32(offset + 4), in.u32(offset + 8),
-                     in.u32(offset + 12));
+  char text[32];
+  char* p = text;
+  for (std::uint64_t word = 0; word < 16; word += 4) p = write_unsigned(p, in.u32(offset + word), 16, 8, false);
+  return std::string(text, sizeof text);
 }

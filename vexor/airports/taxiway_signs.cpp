@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -128,9 +129,16 @@ void write_sign_entry(Run& run, std::uint64_t entry, const SignPosition& object,
   float east = run.in.f32(entry);
   float north = run.in.f32(entry + 4);
   if (!run.switches.quiet) {
-    std::string text = format_text("TaxiwaySign x: %.4f, y: %.4f", static_cast<double>(east),
-                                   static_cast<double>(north));
-    write_record_comment(run, text.c_str(), entry);
+    // "TaxiwaySign x: %.4f, y: %.4f", made on the stack.
+    static constexpr char kEast[] = "TaxiwaySign x: ", kNorth[] = ", y: ";
+    char label[sizeof kEast + sizeof kNorth + 2 * kNumberTextMax];
+    char* p = label;
+    std::memcpy(p, kEast, sizeof kEast - 1);
+    p = write_fixed(p + sizeof kEast - 1, static_cast<double>(east), 4);
+    std::memcpy(p, kNorth, sizeof kNorth - 1);
+    p = write_fixed(p + sizeof kNorth - 1, static_cast<double>(north), 4);
+    *p = '\0';
+    write_record_comment(run, label, entry);
   }
   SignPosition at = offset_position(object.lat, object.lon, east, north);
   run.out.print<"\t\t<TaxiwaySign lat=\"%s\" lon=\"%s\" ">(format_latlon(run.switches, at.lat),
