@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "airport_records.h"
 #include "bgl_builder.h"
 #include "demo.h"
 #include "vexor_runner.h"
@@ -23,6 +24,30 @@ std::vector<std::uint8_t> file_with_many_damage_lines() {
   entry.u32(0).s32(1).u32(0x7FFFFF00).s32(16);
   std::uint32_t table = bgl.append(entry);
   for (int i = 0; i < sections; ++i) bgl.add_raw_section(0x13, 1, table, 16);
+  return bgl.build();
+}
+
+// Airports with a runway each, enough for a document of a few MiB: past
+// the first MiB the output's buffers are written by a thread of their own.
+std::vector<std::uint8_t> file_with_long_document() {
+  std::vector<Bytes> airports;
+  for (int i = 0; i < 2500; ++i) {
+    LatLon here{40.0 + 0.01 * (i / 50), -120.0 + 0.01 * (i % 50)};
+    airports.push_back(airport_record({.ident = "K" + std::to_string(1000 + i),
+                                       .name = "Field " + std::to_string(i),
+                                       .position = here,
+                                       .alt_mm = 1000 * i,
+                                       .subrecords = {runway_record({.surface = 4,
+                                                                     .number = 1 + static_cast<std::uint32_t>(i % 36),
+                                                                     .center = here,
+                                                                     .length = 1000.0f + static_cast<float>(i),
+                                                                     .width = 30,
+                                                                     .heading = 10.0f * static_cast<float>(i % 36),
+                                                                     .markings = 0xFF,
+                                                                     .lights = 0x17})}}));
+  }
+  BglBuilder bgl(1);
+  bgl.add_section(0x03, {Subsection(airports)});
   return bgl.build();
 }
 
@@ -100,6 +125,18 @@ TEST(Platform, XmlIsTheSameAsTheNativeBuilds) {
     EXPECT_EQ(tested.console.substr(tested.console.find("Analyzing")),
               native.console.substr(native.console.find("Analyzing")));
   }
+}
+
+TEST(Platform, LongXmlIsTheSameAsTheNativeBuilds) {
+  if (!decoder_is_windows_build()) GTEST_SKIP() << "the decoder under test is the native build";
+  const std::vector<std::uint8_t> input = file_with_long_document();
+  VexorResult native = run_vexor({.args = {"in.bgl"}, .input = input, .native = true});
+  VexorResult tested = run_vexor({.args = {"in.bgl"}, .input = input});
+  ASSERT_TRUE(native.has_xml);
+  ASSERT_TRUE(tested.has_xml);
+  EXPECT_GT(native.xml.size(), 2u << 20);
+  EXPECT_EQ(tested.exit_code, native.exit_code);
+  EXPECT_TRUE(tested.xml == native.xml);
 }
 
 }  // namespace
