@@ -112,31 +112,14 @@ bool write_fixed_exact(char*& out, double value) {
   return true;
 }
 
-// write_fixed_exact for a precision known only when the program runs.
-bool write_fixed_exact(char*& out, double value, int precision) {
-  switch (precision) {
-    case 0:
-      return write_fixed_exact<0>(out, value);
-    case 1:
-      return write_fixed_exact<1>(out, value);
-    case 2:
-      return write_fixed_exact<2>(out, value);
-    case 3:
-      return write_fixed_exact<3>(out, value);
-    case 4:
-      return write_fixed_exact<4>(out, value);
-    case 5:
-      return write_fixed_exact<5>(out, value);
-    case 6:
-      return write_fixed_exact<6>(out, value);
-    case 7:
-      return write_fixed_exact<7>(out, value);
-    case 8:
-      return write_fixed_exact<8>(out, value);
-    case 9:
-      return write_fixed_exact<9>(out, value);
-    default:
-      return false;
+// write_fixed_exact for a precision known only when the program runs:
+// the instance for P when precision is P, else the search goes on at P + 1.
+template <int P = 0>
+bool write_fixed_exact_at(char*& out, double value, int precision) {
+  if constexpr (P > 9) {
+    return false;
+  } else {
+    return precision == P ? write_fixed_exact<P>(out, value) : write_fixed_exact_at<P + 1>(out, value, precision);
   }
 }
 
@@ -161,7 +144,7 @@ char* write_fixed_general(char* out, double value, int precision) {
 }  // namespace
 
 char* write_fixed(char* out, double value, int precision) {
-  if (write_fixed_exact(out, value, precision)) return out;
+  if (write_fixed_exact_at(out, value, precision)) return out;
   return write_fixed_general(out, value, precision);
 }
 

@@ -12,37 +12,28 @@
 #include <string>
 
 #include "output.h"
+#include "vexor_runner.h"
 
 namespace {
-
-std::string file_bytes(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return "(cannot open " + path + ")";
-  std::string got;
-  char block[65536];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) got.append(block, n);
-  std::fclose(f);
-  return got;
-}
 
 // Lines of changing length, so that the buffers end everywhere: the
 // first MiB written without the thread, the rest through the ring of
 // blocks several times.
 TEST(BlockWriter, ManyBuffersArriveInOrder) {
-  std::string path = ::testing::TempDir() + "block_writer_order.txt";
+  TempDir dir;
+  const std::string path = dir.file("order.txt");
   std::string want;
   {
     Output out;
     ASSERT_TRUE(out.open(path.c_str()));
     for (int i = 0; want.size() < 12u << 20; ++i) {
-      out.print<"<Line n=\"%d\" text=\"%s\" />\n">(i, std::string(static_cast<std::size_t>(i % 97), 'a' + i % 26));
-      want += "<Line n=\"" + std::to_string(i) + "\" text=\"" + std::string(static_cast<std::size_t>(i % 97), 'a' + i % 26) +
-              "\" />\r\n";
+      const std::string text(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26));
+      out.print<"<Line n=\"%d\" text=\"%s\" />\n">(i, text);
+      want += "<Line n=\"" + std::to_string(i) + "\" text=\"" + text + "\" />\r\n";
     }
     ASSERT_EQ(out.close(), 0);
   }
-  std::string got = file_bytes(path);
-  std::remove(path.c_str());
+  std::string got = dir.read("order.txt");
   ASSERT_EQ(got.size(), want.size());
   EXPECT_TRUE(got == want);
 }
@@ -76,7 +67,8 @@ TEST(BlockWriter, FirstFailedWriteIsKeptAndTheRestDropped) {
 // are written, so that the decoder waits for room many times; and a
 // writer finished before anything was handed over.
 TEST(BlockWriter, RingOfSmallBlocks) {
-  std::string path = ::testing::TempDir() + "block_writer_ring.txt";
+  TempDir dir;
+  const std::string path = dir.file("ring.txt");
   std::FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::setvbuf(f, nullptr, _IONBF, 0);
@@ -93,7 +85,7 @@ TEST(BlockWriter, RingOfSmallBlocks) {
   EXPECT_EQ(writer->finish(), 0);
   writer.reset();
   std::fclose(f);
-  EXPECT_TRUE(file_bytes(path) == want);
+  EXPECT_TRUE(dir.read("ring.txt") == want);
 
   f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
@@ -102,8 +94,7 @@ TEST(BlockWriter, RingOfSmallBlocks) {
   EXPECT_EQ(writer->finish(), 0);
   writer.reset();
   std::fclose(f);
-  EXPECT_EQ(file_bytes(path), "");
-  std::remove(path.c_str());
+  EXPECT_EQ(dir.read("ring.txt"), "");
 }
 
 }  // namespace
