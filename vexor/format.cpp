@@ -1,10 +1,12 @@
 #include "format.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,8 +34,10 @@ int decimal_digit_count(std::uint64_t v) {
 
 // Writes the last `count` decimal digits of v, zeros where v has fewer,
 // so that they end at `end`; two at a time from the right.  Returns
-// what is left of v.
-std::uint64_t put_digits_before(char* end, std::uint64_t v, int count) {
+// what is left of v.  Unsigned is 32 bits wide where v fits: dividing
+// by 100 then takes a third of the instructions.
+template <typename Unsigned>
+Unsigned put_digits_before(char* end, Unsigned v, int count) {
   for (; count >= 2; count -= 2) {
     end -= 2;
     std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
@@ -44,6 +48,47 @@ std::uint64_t put_digits_before(char* end, std::uint64_t v, int count) {
     v /= 10;
   }
   return v;
+}
+
+// put_digits_before for a count known when compiling: no loop.
+template <int Count, typename Unsigned>
+Unsigned put_digits_before(char* end, Unsigned v) {
+  if constexpr (Count >= 2) {
+    std::memcpy(end - 2, kDigitPairs + 2 * (v % 100), 2);
+    return put_digits_before<Count - 2>(end - 2, static_cast<Unsigned>(v / 100));
+  } else if constexpr (Count == 1) {
+    end[-1] = static_cast<char>('0' + v % 10);
+    return static_cast<Unsigned>(v / 10);
+  } else {
+    return v;
+  }
+}
+
+// Writes scaled / 10^P with P decimals after the point; the whole part
+// is at least "0".  Every digit is written in its place.
+template <int P, typename Unsigned>
+char* put_fixed_digits(char* out, Unsigned scaled) {
+  int digits = decimal_digit_count(scaled);
+  if (digits <= P) digits = P + 1;
+  char* const end = out + digits + (P > 0 ? 1 : 0);
+  scaled = put_digits_before<P>(end, scaled);
+  if constexpr (P > 0) end[-P - 1] = '.';
+  put_digits_before(out + (digits - P), scaled, digits - P);
+  return end;
+}
+
+// The eight hex digits of v, zeros in front, made in one 64-bit word:
+// each nibble is moved to a byte of its own, the bytes of nibbles above 9
+// are marked, and '0' (and the gap from '9' to 'A' or 'a') is added to
+// every byte at once.
+void put_eight_hex_digits(char* out, std::uint32_t v, bool upper) {
+  std::uint64_t x = v;
+  x = ((x & 0xFFFF0000u) << 16) | (x & 0x0000FFFFu);
+  x = ((x & 0x0000FF000000FF00u) << 8) | (x & 0x000000FF000000FFu);
+  x = ((x & 0x00F000F000F000F0u) << 4) | (x & 0x000F000F000F000Fu);
+  const std::uint64_t above_nine = ((x + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
+  x += 0x3030303030303030u + above_nine * (upper ? 'A' - '9' - 1 : 'a' - '9' - 1);
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(x >> (56 - 8 * i));
 }
 
 // mantissa x scale / 2^shift rounded half to even, for mantissa < 2^53,
@@ -74,53 +119,54 @@ inline std::uint64_t shifted_and_rounded(std::uint64_t mantissa, std::uint64_t s
   return rounded;
 }
 
-// The common case without to_chars' general machinery: a finite value
-// whose rounded result, value x 10^P, fits 63 bits, with P (at most nine)
-// decimals.  The double is m x 2^e exactly, so m x 10^P is shifted right
-// by -e with the remainder rounded half to even: the exact decimal
-// rounding that printf does.  False when out of range.  P is a constant,
-// so the digit loops below are unrolled for each precision.
+// magnitude x 10^P rounded half to even, exactly, for a finite
+// magnitude whose result is below 9e18.  The double is m x 2^e exactly,
+// so m x 10^P is shifted right by -e with the remainder rounded half to
+// even: the exact decimal rounding that printf does.
 template <int P>
-bool write_fixed_exact(char*& out, double value) {
-  static_assert(P >= 0 && P <= 9);
-  double magnitude = std::fabs(value);
-  if (!(magnitude * kDoublePowersOf10[P] < 9.0e18)) return false;  // NaN too
+std::uint64_t exact_scaled_and_rounded(double magnitude) {
   std::uint64_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
   int exponent_field = static_cast<int>(bits >> 52);
   std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponent_field != 0) mantissa |= std::uint64_t{1} << 52;
-  int shift = 1075 - (exponent_field != 0 ? exponent_field : 1);  // value = mantissa / 2^shift
-  std::uint64_t rounded;
-  if (shift <= 0) {
-    rounded = (mantissa << -shift) * kPowersOf10[P];  // below 9e18: checked above
-  } else if (shift >= 120) {
-    rounded = 0;  // below 2^53 x 10^9 / 2^120: far under a half
-  } else {
-    rounded = shifted_and_rounded(mantissa, kPowersOf10[P], shift);
-  }
-  if (std::signbit(value)) *out++ = '-';
-  // Every digit is written in its place: the decimals, the point, and
-  // the whole part, which is at least "0".
-  int digits = decimal_digit_count(rounded);
-  if (digits <= P) digits = P + 1;
-  char* const end = out + digits + (P > 0 ? 1 : 0);
-  rounded = put_digits_before(end, rounded, P);
-  if constexpr (P > 0) end[-P - 1] = '.';
-  put_digits_before(out + (digits - P), rounded, digits - P);
-  out = end;
-  return true;
+  int shift = 1075 - (exponent_field != 0 ? exponent_field : 1);  // magnitude = mantissa / 2^shift
+  if (shift <= 0) return (mantissa << -shift) * kPowersOf10[P];   // below 9e18: checked by the caller
+  if (shift >= 120) return 0;                                     // below 2^53 x 10^9 / 2^120: far under a half
+  return shifted_and_rounded(mantissa, kPowersOf10[P], shift);
 }
 
-// write_fixed_exact for a precision known only when the program runs:
-// the instance for P when precision is P, else the search goes on at P + 1.
-template <int P = 0>
-bool write_fixed_exact_at(char*& out, double value, int precision) {
-  if constexpr (P > 9) {
-    return false;
+// The common case without to_chars' general machinery: a finite value
+// whose rounded result, value x 10^P, fits 63 bits, with P (at most nine)
+// decimals, rounded as printf rounds.  False when out of range.  P is a
+// constant, so the digit loops below are unrolled for each precision.
+template <int P>
+bool write_fixed_exact(char*& out, double value) {
+  static_assert(P >= 0 && P <= kMaxShortPrecision);
+  const double magnitude = std::fabs(value);
+  const double scaled = magnitude * kDoublePowersOf10[P];
+  if (!(scaled < 9.0e18)) return false;  // NaN too
+  // Most values are settled by this double product.  Every half between
+  // two integers below 2^52 is a double, and rounding keeps order, so the
+  // double product lies on the same side of each half as the exact one,
+  // or on it; and its fraction is exact.  Only a fraction of exactly a
+  // half leaves the exact product to be worked out.
+  std::uint64_t rounded;
+  if (scaled < 0x1p52) {
+    rounded = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(rounded);
+    if (fraction > 0.5) {
+      ++rounded;
+    } else if (fraction == 0.5) {
+      rounded = exact_scaled_and_rounded<P>(magnitude);
+    }
   } else {
-    return precision == P ? write_fixed_exact<P>(out, value) : write_fixed_exact_at<P + 1>(out, value, precision);
+    rounded = exact_scaled_and_rounded<P>(magnitude);
   }
+  if (std::signbit(value)) *out++ = '-';
+  out = rounded <= UINT32_MAX ? put_fixed_digits<P>(out, static_cast<std::uint32_t>(rounded))
+                              : put_fixed_digits<P>(out, rounded);
+  return true;
 }
 
 // Every other value: NaN, the infinities, more than nine decimals, and
@@ -141,10 +187,34 @@ char* write_fixed_general(char* out, double value, int precision) {
   return std::to_chars(out, out + kNumberTextMax, value, std::chars_format::fixed, precision).ptr;
 }
 
+// The writers for each precision from 0 to 9, by precision.
+template <std::size_t... P>
+constexpr std::array<char* (*)(char*, double), sizeof...(P)> fixed_writers(std::index_sequence<P...>) {
+  return {&write_fixed_at_precision<static_cast<int>(P)>...};
+}
+
 }  // namespace
 
+template <int P>
+char* write_fixed_at_precision(char* out, double value) {
+  if (write_fixed_exact<P>(out, value)) return out;
+  return write_fixed_general(out, value, P);
+}
+template char* write_fixed_at_precision<0>(char*, double);
+template char* write_fixed_at_precision<1>(char*, double);
+template char* write_fixed_at_precision<2>(char*, double);
+template char* write_fixed_at_precision<3>(char*, double);
+template char* write_fixed_at_precision<4>(char*, double);
+template char* write_fixed_at_precision<5>(char*, double);
+template char* write_fixed_at_precision<6>(char*, double);
+template char* write_fixed_at_precision<7>(char*, double);
+template char* write_fixed_at_precision<8>(char*, double);
+template char* write_fixed_at_precision<9>(char*, double);
+
 char* write_fixed(char* out, double value, int precision) {
-  if (write_fixed_exact_at(out, value, precision)) return out;
+  static constexpr auto kWriters = fixed_writers(std::make_index_sequence<kMaxShortPrecision + 1>());
+  if (precision >= 0 && precision <= kMaxShortPrecision)
+    return kWriters[static_cast<std::size_t>(precision)](out, value);
   return write_fixed_general(out, value, precision);
 }
 
@@ -152,7 +222,18 @@ char* write_unsigned(char* out, unsigned long long value, unsigned base, int min
   if (base == 10) {
     int count = decimal_digit_count(value);
     if (count < min_digits) count = min_digits;
-    put_digits_before(out + count, value, count);
+    if (value <= UINT32_MAX) {
+      put_digits_before(out + count, static_cast<std::uint32_t>(value), count);
+    } else {
+      put_digits_before(out + count, value, count);
+    }
+    return out + count;
+  }
+  if (base == 16 && value <= UINT32_MAX && min_digits <= 8) {
+    int count = std::max(static_cast<int>(std::bit_width(value) + 3) / 4, min_digits);
+    char eight[8];
+    put_eight_hex_digits(eight, static_cast<std::uint32_t>(value), upper);
+    std::memcpy(out, eight + 8 - count, static_cast<std::size_t>(count));
     return out + count;
   }
   const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";

@@ -25,6 +25,11 @@ inline constexpr std::size_t kNumberTextMax = 320 + kMaxFixedPrecision;
 // "%.*f" of value (precision 0 to kMaxFixedPrecision); NaN and the
 // infinities as the system's printf writes them.  Returns the end of the text.
 char* write_fixed(char* out, double value, int precision);
+// write_fixed for a precision known when the decoder is built, from 0 to
+// kMaxShortPrecision: the writer for that precision, called directly.
+inline constexpr int kMaxShortPrecision = 9;
+template <int P>
+char* write_fixed_at_precision(char* out, double value);
 // value in base 10 with at least min_digits digits, after a '-' when it
 // is negative ("%.*lld").
 char* write_signed(char* out, long long value, int min_digits);

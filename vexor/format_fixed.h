@@ -158,7 +158,12 @@ void put_argument(WindowWriter<Sink>& out, const T& value) {
   } else if constexpr (C.kind == Kind::kFixed) {
     static_assert(std::is_floating_point_v<T> && sizeof(T) <= sizeof(double), "%f takes a float or a double");
     const double v = static_cast<double>(value);
-    out.number([v](char* at) { return write_fixed(at, v, C.precision < 0 ? 6 : C.precision); });
+    constexpr int precision = C.precision < 0 ? 6 : C.precision;
+    if constexpr (precision <= kMaxShortPrecision) {
+      out.number([v](char* at) { return write_fixed_at_precision<precision>(at, v); });
+    } else {
+      out.number([v](char* at) { return write_fixed(at, v, precision); });
+    }
   } else {
     static_assert(std::is_integral_v<T> && sizeof(T) <= sizeof(int), "%d, %u, %x and %c take an int or smaller");
     const int promoted = static_cast<int>(value);

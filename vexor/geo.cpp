@@ -17,12 +17,13 @@ double decode_longitude(std::int32_t v) {
 
 namespace {
 
-// "%.*f" of value between the given prefix and suffix, as one text.
-NumberText fixed_text(const char* prefix, double value, int precision, const char* suffix) {
+// "%.Pf" of value between the given prefix and suffix, as one text.
+template <int P>
+NumberText fixed_text(const char* prefix, double value, const char* suffix) {
   NumberText text;
   char* p = text.begin();
   while (*prefix) *p++ = *prefix++;
-  p = write_fixed(p, value, precision);
+  p = write_fixed_at_precision<P>(p, value);
   while (*suffix) *p++ = *suffix++;
   text.end_at(p);
   return text;
@@ -31,7 +32,7 @@ NumberText fixed_text(const char* prefix, double value, int precision, const cha
 }  // namespace
 
 NumberText format_latlon(const Switches& sw, double value) {
-  if (!sw.degrees_minutes) return fixed_text("", value, 6, "");
+  if (!sw.degrees_minutes) return fixed_text<6>("", value, "");
   // "%.0f %0.5lf" of the whole degrees and the minutes.
   const char* sign = "";
   double d = std::trunc(value) + 0.0;  // never a negative zero
@@ -40,27 +41,27 @@ NumberText format_latlon(const Switches& sw, double value) {
     value = -value;
     d = std::trunc(value);
   }
-  NumberText text = fixed_text(sign, d, 0, " ");
-  text.end_at(write_fixed(text.end(), (value - d) * 60.0, 5));
+  NumberText text = fixed_text<0>(sign, d, " ");
+  text.end_at(write_fixed_at_precision<5>(text.end(), (value - d) * 60.0));
   return text;
 }
 
 NumberText format_altitude_mm(const Switches& sw, std::int32_t mm) {
   double x = static_cast<double>(mm) * 0.001;
-  if (sw.feet) return fixed_text("\"", x * kFeetPerMetre, 3, "F\"");
-  return fixed_text("\"", x, 2, "\"");
+  if (sw.feet) return fixed_text<3>("\"", x * kFeetPerMetre, "F\"");
+  return fixed_text<2>("\"", x, "\"");
 }
 
 NumberText format_altitude_m(const Switches& sw, float metres) {
   double m = metres;
-  if (sw.feet) return fixed_text("\"", m * kFeetPerMetre, 3, "F\"");
-  return fixed_text("\"", m, 2, "\"");
+  if (sw.feet) return fixed_text<3>("\"", m * kFeetPerMetre, "F\"");
+  return fixed_text<2>("\"", m, "\"");
 }
 
 NumberText format_range_m(const Switches& sw, float metres) {
   double m = metres;
-  if (sw.nautical_miles) return fixed_text("\"", m * 0.001 * kNauticalMilesPerKm, 2, "N\"");
-  return fixed_text("\"", m, 2, "\"");
+  if (sw.nautical_miles) return fixed_text<2>("\"", m * 0.001 * kNauticalMilesPerKm, "N\"");
+  return fixed_text<2>("\"", m, "\"");
 }
 
 double great_circle_distance(double lat1, double lon1, double lat2, double lon2) {

@@ -124,13 +124,15 @@ TEST(Format, TextsAndMixedFormats) {
 
 // A few million values from a fixed seed: any bit pattern (every exponent,
 // subnormals, NaN and infinities), values of the sizes the decoder
-// writes, values a step from the ties of three decimals, exact binary
+// writes, values at and a step or two from the decimal ties of each
+// precision (where the double product alone cannot tell), exact binary
 // ties (multiples of a power of one half), and small values whose
 // digits lie far below the point.
 TEST(Format, RandomValuesMatchSnprintf) {
   std::mt19937_64 random(20261215);
   std::uniform_real_distribution<double> everyday(-100000.0, 100000.0);
   const char* const formats[] = {"%.2f", "%.3f", "%.4f", "%0.5lf", "%0.6lf", "%.0f"};
+  const int precisions[] = {2, 3, 4, 5, 6, 0};
   int mismatches = 0;
   for (int i = 0; i < 1000000 && mismatches < 5; ++i) {
     double v;
@@ -148,8 +150,11 @@ TEST(Format, RandomValuesMatchSnprintf) {
       }
       case 3: v = std::ldexp(everyday(random), -static_cast<int>(random() % 64)); break;
       default: {
-        double tie = static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) / 1000.0 + 0.0005;
-        v = std::nextafter(tie, (random() & 1) ? 1e9 : -1e9);
+        const double unit = std::pow(10.0, -precisions[i % 6]);
+        double tie = (static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) + 0.5) * unit;
+        const int steps = static_cast<int>(random() % 3);  // the double nearest the tie, or one or two away
+        for (int step = 0; step < steps; ++step) tie = std::nextafter(tie, (random() & 1) ? 1e9 : -1e9);
+        v = tie;
       }
     }
     const char* fmt = formats[i % 6];

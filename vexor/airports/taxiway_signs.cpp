@@ -134,9 +134,9 @@ void write_sign_entry(Run& run, std::uint64_t entry, const SignPosition& object,
     char label[sizeof kEast + sizeof kNorth + 2 * kNumberTextMax];
     char* p = label;
     std::memcpy(p, kEast, sizeof kEast - 1);
-    p = write_fixed(p + sizeof kEast - 1, static_cast<double>(east), 4);
+    p = write_fixed_at_precision<4>(p + sizeof kEast - 1, static_cast<double>(east));
     std::memcpy(p, kNorth, sizeof kNorth - 1);
-    p = write_fixed(p + sizeof kNorth - 1, static_cast<double>(north), 4);
+    p = write_fixed_at_precision<4>(p + sizeof kNorth - 1, static_cast<double>(north));
     *p = '\0';
     write_record_comment(run, label, entry);
   }
