@@ -72,8 +72,28 @@ std::string decode_ident(std::uint32_t v, std::uint32_t bias) {
 }
 
 void write_record_comment(Run& run, const char* label, std::uint64_t offset) {
-  std::uint32_t off32 = static_cast<std::uint32_t>(offset);
-  run.out.print<"\n\t<!-- %s, offset 0x%.8X (%d) -->\n">(label, off32, static_cast<std::int32_t>(off32));
+  const std::uint32_t off32 = static_cast<std::uint32_t>(offset);
+  // One comment for each record: made on the stack and written in one
+  // piece when its label is a short line, as every label is.
+  static constexpr char kHead[] = "\r\n\t<!-- ", kOffset[] = ", offset 0x", kTail[] = ") -->\r\n";
+  constexpr std::size_t kLabelMax = 64;
+  char text[sizeof kHead + kLabelMax + sizeof kOffset + 8 + 2 + 11 + sizeof kTail];
+  char* p = text + sizeof kHead - 1;
+  std::memcpy(text, kHead, sizeof kHead - 1);
+  std::size_t n = 0;
+  for (; n < kLabelMax && label[n] != '\0' && label[n] != '\n'; ++n) p[n] = label[n];
+  if (label[n] != '\0') {
+    run.out.print<"\n\t<!-- %s, offset 0x%.8X (%d) -->\n">(label, off32, static_cast<std::int32_t>(off32));
+    return;
+  }
+  p += n;
+  std::memcpy(p, kOffset, sizeof kOffset - 1);
+  p = write_unsigned(p + sizeof kOffset - 1, off32, 16, 8, true);
+  *p++ = ' ';
+  *p++ = '(';
+  p = write_signed(p, static_cast<std::int32_t>(off32), 1);
+  std::memcpy(p, kTail, sizeof kTail - 1);
+  run.out.put_plain(text, static_cast<std::size_t>(p + sizeof kTail - 1 - text));
 }
 
 void write_hex_dump(Run& run, std::uint64_t offset, std::uint64_t length) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "airports/airport_subrecords.h"
+#include "geo.h"
 
 namespace {
 
@@ -54,9 +55,10 @@ TEST(IlsIndex, SameMatchesInListOrderAsTheWholeWalk) {
     std::vector<Runway> runways;
     // Mid latitudes, across both poles, and far beyond them (damaged
     // positions).
-    const double kBaseLatitudes[] = {40, 40, 89.5, -90.5, 300, -500};
-    for (int airport = 0; airport < 6; ++airport) {
-      double lat = kBaseLatitudes[airport] + unit(random) * 2, lon = 7 + unit(random) * 2;
+    const double kBaseLatitudes[] = {40, 40, 89.5, -90.5, 300, -500, 40};
+    const double kBaseLongitudes[] = {7, 7, 7, 7, 7, 7, -1};  // the last across the meridian
+    for (int airport = 0; airport < 7; ++airport) {
+      double lat = kBaseLatitudes[airport] + unit(random) * 2, lon = kBaseLongitudes[airport] + unit(random) * 2;
       for (int r = 0; r < 4; ++r) {
         double heading = r == 0 ? 359.8 : r == 1 ? 0.2 - 360 : unit(random) * 360;
         double length = 1000 + unit(random) * 3000;
@@ -83,6 +85,22 @@ TEST(IlsIndex, SameMatchesInListOrderAsTheWholeWalk) {
     list.push_back({41.0, 7.5, 180.0, 0, 0, 0});
     runways.push_back({41.5, 7.5, 1e5, 0.0});
     runways.push_back({std::nan(""), 7.5, 1e5, 0.0});
+    // Pairs placed so that the ILS serves the runway, where no valid
+    // record lies: across the edge of the index's cells (2^30 degrees)
+    // and far beyond it.
+    const double kFarPlaces[][4] = {// ILS lat, lon, runway lat, lon
+                                    {-1073741823.9, 7.5, -1073741823.7, 7.5},
+                                    {1073741823.8, 7.5, 1073741823.7, 7.5},
+                                    {1e12, 7.5, 1e12 + 0.3, 7.5},
+                                    {40.5, -1073741824.1, 40.5, -1073741823.8},
+                                    {40.5, -1e300, 40.5, -1e300}};
+    for (const auto& place : kFarPlaces) {
+      double ils_lat = place[0], ils_lon = place[1], lat = place[2], lon = place[3];
+      double bearing = initial_bearing(ils_lat, ils_lon, lat, lon) + 180.0;
+      if (bearing > 360.0) bearing -= 360.0;
+      list.push_back({ils_lat, ils_lon, bearing, 0, 0, 0});
+      runways.push_back({lat, lon, 1e9, bearing});
+    }
     for (int stray = 0; stray < 50; ++stray)
       list.push_back({40 + unit(random) * 2, 7 + unit(random) * 2, unit(random) * 360, 0, 0, 0});
     std::shuffle(list.begin(), list.end(), random);

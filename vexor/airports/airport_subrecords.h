@@ -83,12 +83,14 @@ double heading_difference(double a, double b);
 bool ils_serves_runway(double lat, double lon, double ils_heading, double runway_lat, double runway_lon,
                        double length, double runway_heading);
 
-// The ILS records grouped by heading (one group per whole degree) and
-// sorted by latitude within a group.  An ILS can serve a runway only when
-// its heading lies within one degree of the runway's heading or of its
-// reciprocal and its latitude within the runway's half-degree box, so a
-// runway looks at ten groups near its two headings and, in each, at one
-// latitude band.
+// The ILS records by where they lie and where they point.  An ILS can
+// serve a runway only when it lies within the runway's half-degree box and
+// its heading within one degree of the runway's heading or of its
+// reciprocal.  So the records are kept by one-degree cell of latitude and
+// longitude, and within a cell by whole degree of heading: a runway looks
+// at the few cells its box touches and, in each, at the ten headings near
+// its own two.  A cell that holds every record still holds them by
+// heading.
 class IlsIndex {
  public:
   explicit IlsIndex(const std::vector<IlsCandidate>& candidates);
@@ -98,8 +100,24 @@ class IlsIndex {
                                            double runway_heading) const;
 
  private:
-  static constexpr int kGroups = 360;
-  std::vector<IlsCandidate> by_heading_[kGroups];
+  struct Entry {
+    std::uint64_t cell;
+    int heading_group;
+    IlsCandidate ils;
+  };
+  struct CellRange {
+    std::uint64_t cell;
+    std::uint32_t begin, end;  // its entries
+  };
+  struct HeadingRange {
+    int first, last;
+  };
+
+  std::vector<Entry> entries_;    // by cell, then heading group, then list order
+  std::vector<CellRange> cells_;  // by cell
+  // Records placed beyond any cell (a position no valid record has):
+  // every runway looks at all of them.
+  std::vector<IlsCandidate> far_;
 };
 
 // Writes every ILS of IlsList that serves the runway, as Ils elements.

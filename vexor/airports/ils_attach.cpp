@@ -158,16 +158,47 @@ int heading_group(double heading) {
   return static_cast<int>(x) % 360;  // x lies in [0, 360] here
 }
 
-bool by_latitude(const IlsCandidate& a, const IlsCandidate& b) { return a.lat < b.lat; }
+constexpr int kHeadingGroups = 360;
+// Cells are numbered for whole degrees from -kCellLimit to kCellLimit - 1;
+// a position beyond that (or NaN) has no cell.
+constexpr double kCellLimit = 1 << 30;
+
+bool has_cell(double degrees) { return degrees >= -kCellLimit && degrees < kCellLimit; }
+
+std::uint64_t cell_coordinate(double degrees) {
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(degrees)) + (1 << 30));
+}
+
+// The numbered cells from that of `low` to that of `high`; false when
+// there are none (NaN too).
+bool cell_span(double low, double high, std::uint64_t* first, std::uint64_t* last) {
+  if (!(low < kCellLimit && high >= -kCellLimit)) return false;
+  *first = cell_coordinate(std::max(low, -kCellLimit));
+  *last = cell_coordinate(std::min(high, kCellLimit - 1));
+  return true;
+}
+
+std::uint64_t cell_of(std::uint64_t lat_cell, std::uint64_t lon_cell) { return lat_cell << 32 | lon_cell; }
 
 }  // namespace
 
 IlsIndex::IlsIndex(const std::vector<IlsCandidate>& candidates) {
   for (const IlsCandidate& c : candidates) {
     int group = heading_group(c.heading);
-    if (group >= 0) by_heading_[group].push_back(c);
+    if (group < 0) continue;  // serves no runway
+    if (has_cell(c.lat) && has_cell(c.lon)) {
+      entries_.push_back({cell_of(cell_coordinate(c.lat), cell_coordinate(c.lon)), group, c});
+    } else {
+      far_.push_back(c);
+    }
   }
-  for (std::vector<IlsCandidate>& group : by_heading_) std::stable_sort(group.begin(), group.end(), by_latitude);
+  std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    return a.cell != b.cell ? a.cell < b.cell : a.heading_group < b.heading_group;
+  });
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+    if (cells_.empty() || cells_.back().cell != entries_[i].cell) cells_.push_back({entries_[i].cell, i, i});
+    cells_.back().end = i + 1;
+  }
 }
 
 // A match needs |heading_difference| below half a degree between the
@@ -175,24 +206,45 @@ IlsIndex::IlsIndex(const std::vector<IlsCandidate>& candidates) {
 // heading; each is at least the angle round the circle, so the ILS
 // heading lies within one degree of that runway heading: in its own group
 // or a neighbour (two on each side, so rounding never loses a match).
+// The box test uses runway_lat - 0.5 and + 0.5 as computed here, so the
+// cells from that of the one to that of the other hold every ILS in it.
 std::vector<const IlsCandidate*> IlsIndex::matches(double runway_lat, double runway_lon, double length,
                                                    double runway_heading) const {
   std::vector<const IlsCandidate*> found;
   int group = heading_group(runway_heading);
   if (group < 0) return found;
-  // The latitude band of the box test, with the same bounds the test uses.
-  double low = runway_lat - kBoxDegrees;
-  double high = runway_lat + kBoxDegrees;
-  for (int end : {0, 180}) {
-    for (int step = -2; step <= 2; ++step) {
-      const std::vector<IlsCandidate>& candidates = by_heading_[(group + end + step + kGroups) % kGroups];
-      auto first = std::lower_bound(candidates.begin(), candidates.end(), low,
-                                    [](const IlsCandidate& c, double v) { return c.lat < v; });
-      auto last = std::upper_bound(first, candidates.end(), high,
-                                   [](double v, const IlsCandidate& c) { return v < c.lat; });
-      for (auto it = first; it != last; ++it)
-        if (ils_serves_runway(it->lat, it->lon, it->heading, runway_lat, runway_lon, length, runway_heading))
-          found.push_back(&*it);
+  auto add_if_serving = [&](const IlsCandidate& c) {
+    if (ils_serves_runway(c.lat, c.lon, c.heading, runway_lat, runway_lon, length, runway_heading)) found.push_back(&c);
+  };
+  for (const IlsCandidate& c : far_) add_if_serving(c);
+  std::uint64_t lat_first = 0, lat_last = 0, lon_first = 0, lon_last = 0;
+  if (cell_span(runway_lat - kBoxDegrees, runway_lat + kBoxDegrees, &lat_first, &lat_last) &&
+      cell_span(runway_lon - kBoxDegrees, runway_lon + kBoxDegrees, &lon_first, &lon_last)) {
+    // The heading groups near either end, as ranges that do not wrap.
+    HeadingRange ranges[4];
+    int range_count = 0;
+    for (int end : {0, 180}) {
+      int first = (group + end - 2 + kHeadingGroups) % kHeadingGroups, last = first + 4;
+      if (last < kHeadingGroups) {
+        ranges[range_count++] = {first, last};
+      } else {
+        ranges[range_count++] = {first, kHeadingGroups - 1};
+        ranges[range_count++] = {0, last - kHeadingGroups};
+      }
+    }
+    // The cells of one row of latitude lie side by side in cells_.
+    for (std::uint64_t lat_cell = lat_first; lat_cell <= lat_last; ++lat_cell) {
+      const std::uint64_t row_last = cell_of(lat_cell, lon_last);
+      auto cell = std::lower_bound(cells_.begin(), cells_.end(), cell_of(lat_cell, lon_first),
+                                   [](const CellRange& r, std::uint64_t c) { return r.cell < c; });
+      for (; cell != cells_.end() && cell->cell <= row_last; ++cell) {
+        const auto cell_begin = entries_.begin() + cell->begin, cell_end = entries_.begin() + cell->end;
+        for (int r = 0; r < range_count; ++r) {
+          auto it = std::lower_bound(cell_begin, cell_end, ranges[r].first,
+                                     [](const Entry& e, int g) { return e.heading_group < g; });
+          for (; it != cell_end && it->heading_group <= ranges[r].last; ++it) add_if_serving(it->ils);
+        }
+      }
     }
   }
   std::sort(found.begin(), found.end(),
