@@ -60,6 +60,16 @@ TEST(Text, RecordComment) {
             "\r\n\t<!-- VOR, offset 0x00000038 (56) -->\r\n");
   EXPECT_EQ(written([](::Run& run) { write_record_comment(run, "Vor", 0x80000000u); }),
             "\r\n\t<!-- Vor, offset 0x80000000 (-2147483648) -->\r\n");
+  // Labels of 64 bytes and more, or with an LF, take the general path; the
+  // bytes are the same.
+  for (std::size_t length : {63u, 64u, 65u, 200u}) {
+    const std::string label(length, 'x');
+    EXPECT_EQ(written([&](::Run& run) { write_record_comment(run, label.c_str(), 0xABCDEFu); }),
+              "\r\n\t<!-- " + label + ", offset 0x00ABCDEF (11259375) -->\r\n")
+        << length;
+  }
+  EXPECT_EQ(written([](::Run& run) { write_record_comment(run, "Two\nlines", 0); }),
+            "\r\n\t<!-- Two\r\nlines, offset 0x00000000 (0) -->\r\n");
 }
 
 TEST(Text, HexDumpLines) {
