@@ -93,7 +93,7 @@ bool ils_serves_runway(double lat, double lon, double ils_heading, double runway
 // heading.
 class IlsIndex {
  public:
-  explicit IlsIndex(const std::vector<IlsCandidate>& candidates);
+  explicit IlsIndex(std::vector<IlsCandidate> candidates);
   // The ILS records serving the runway, in IlsList order: the same
   // matches, in the same order, as a walk of the whole list would give.
   std::vector<const IlsCandidate*> matches(double runway_lat, double runway_lon, double length,
@@ -102,22 +102,23 @@ class IlsIndex {
  private:
   struct Entry {
     std::uint64_t cell;
-    int heading_group;
-    IlsCandidate ils;
+    std::uint32_t heading_group;
+    std::uint32_t candidate;  // its place in candidates_
   };
   struct CellRange {
     std::uint64_t cell;
     std::uint32_t begin, end;  // its entries
   };
   struct HeadingRange {
-    int first, last;
+    std::uint32_t first, last;
   };
 
-  std::vector<Entry> entries_;    // by cell, then heading group, then list order
+  std::vector<IlsCandidate> candidates_;
+  std::vector<Entry> entries_;    // by cell, then heading group, then place in candidates_
   std::vector<CellRange> cells_;  // by cell
   // Records placed beyond any cell (a position no valid record has):
   // every runway looks at all of them.
-  std::vector<IlsCandidate> far_;
+  std::vector<std::uint32_t> far_;
 };
 
 // Writes every ILS of IlsList that serves the runway, as Ils elements.

@@ -158,7 +158,7 @@ int heading_group(double heading) {
   return static_cast<int>(x) % 360;  // x lies in [0, 360] here
 }
 
-constexpr int kHeadingGroups = 360;
+constexpr std::uint32_t kHeadingGroups = 360;
 // Cells are numbered for whole degrees from -kCellLimit to kCellLimit - 1;
 // a position beyond that (or NaN) has no cell.
 constexpr double kCellLimit = 1 << 30;
@@ -182,18 +182,24 @@ std::uint64_t cell_of(std::uint64_t lat_cell, std::uint64_t lon_cell) { return l
 
 }  // namespace
 
-IlsIndex::IlsIndex(const std::vector<IlsCandidate>& candidates) {
-  for (const IlsCandidate& c : candidates) {
+IlsIndex::IlsIndex(std::vector<IlsCandidate> candidates) : candidates_(std::move(candidates)) {
+  entries_.reserve(candidates_.size());  // each page of a large index is touched once
+  for (std::uint32_t i = 0; i < candidates_.size(); ++i) {
+    const IlsCandidate& c = candidates_[i];
     int group = heading_group(c.heading);
     if (group < 0) continue;  // serves no runway
     if (has_cell(c.lat) && has_cell(c.lon)) {
-      entries_.push_back({cell_of(cell_coordinate(c.lat), cell_coordinate(c.lon)), group, c});
+      entries_.push_back(
+          {cell_of(cell_coordinate(c.lat), cell_coordinate(c.lon)), static_cast<std::uint32_t>(group), i});
     } else {
-      far_.push_back(c);
+      far_.push_back(i);
     }
   }
-  std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-    return a.cell != b.cell ? a.cell < b.cell : a.heading_group < b.heading_group;
+  // Sorted in place: a stable sort would take a second copy.
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    if (a.cell != b.cell) return a.cell < b.cell;
+    if (a.heading_group != b.heading_group) return a.heading_group < b.heading_group;
+    return a.candidate < b.candidate;
   });
   for (std::uint32_t i = 0; i < entries_.size(); ++i) {
     if (cells_.empty() || cells_.back().cell != entries_[i].cell) cells_.push_back({entries_[i].cell, i, i});
@@ -216,15 +222,16 @@ std::vector<const IlsCandidate*> IlsIndex::matches(double runway_lat, double run
   auto add_if_serving = [&](const IlsCandidate& c) {
     if (ils_serves_runway(c.lat, c.lon, c.heading, runway_lat, runway_lon, length, runway_heading)) found.push_back(&c);
   };
-  for (const IlsCandidate& c : far_) add_if_serving(c);
+  for (std::uint32_t i : far_) add_if_serving(candidates_[i]);
   std::uint64_t lat_first = 0, lat_last = 0, lon_first = 0, lon_last = 0;
   if (cell_span(runway_lat - kBoxDegrees, runway_lat + kBoxDegrees, &lat_first, &lat_last) &&
       cell_span(runway_lon - kBoxDegrees, runway_lon + kBoxDegrees, &lon_first, &lon_last)) {
     // The heading groups near either end, as ranges that do not wrap.
     HeadingRange ranges[4];
     int range_count = 0;
-    for (int end : {0, 180}) {
-      int first = (group + end - 2 + kHeadingGroups) % kHeadingGroups, last = first + 4;
+    for (std::uint32_t end : {0u, 180u}) {
+      std::uint32_t first = (static_cast<std::uint32_t>(group) + end + kHeadingGroups - 2) % kHeadingGroups;
+      std::uint32_t last = first + 4;
       if (last < kHeadingGroups) {
         ranges[range_count++] = {first, last};
       } else {
@@ -241,8 +248,9 @@ std::vector<const IlsCandidate*> IlsIndex::matches(double runway_lat, double run
         const auto cell_begin = entries_.begin() + cell->begin, cell_end = entries_.begin() + cell->end;
         for (int r = 0; r < range_count; ++r) {
           auto it = std::lower_bound(cell_begin, cell_end, ranges[r].first,
-                                     [](const Entry& e, int g) { return e.heading_group < g; });
-          for (; it != cell_end && it->heading_group <= ranges[r].last; ++it) add_if_serving(it->ils);
+                                     [](const Entry& e, std::uint32_t g) { return e.heading_group < g; });
+          for (; it != cell_end && it->heading_group <= ranges[r].last; ++it)
+            add_if_serving(candidates_[it->candidate]);
         }
       }
     }
@@ -254,6 +262,9 @@ std::vector<const IlsCandidate*> IlsIndex::matches(double runway_lat, double run
 
 IlsIndex build_ils_index(Run& run) {
   std::vector<IlsCandidate> candidates;
+  std::size_t count = 0;
+  for (const ListNode* node = run.collections.ils_list.head; node; node = node->next) ++count;
+  candidates.reserve(count);
   std::uint32_t position = 0;
   for (const ListNode* node = run.collections.ils_list.head; node; node = node->next, ++position) {
     std::uint64_t r = node->record_offset;
@@ -273,7 +284,7 @@ IlsIndex build_ils_index(Run& run) {
     c.name_length = ils_name_length(run, r, size, layout.name_at);
     candidates.push_back(c);
   }
-  return IlsIndex(candidates);
+  return IlsIndex(std::move(candidates));
 }
 
 void attach_ils(Run& run, double lat, double lon, double length, double heading) {
