@@ -9,6 +9,7 @@
 std::unique_ptr<BlockWriter> BlockWriter::start(std::FILE* file, std::size_t block_size) {
   std::unique_ptr<char[]> blocks(new (std::nothrow) char[kBlocks * block_size]);
   if (!blocks) return nullptr;
+  platform_prefault(blocks.get(), kBlocks * block_size);
   std::unique_ptr<BlockWriter> writer(new (std::nothrow) BlockWriter(file, block_size, std::move(blocks)));
   if (!writer) return nullptr;
   try {

@@ -42,6 +42,10 @@ int platform_map_view(PlatformHandle file, PlatformHandle mapping,
                       std::uint64_t size, const void** view);
 
 void platform_unmap_view(const void* view, std::uint64_t size);
+// Asks the system to map the pages of a new buffer now, in one call,
+// instead of one page fault at a time as they are first written.  Only a
+// hint: where the system has no such call, nothing happens.
+void platform_prefault(void* buffer, std::size_t size);
 void platform_close_mapping(PlatformHandle mapping);
 void platform_close_file(PlatformHandle file);
 

@@ -6,13 +6,6 @@
 // crashed run never leaves a name taken.  The lock folder is
 // $XDG_RUNTIME_DIR (already private to the user), else $TMPDIR or /tmp
 // with the user id in the file name.
-#include "platform.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -20,6 +13,15 @@
 #include <sys/statvfs.h>
 #include <sys/time.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform.h"
 
 int platform_file_size(const char* path, std::uint64_t* size) {
   struct stat st;
@@ -67,11 +69,23 @@ int platform_create_mapping(PlatformHandle, const char* name,
 
 int platform_map_view(PlatformHandle file, PlatformHandle, std::uint64_t size,
                       const void** view) {
-  void* p = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE,
-                 static_cast<int>(file), 0);
+  void* p = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, static_cast<int>(file), 0);
   if (p == MAP_FAILED) return errno;
   *view = p;
   return 0;
+}
+
+void platform_prefault(void* buffer, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  // madvise takes whole pages: those that lie inside the buffer.
+  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(buffer) + page - 1) / page * page;
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(buffer) + size) / page * page;
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)buffer;
+  (void)size;
+#endif
 }
 
 void platform_unmap_view(const void* view, std::uint64_t size) {

@@ -79,6 +79,8 @@ int platform_map_view(PlatformHandle, PlatformHandle mapping, std::uint64_t size
   return 0;
 }
 
+void platform_prefault(void*, std::size_t) {}  // pages are mapped as they are written
+
 void platform_unmap_view(const void* view, std::uint64_t) { UnmapViewOfFile(view); }
 
 void platform_close_mapping(PlatformHandle mapping) { CloseHandle(to_handle(mapping)); }
