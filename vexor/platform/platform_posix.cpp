@@ -6,13 +6,7 @@
 // crashed run never leaves a name taken.  The lock folder is
 // $XDG_RUNTIME_DIR (already private to the user), else $TMPDIR or /tmp
 // with the user id in the file name.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <sys/time.h>
-#include <unistd.h>
+#include "platform.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -20,8 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-
-#include "platform.h"
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 int platform_file_size(const char* path, std::uint64_t* size) {
   struct stat st;
@@ -69,7 +68,13 @@ int platform_create_mapping(PlatformHandle, const char* name,
 
 int platform_map_view(PlatformHandle file, PlatformHandle, std::uint64_t size,
                       const void** view) {
-  void* p = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, static_cast<int>(file), 0);
+#ifdef MAP_POPULATE
+  // Every page is read: mapped in one call rather than a fault at a time.
+  const int flags = MAP_PRIVATE | MAP_POPULATE;
+#else
+  const int flags = MAP_PRIVATE;
+#endif
+  void* p = mmap(nullptr, static_cast<size_t>(size), PROT_READ, flags, static_cast<int>(file), 0);
   if (p == MAP_FAILED) return errno;
   *view = p;
   return 0;
