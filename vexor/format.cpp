@@ -218,6 +218,11 @@ char* write_fixed(char* out, double value, int precision) {
   return write_fixed_general(out, value, precision);
 }
 
+char* write_hex8(char* out, std::uint32_t value, bool upper) {
+  put_eight_hex_digits(out, value, upper);
+  return out + 8;
+}
+
 char* write_unsigned(char* out, unsigned long long value, unsigned base, int min_digits, bool upper) {
   if (base == 10) {
     int count = decimal_digit_count(value);

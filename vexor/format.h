@@ -35,6 +35,8 @@ char* write_fixed_at_precision(char* out, double value);
 char* write_signed(char* out, long long value, int min_digits);
 // value in base 8, 10 or 16 with at least min_digits digits ("%.*llX").
 char* write_unsigned(char* out, unsigned long long value, unsigned base, int min_digits, bool upper);
+// The eight hex digits of value, zeros in front ("%.8X" or "%.8x").
+char* write_hex8(char* out, std::uint32_t value, bool upper);
 
 // The text of a number with a few characters around it (a sign, quotes,
 // a unit letter, or a second number), made on the stack: nothing is

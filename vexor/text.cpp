@@ -80,15 +80,17 @@ void write_record_comment(Run& run, const char* label, std::uint64_t offset) {
   char text[sizeof kHead + kLabelMax + sizeof kOffset + 8 + 2 + 11 + sizeof kTail];
   char* p = text + sizeof kHead - 1;
   std::memcpy(text, kHead, sizeof kHead - 1);
-  std::size_t n = 0;
-  for (; n < kLabelMax && label[n] != '\0' && label[n] != '\n'; ++n) p[n] = label[n];
-  if (label[n] != '\0') {
+  // memchr stops at the NUL: it never reads past the label.
+  const void* nul = std::memchr(label, '\0', kLabelMax);
+  const std::size_t n = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - label) : kLabelMax;
+  if (!nul || std::memchr(label, '\n', n)) {
     run.out.print<"\n\t<!-- %s, offset 0x%.8X (%d) -->\n">(label, off32, static_cast<std::int32_t>(off32));
     return;
   }
+  std::memcpy(p, label, n);
   p += n;
   std::memcpy(p, kOffset, sizeof kOffset - 1);
-  p = write_unsigned(p + sizeof kOffset - 1, off32, 16, 8, true);
+  p = write_hex8(p + sizeof kOffset - 1, off32, true);
   *p++ = ' ';
   *p++ = '(';
   p = write_signed(p, static_cast<std::int32_t>(off32), 1);
@@ -209,6 +211,6 @@ std::string read_file_text(Input& in, std::uint64_t offset, std::int64_t length,
 std::string format_object_id(Input& in, std::uint64_t offset) {
   char text[32];
   char* p = text;
-  for (std::uint64_t word = 0; word < 16; word += 4) p = write_unsigned(p, in.u32(offset + word), 16, 8, false);
+  for (std::uint64_t word = 0; word < 16; word += 4) p = write_hex8(p, in.u32(offset + word), false);
   return std::string(text, sizeof text);
 }

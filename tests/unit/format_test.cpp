@@ -181,6 +181,8 @@ TEST(Format, WritersAlone) {
   EXPECT_EQ(std::string(text, write_signed(text, -7, 3)), "-007");
   EXPECT_EQ(std::string(text, write_unsigned(text, 0xBEEF, 16, 8, true)), "0000BEEF");
   EXPECT_EQ(std::string(text, write_unsigned(text, 0, 10, 0, false)), "");
+  EXPECT_EQ(std::string(text, write_hex8(text, 0xBEEF, true)), "0000BEEF");
+  EXPECT_EQ(std::string(text, write_hex8(text, 0xABCDEF09u, false)), "abcdef09");
 }
 
 // A format is parsed once and kept by its address: other text at the same
