@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,40 @@ constexpr IdentRange kIdentRanges[5] = {
 };
 
 void put_reference(Output& out, unsigned char c) { out.print<"&#x%.2X;">(c); }
+
+// Which bytes a text writer copies as they are, by byte value.  An LF is
+// never among them: it goes through put_char, which writes CR LF.
+using PlainBytes = std::array<bool, 256>;
+
+constexpr PlainBytes kQuotedPlain = [] {
+  PlainBytes plain{};
+  for (int c = 0; c < 256; ++c)
+    plain[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '\t' ||
+               c == '\r';
+  return plain;
+}();
+
+constexpr PlainBytes kAttributePlain = [] {
+  PlainBytes plain{};
+  for (int c = 0; c < 256; ++c)
+    plain[c] = (c >= 0x20 && c <= 0x7F && c != '&' && c != '<' && c != '"') || c == '\t' || c == '\r';
+  return plain;
+}();
+
+// Writes the runs of plain bytes of text in one piece each, and hands
+// every other byte to other(c).
+template <typename Other>
+void write_runs(Output& out, const char* text, std::size_t length, const PlainBytes& plain, Other other) {
+  std::size_t i = 0;
+  while (i < length) {
+    std::size_t end = i;
+    while (end < length && plain[static_cast<unsigned char>(text[end])]) ++end;
+    if (end > i) out.put_plain(text + i, end - i);
+    if (end == length) return;
+    other(static_cast<unsigned char>(text[end]));
+    i = end + 1;
+  }
+}
 
 }  // namespace
 
@@ -118,16 +153,13 @@ void write_hex_dump(Run& run, std::uint64_t offset, std::uint64_t length) {
 
 void write_quoted_text(Output& out, const char* text, std::size_t length) {
   out.put_char('"');
-  for (std::size_t i = 0; i < length; ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == 0 || is_forbidden_xml_byte(c)) continue;
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
-                 c == '\t' || c == '\n' || c == '\r';
-    if (plain)
-      out.put_char(static_cast<char>(c));
+  write_runs(out, text, length, kQuotedPlain, [&out](unsigned char c) {
+    if (c == 0 || is_forbidden_xml_byte(c)) return;
+    if (c == '\n')
+      out.put_char('\n');
     else
       put_reference(out, c);
-  }
+  });
   out.put_char('"');
 }
 
@@ -136,14 +168,13 @@ void write_quoted_text(Output& out, const std::string& text) {
 }
 
 void write_attribute_text(Output& out, const char* text, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == 0 || is_forbidden_xml_byte(c)) continue;
-    if (c == '&' || c == '<' || c == '"' || c > 0x7F)
-      put_reference(out, c);
+  write_runs(out, text, length, kAttributePlain, [&out](unsigned char c) {
+    if (c == 0 || is_forbidden_xml_byte(c)) return;
+    if (c == '\n')
+      out.put_char('\n');
     else
-      out.put_char(static_cast<char>(c));
-  }
+      put_reference(out, c);  // & < " and bytes above 0x7F
+  });
 }
 
 void write_attribute_text(Output& out, const std::string& text) {

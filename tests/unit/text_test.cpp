@@ -101,7 +101,11 @@ TEST(Text, QuotedText) {
       {"Z\xE9rich", "\"Z&#xE9;rich\""},
       {"tab\there", "\"tab\there\""},
       // Bytes XML cannot carry are left out, even as references.
-      {std::string("a\x01\x0B\x0C\x1F" "b", 6), "\"ab\""},
+      {std::string("a\x01\x0B\x0C\x1F"
+                   "b",
+                   6),
+       "\"ab\""},
+      {std::string("two\nlines\r\0end", 15), "\"two\r\nlines\rend\""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(written([&](::Run& run) { write_quoted_text(run.out, c.in); }), c.out) << c.in;
@@ -118,6 +122,14 @@ TEST(Text, AttributeSignAndCommentWriters) {
       {"a--b---c", "a--b---c", "a--b---c", "a- -b- - -c"},
       {std::string("-\x01-", 3), "--", "--", "- -"},
       {"x\x1Fy", "xy", "xy", "xy"},
+      // An LF is a line end; DEL, tab and CR pass as they are.
+      {std::string("a\nb\x7F\0c\tz\r", 9),
+       "a\r\nb\x7F"
+       "c\tz\r",
+       "a\r\nb\x7F"
+       "c\tz\r",
+       "a\r\nb\x7F"
+       "c\tz\r"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(written([&](::Run& run) { write_attribute_text(run.out, c.in); }), c.attribute) << c.in;
