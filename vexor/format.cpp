@@ -35,7 +35,7 @@ int decimal_digit_count(std::uint64_t v) {
 // Writes the last `count` decimal digits of v, zeros where v has fewer,
 // so that they end at `end`; two at a time from the right.  Returns
 // what is left of v.  Unsigned is 32 bits wide where v fits: dividing
-// by 100 then takes a third of the instructions.
+// by 100 is then a single multiplication and shift.
 template <typename Unsigned>
 Unsigned put_digits_before(char* end, Unsigned v, int count) {
   for (; count >= 2; count -= 2) {
