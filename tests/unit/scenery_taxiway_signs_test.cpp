@@ -158,6 +158,14 @@ TEST(AttachTaxiwaySigns, NonFinitePositionTakesNothing) {
   EXPECT_EQ(s.output(), "");
 }
 
+// "S" and the sign's number.  (Built by appending: GCC 12 at -O3 warns
+// wrongly on "S" + std::to_string(i).)
+std::string sign_label(std::size_t i) {
+  std::string label(1, 'S');
+  label += std::to_string(i);
+  return label;
+}
+
 // The rule applied to the whole list, as it would be without an index.
 struct Sign {
   double lat, lon;
@@ -172,7 +180,7 @@ std::vector<std::string> walk_whole_list(std::vector<Sign> signs, const std::vec
       if (sign.pending && std::fabs(lat - sign.lat) < 0.5 && std::fabs(lon - sign.lon) < 0.5 &&
           great_circle_distance(lat, lon, sign.lat, sign.lon) < 6000.0) {
         sign.pending = false;
-        taken.push_back("S" + std::to_string(i));
+        taken.push_back(sign_label(i));
       }
     }
   return taken;
@@ -194,7 +202,7 @@ TEST(TaxiwaySignIndex, SameSignsInTheSameOrderAsTheWholeWalk) {
       const auto& [lat, lon] = fields[static_cast<std::size_t>(i) % fields.size()];
       double spread = i % 3 == 0 ? 0.6 : 0.08;
       ObjectPlacement at{.lat = lat + (unit(random) - 0.5) * spread, .lon = lon + (unit(random) - 0.5) * spread * 3};
-      s.add(taxiway_sign_object(at, {{.label = "S" + std::to_string(i)}}));
+      s.add(taxiway_sign_object(at, {{.label = sign_label(static_cast<std::size_t>(i))}}));
       signs.push_back({decode_latitude(static_cast<std::int32_t>(pack_lat(at.lat))),
                        decode_longitude(static_cast<std::int32_t>(pack_lon(at.lon)))});
     }
