@@ -3,10 +3,14 @@
 // The last byte of the input chooses the switches (-t, -d, -f, -m and a
 // partial-decoding circle), so every formatter and filter is reached
 // without disturbing the header.
+//
+// A document far larger than its input is a finding like a crash: a file
+// that lists the same bytes again and again must not be decoded again.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "decoders.h"
@@ -14,6 +18,12 @@
 #include "vexor.h"
 
 static std::string g_model_dir;
+static std::string g_output;
+
+// What a record may cost in the document at most: its elements and
+// comments run to some ten times its bytes, so this leaves room.
+constexpr std::size_t kMostOutputPerInputByte = 64;
+constexpr std::size_t kOutputAllowance = 1 << 20;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Damage reports go to stdout; libFuzzer reports on stderr.
@@ -21,6 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/vexor-fuzz-XXXXXX";
   if (!mkdtemp(pattern)) std::abort();
   g_model_dir = std::string(pattern) + "/";
+  g_output = g_model_dir + "out.xml";
   return 0;
 }
 
@@ -45,9 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     set_partial_circle(run);
   }
   run.output_dir = g_model_dir;
-  if (!run.out.open("/dev/null")) std::abort();
+  if (!run.out.open(g_output.c_str())) std::abort();
   find_other_generation_airport(run);
   decode_document(run);
   run.out.close();
+  struct stat written {};
+  if (stat(g_output.c_str(), &written) != 0) std::abort();
+  if (static_cast<std::size_t>(written.st_size) > kMostOutputPerInputByte * size + kOutputAllowance) {
+    std::fprintf(stderr, "a document of %lld bytes from %zu bytes of input\n", static_cast<long long>(written.st_size),
+                 size);
+    std::abort();
+  }
   return 0;
 }

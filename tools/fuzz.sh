@@ -12,9 +12,10 @@ corpus=build/fuzz/corpus
 mkdir -p "$corpus"
 cp samples/*.bgl "$corpus"/ 2>/dev/null || true
 [ -d fuzz/regressions ] && cp fuzz/regressions/* "$corpus"/ 2>/dev/null || true
-# Every crash the fuzzer ever found stays a regression case.
+# Every crash, timeout or oversized document the fuzzer ever found stays
+# a regression case.
 if [ -d fuzz/regressions ]; then
-  build/fuzz/fuzz/fuzz_decode -runs=0 fuzz/regressions/*
+  build/fuzz/fuzz/fuzz_decode -runs=0 -timeout=10 fuzz/regressions/*
 fi
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build/fuzz/fuzz/fuzz_decode -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \

@@ -8,6 +8,12 @@
 
 struct Run;
 
+// The fixed sizes that tell the section walk how far the records of an
+// exclusion or model-data subsection reach (those decoders do not read
+// the entry's length).
+inline constexpr std::uint64_t kExclusionRecordSize = 20;
+inline constexpr std::uint64_t kModelEntrySize = 24;
+
 using SectionDecoder = void (*)(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length);
 
 void decode_airport_section(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t length);

@@ -45,6 +45,11 @@ constexpr ListField kNameLists[] = {
 constexpr std::uint64_t kIndexCountAt = 0x10;
 constexpr std::uint64_t kIndexOffsetAt = 0x26;
 
+// Every airport that names a place writes the name again, so a name far
+// longer than any place's is cut: a file cannot make one name fill the
+// document.
+constexpr std::size_t kLongestPlaceName = 127;
+
 // Adds the names of one list, each with its file offset as value.  A list
 // that runs past the end of its subsection keeps the names before that
 // point.
@@ -61,7 +66,10 @@ void load_list(Run& run, NameTable* table, std::uint64_t record, const ListField
       break;
     }
     std::size_t length = static_cast<std::size_t>(static_cast<const char*>(zero) - (data + at));
-    pending.push_back({std::string(data + at, length), static_cast<std::uintptr_t>(at)});
+    if (length > kLongestPlaceName)
+      run.in.report_damage(at, "name %u of a name list of %u is %zu bytes long; its first %zu are kept", i + 1, count,
+                           length, kLongestPlaceName);
+    pending.push_back({std::string(data + at, std::min(length, kLongestPlaceName)), static_cast<std::uintptr_t>(at)});
     at += length + 1;
   }
   // Out of memory: the names are not there, as if the list were empty.

@@ -5,9 +5,11 @@
 #define VEXOR_RUN_H
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "byte_ranges.h"
 #include "collections.h"
 #include "input.h"
 #include "output.h"
@@ -32,6 +34,14 @@ struct PartialCircle {
 // Taxiway signs by position, built on the first airport's call.
 struct TaxiwaySignIndex;
 
+// What the walks have taken of the file: a file may point many entries at
+// the same bytes, and each byte is decoded once by each kind of walk.
+struct TakenRanges {
+  ByteRanges subsection_tables;                 // of every section
+  std::map<std::uint32_t, ByteRanges> records;  // by section type
+  ByteRanges models;                            // the bytes written to model files
+};
+
 struct Run {
   MappedFile input_file;
   Input in;
@@ -43,6 +53,7 @@ struct Run {
   // Airport records of another simulator generation the walk stepped over.
   unsigned other_generation_airports = 0;
   std::shared_ptr<TaxiwaySignIndex> sign_index;
+  TakenRanges taken;
 };
 
 #endif

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "byte_ranges.h"
+
 struct Run;
 
 // Section types.
@@ -31,7 +33,9 @@ void walk_subsections(Run& run, std::uint32_t type, std::uint32_t count, std::ui
 // A look at the file before the walk: calls `visit` with the record
 // offset and the end of the records of every subsection that the walk
 // will hand to the decoder of `type`, in the walk's order and within the
-// walk's limits, reading nothing outside the file and reporting nothing.
+// walk's limits (a table or a record range the walk refuses as a repeat
+// is left out here too), reading nothing outside the file and reporting
+// nothing.
 // `visit` returns false to end the look.
 void look_at_subsections(const Run& run, std::uint32_t type,
                          const std::function<bool(std::uint32_t offset, std::uint64_t end)>& visit);
@@ -42,6 +46,15 @@ void look_at_subsections(const Run& run, std::uint32_t type,
 // caller then ends its walk.
 bool record_fits(Run& run, const char* what, std::uint64_t record, std::uint64_t size,
                  std::uint64_t min_size, std::uint64_t end);
+
+// Takes `range` of the file from `taken` for decoding.  When it overlaps
+// bytes already taken, reports "<what> (range) repeats (or overlaps) bytes
+// already read (range); skipped" at `report_at` and returns false: the
+// caller then skips what it was about to decode.
+// A range that begins where a taken one begins may be taken again
+// `allowed_repeats` times.
+bool take_bytes(Run& run, ByteRanges& taken, ByteRange range, std::uint64_t report_at, const char* what,
+                unsigned allowed_repeats = 0);
 
 // The end of a subsection's records: offset + length, never past the end
 // of the file (a negative length counts as 0).

@@ -821,6 +821,22 @@ TEST(RunwayIls, ParallelRunwaysOnOneCentreLineBothTakeTheIlsAndOthersNone) {
   EXPECT_NE(xml.find(crlf("secondaryPattern=\"LEFT\">\n\t\t</Runway>\n\t</Airport>\n")), std::string::npos) << xml;
 }
 
+// Runways stacked on one spot each take the ILS, up to eight of them: a
+// file cannot make one ILS record fill the document.
+TEST(RunwayIls, OneIlsIsWrittenUnderEightRunwaysAtMost) {
+  std::vector<Bytes> stacked(12, runway_record(meridian_runway()));
+  std::vector<std::uint8_t> file = ils_file({ils_record(north_ils())}, stacked);
+  VexorResult r = run_quiet(file);
+  EXPECT_EQ(r.exit_code, 250);
+  std::size_t written = 0;
+  for (std::size_t at = r.xml.find("ident=\"ISEA\""); at != std::string::npos; at = r.xml.find("ident=\"ISEA\"", at + 1))
+    ++written;
+  EXPECT_EQ(written, 8u);
+  EXPECT_NE(r.console.find(": the ILS lines up with more than 8 runways; it is not written again\n"), std::string::npos)
+      << r.console;
+  EXPECT_EQ(r.console.find("Damaged input"), r.console.rfind("Damaged input")) << r.console;
+}
+
 TEST(RunwayIls, NamesAreCutAt47AndBrokenRecordsAreLeftOut) {
   IlsRecord long_name = north_ils();
   long_name.flags = 0;
@@ -874,6 +890,21 @@ TEST(AirportNames, PositionsOutsideTheirTablesLeaveTheAttributeOut) {
                                   "\t\tmagvar=\"0.00\" alt=\"130.00\"\n"
                                   "\t\tstate=\"Washington\">\n" +
                                   airport_tail()));
+}
+
+// Every airport that names a place writes the name again: one far longer
+// than any place's is cut to 127 bytes and reported.
+TEST(AirportNames, ANameFarLongerThanAnyPlacesIsCut) {
+  std::string long_city(300, 'c');
+  long_city[126] = 'X';
+  long_city[127] = 'Y';
+  NameListRecord names{.cities = {long_city}, .index = {{.ident = pack_ident("KSEA", 0x41)}}};
+  VexorResult r = run_quiet(ils_file({}, {}, {name_list_record(names)}));
+  EXPECT_EQ(r.exit_code, 250);
+  EXPECT_NE(r.console.find(": name 1 of a name list of 1 is 300 bytes long; its first 127 are kept\n"),
+            std::string::npos)
+      << r.console;
+  EXPECT_NE(r.xml.find(crlf("\t\tcity=\"" + long_city.substr(0, 127) + "\">\n")), std::string::npos) << r.xml;
 }
 
 // --- Damaged records: the walk stops, reports once and closes what it opened ---

@@ -251,7 +251,7 @@ AirportLookups& airport_lookups(Run& run) {
       }
       std::sort(by_ident.begin(), by_ident.end());
     }
-    lookups = std::make_shared<AirportLookups>(AirportLookups{build_ils_index(run), std::move(by_ident)});
+    lookups = std::make_shared<AirportLookups>(AirportLookups{build_ils_index(run), std::move(by_ident), {}});
   }
   return *lookups;
 }

@@ -135,6 +135,8 @@ struct AirportLookups {
   // (ident word, position in the airport index), sorted: the first entry
   // of an ident is its first in index order.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> index_by_ident;
+  // How many runways each ILS (by its place in IlsList) was written under.
+  std::vector<std::uint8_t> ils_writes;
 };
 
 // The run's lookups, built on the first call.

@@ -287,7 +287,24 @@ IlsIndex build_ils_index(Run& run) {
   return IlsIndex(std::move(candidates));
 }
 
+// An ILS that lines up with several runways is written under each, but a
+// file can stack any number of runways on one spot: past this many, an
+// ILS is damage and is not written again.
+constexpr std::uint8_t kMostRunwaysPerIls = 8;
+
 void attach_ils(Run& run, double lat, double lon, double length, double heading) {
   if (!run.collections.ils_list.head) return;
-  for (const IlsCandidate* ils : airport_lookups(run).ils.matches(lat, lon, length, heading)) write_ils(run, *ils);
+  AirportLookups& lookups = airport_lookups(run);
+  for (const IlsCandidate* ils : lookups.ils.matches(lat, lon, length, heading)) {
+    if (lookups.ils_writes.size() <= ils->list_position) lookups.ils_writes.resize(ils->list_position + std::size_t{1});
+    std::uint8_t& writes = lookups.ils_writes[ils->list_position];
+    if (writes == kMostRunwaysPerIls) {
+      run.in.report_damage(ils->record_offset, "the ILS lines up with more than %u runways; it is not written again",
+                           unsigned{kMostRunwaysPerIls});
+      ++writes;  // reported once
+    }
+    if (writes > kMostRunwaysPerIls) continue;
+    ++writes;
+    write_ils(run, *ils);
+  }
 }

@@ -24,6 +24,12 @@ void write_boundary_shapes(Run& run, std::uint64_t sub_record, std::uint64_t siz
 // The altitude attributes of a start point, from the record's header.
 void write_boundary_altitudes(Run& run, std::uint64_t record);
 
+// Within one section a record listed again is written once, at its first
+// listing.  A record listed by several sections of its type is written in
+// each, for this many sections at most; a record sharing bytes with
+// another one is damage.  So one record cannot fill the document.
+inline constexpr unsigned kMostSectionsPerRecord = 8;
+
 // The words of the airspace and altitude type tables; a value the table
 // has no word for as its decimal number.
 std::string airspace_type_word(std::uint32_t value);

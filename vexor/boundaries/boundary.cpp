@@ -221,6 +221,8 @@ void decode_boundary_record(Run& run, std::uint64_t record, std::uint32_t /*inde
   std::uint32_t size = run.in.u32(record + 2);
   if (!record_fits(run, "Boundary record", record, size, kBoundaryHeaderSize, run.in.size())) return;
   std::uint64_t end = record + size;
+  if (!take_bytes(run, run.taken.records[kSectionBoundary], {record, end}, record, "a Boundary record",
+                  kMostSectionsPerRecord - 1)) return;
 
   BoundaryHead head = read_boundary_head(run, record, end);
   if (!run.switches.quiet) write_record_comment(run, "Boundary", record);

@@ -57,6 +57,9 @@ void decode_geopol_record(Run& run, std::uint64_t record, std::uint32_t length) 
   // A length below the header's still gives the header and no vertex.
   std::uint64_t extent = std::max<std::uint64_t>(length, kGeopolHeaderSize);
   if (!record_fits(run, "Geopol record", record, extent, kGeopolHeaderSize, run.in.size())) return;
+  if (!take_bytes(run, run.taken.records[kSectionGeopol], {record, record + extent}, record, "a Geopol record",
+                  kMostSectionsPerRecord - 1))
+    return;
 
   if (!run.switches.quiet) {
     write_record_comment(run, "Geopol", record);

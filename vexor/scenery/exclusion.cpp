@@ -15,7 +15,6 @@ namespace {
 //   0x08  u32  latitude maximum, packed
 //   0x0C  u32  longitude maximum, packed
 //   0x10  u32  latitude minimum, packed
-constexpr std::uint64_t kExclusionSize = 20;
 
 // Low byte 0x08 excludes everything and stands alone.
 constexpr std::uint16_t kExcludeAll = 0x08;
@@ -35,7 +34,7 @@ constexpr ExclusionFlag kExclusionFlags[] = {
 }  // namespace
 
 void decode_exclusion_section(Run& run, std::int32_t, std::uint32_t offset, std::int32_t) {
-  if (!record_fits(run, "exclusion record", offset, kExclusionSize, kExclusionSize, run.in.size())) return;
+  if (!record_fits(run, "exclusion record", offset, kExclusionRecordSize, kExclusionRecordSize, run.in.size())) return;
   std::uint16_t flags = run.in.u16(offset);
   const Switches& sw = run.switches;
   run.out.print<"\t<ExclusionRectangle\n\t\tlatitudeMinimum = \"%s\"\n\t\tlatitudeMaximum = \"%s\"\n">(

@@ -14,11 +14,11 @@
 
 namespace {
 
-// Model entry, `count` of them back to back from the subsection offset:
+// Model entry (kModelEntrySize bytes), `count` of them back to back from
+// the subsection offset:
 //   0   4 x u32  model identifier
 //   16  u32      start of the model's bytes, from the subsection offset
 //   20  u32      length of the model's bytes
-constexpr std::uint64_t kModelEntrySize = 24;
 
 // Device names that the system would open instead of a file.
 constexpr const char* kDeviceNames[] = {"con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4",
@@ -80,6 +80,15 @@ void decode_model_data_section(Run& run, std::int32_t count, std::uint32_t offse
     std::uint64_t entry = offset + kModelEntrySize * static_cast<std::uint64_t>(i);
     if (!record_fits(run, "model data entry", entry, kModelEntrySize, kModelEntrySize, run.in.size())) break;
     std::string object_name = format_object_id(run.in, entry);
+    std::uint64_t model = offset + std::uint64_t{run.in.u32(entry + 16)};
+    std::uint32_t model_length = run.in.u32(entry + 20);
+    // The bytes of one model go to one file: an entry whose model shares
+    // bytes with one already written writes nothing.
+    if (run.in.contains(model, model_length)) {
+      char what[80];
+      std::snprintf(what, sizeof what, "the model %s", object_name.c_str());
+      if (!take_bytes(run, run.taken.models, {model, model + model_length}, entry, what)) continue;
+    }
     std::string source_name = object_name;
     if (const char* text = catalogue_text(run, object_name)) {
       run.out.print<"\n\t<!-- Object \"">();
@@ -90,7 +99,6 @@ void decode_model_data_section(Run& run, std::int32_t count, std::uint32_t offse
       if (is_plain_file_name(text) && run.output_dir.size() + std::strlen(text) + 4 <= kMaxFileName)
         source_name = text;
     }
-    write_model_data(run, source_name, object_name, offset + std::uint64_t{run.in.u32(entry + 16)},
-                     run.in.u32(entry + 20));
+    write_model_data(run, source_name, object_name, model, model_length);
   }
 }
