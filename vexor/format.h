@@ -1,4 +1,4 @@
-// Numbers and printf-style formats written without the C library's printf.
+// Numbers written without the C library's printf.
 //
 // The decoder writes hundreds of millions of small numbers; printf's
 // general machinery cost more than everything else together.  These
@@ -9,7 +9,6 @@
 #define VEXOR_FORMAT_H
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -55,38 +54,17 @@ class NumberText {
   const char* data() const { return text_; }
   const char* c_str() const { return text_; }
   std::size_t size() const { return length_; }
-  operator std::string() const { return std::string(text_, length_); }
+  explicit operator std::string() const { return std::string(text_, length_); }
 
  private:
   char text_[kCapacity + 1];
   std::size_t length_ = 0;
 };
 
-// Where formatted text goes.
-class TextSink {
- public:
-  // Writes `length` bytes; an LF among them is a line end.
-  virtual void put(const char* text, std::size_t length) = 0;
-  // Writes bytes that need no LF translation: numbers, padding, and a
-  // format's own text, whose line ends are already as the sink writes them.
-  virtual void put_plain(const char* text, std::size_t length) { put(text, length); }
-  // True when the sink writes every LF as CR LF: a format's own LFs are
-  // then written as CR LF in its text runs.
-  virtual bool ends_lines_with_crlf() const { return false; }
-
-  // The formatter writes most pieces straight into the sink's buffer:
-  // window() is its free part, where plain bytes may be written, and
-  // take(next) makes the bytes up to `next` part of the text.  Every
-  // window() is followed by its take() before any other call.
-  struct Window {
-    char* next;
-    char* end;
-  };
-  virtual Window window() = 0;
-  virtual void take(char* next) = 0;
-
- protected:
-  ~TextSink() = default;
+// The free part of a writer's buffer, where plain bytes may be written.
+struct OutputWindow {
+  char* next;
+  char* end;
 };
 
 // memcpy for the short pieces that most are: sixteen bytes or fewer are
@@ -113,8 +91,13 @@ inline void copy_short(char* to, const char* from, std::size_t n) {
 
 // Writes pieces into a sink's window while they fit, and through its put
 // calls when they do not, so a buffered sink still writes out whole
-// buffers.  Both formatters use it, and give the same bytes wherever the
-// buffer ends.
+// buffers, and gives the same bytes wherever the buffer ends.  A sink
+// has window() (its free part, where plain bytes may be written) and
+// take(next) (the bytes up to `next` are now part of the text; every
+// window() is followed by its take() before any other call), put(text,
+// length) (an LF among the bytes is a line end) and put_plain(text,
+// length) (bytes that need no LF translation: numbers, and a format's
+// own text, whose line ends are already as the sink writes them).
 template <typename Sink>
 class WindowWriter {
  public:
@@ -198,34 +181,7 @@ class WindowWriter {
   }
 
   Sink& sink_;
-  TextSink::Window w_;
-};
-
-// printf of fmt into sink.  The conversions the decoder uses (d i u o x X
-// c s f F %, with flags, width, precision and length modifiers) are
-// written by the writers above; any other conversion goes through
-// snprintf for that one value, so every format gives printf's bytes.
-// Each format is parsed once per thread and kept (keyed by its address,
-// checked against its text), as the decoder writes the same few hundred
-// formats millions of times.
-void vformat_to(TextSink& sink, const char* fmt, va_list args);
-void format_to(TextSink& sink, const char* fmt, ...) VEXOR_PRINTF_FORMAT(2, 3);
-
-// A sink that appends to a string.
-class StringSink final : public TextSink {
- public:
-  explicit StringSink(std::string& text) : text_(text) {}
-  void put(const char* text, std::size_t length) override { text_.append(text, length); }
-  // Room for a few pieces beyond the text so far; take() cuts it back.
-  Window window() override {
-    std::size_t used = text_.size();
-    text_.resize(used + 64 > text_.capacity() ? used + 64 : text_.capacity());
-    return {text_.data() + used, text_.data() + text_.size()};
-  }
-  void take(char* next) override { text_.resize(static_cast<std::size_t>(next - text_.data())); }
-
- private:
-  std::string& text_;
+  OutputWindow w_;
 };
 
 #endif

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdarg>
 #include <cstring>
 
 #include "block_writer.h"
@@ -86,28 +85,6 @@ void Output::put_plain_long(const char* text, std::size_t length) {
 
 void Output::put(const char* text) { put(text, std::strlen(text)); }
 
-void Output::write(const char* fmt, ...) {
-  va_list args;
-  va_start(args, fmt);
-  vformat_to(*this, fmt, args);
-  va_end(args);
-}
-
-std::string vformat_text(const char* fmt, va_list args) {
-  std::string result;
-  StringSink sink(result);
-  vformat_to(sink, fmt, args);
-  return result;
-}
-
-std::string format_text(const char* fmt, ...) {
-  va_list args;
-  va_start(args, fmt);
-  std::string result = vformat_text(fmt, args);
-  va_end(args);
-  return result;
-}
-
 int Output::close() {
   if (!file_) return error_;
   flush();
@@ -120,10 +97,10 @@ int Output::close() {
 
 void write_document_header(Output& out) {
   LocalTime t = platform_local_time();
-  out.write("<!--\n\tdecoded by vexor on %.4d-%.2d-%.2d, %.2d:%.2d:%.2d\n-->\n", t.year,
-            t.month, t.day, t.hour, t.minute, t.second);
-  out.write("<FSData version=\"9.0\" xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'\n"
-            " xsi:noNamespaceSchemaLocation=\"bglcomp.xsd\" >\n\n");
+  out.print<"<!--\n\tdecoded by vexor on %.4d-%.2d-%.2d, %.2d:%.2d:%.2d\n-->\n">(t.year, t.month, t.day, t.hour,
+                                                                                 t.minute, t.second);
+  out.print<"<FSData version=\"9.0\" xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'\n"
+            " xsi:noNamespaceSchemaLocation=\"bglcomp.xsd\" >\n\n">();
 }
 
 int write_whole_file(const char* path, const void* bytes, std::size_t length) {

@@ -9,7 +9,6 @@
 #ifndef VEXOR_OUTPUT_H
 #define VEXOR_OUTPUT_H
 
-#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +21,7 @@
 
 class BlockWriter;
 
-class Output final : public TextSink {
+class Output {
  public:
   Output();
   ~Output();
@@ -33,16 +32,16 @@ class Output final : public TextSink {
   bool open(const char* file_name);
   bool is_open() const { return file_ != nullptr; }
 
-  void write(const char* fmt, ...) VEXOR_PRINTF_FORMAT(2, 3);
-  // write() of a format known when the decoder is built, cut into its
-  // pieces by the compiler (format_fixed.h): the same bytes, less work.
+  // printf's bytes of a format known when the decoder is built, cut into
+  // its pieces by the compiler (format_fixed.h).
   template <FormatText F, typename... Args>
   void print(const Args&... args) {
     print_to<F>(*this, args...);
   }
   // Writes `length` bytes as they are (LF still becomes CR LF).
-  void put(const char* text, std::size_t length) override;
-  void put_plain(const char* text, std::size_t length) override {
+  void put(const char* text, std::size_t length);
+  // Writes bytes that need no LF translation.
+  void put_plain(const char* text, std::size_t length) {
     if (length <= kBufferSize - used_) {
       std::memcpy(buffer_ + used_, text, length);
       used_ += length;
@@ -50,9 +49,9 @@ class Output final : public TextSink {
       put_plain_long(text, length);
     }
   }
-  bool ends_lines_with_crlf() const override { return true; }
-  Window window() override { return {buffer_ + used_, buffer_ + kBufferSize}; }
-  void take(char* next) override { used_ = static_cast<std::size_t>(next - buffer_); }
+  // The buffer's free part, for the formats' writer (format.h).
+  OutputWindow window() { return {buffer_ + used_, buffer_ + kBufferSize}; }
+  void take(char* next) { used_ = static_cast<std::size_t>(next - buffer_); }
   void put(const char* text);
   void put_char(char c) {
     if (kBufferSize - used_ < 2) flush();
@@ -85,10 +84,6 @@ class Output final : public TextSink {
   std::unique_ptr<BlockWriter> writer_;
   char local_[kBufferSize];
 };
-
-// printf into a string, however long the result.
-std::string format_text(const char* fmt, ...) VEXOR_PRINTF_FORMAT(1, 2);
-std::string vformat_text(const char* fmt, va_list args);
 
 void write_document_header(Output& out);
 

@@ -103,7 +103,9 @@ std::string decode_ident(std::uint32_t v, std::uint32_t bias) {
     if (valid) return std::string(digits, static_cast<std::size_t>(k));
     break;
   }
-  return format_text("%.8X", v);
+  char hex[8];
+  write_hex8(hex, v, true);
+  return std::string(hex, sizeof hex);
 }
 
 void write_record_comment(Run& run, const char* label, std::uint64_t offset) {

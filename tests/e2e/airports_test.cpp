@@ -8,7 +8,7 @@
 #include "airport_records.h"
 #include "bgl_builder.h"
 #include "navaid_records.h"
-#include "output.h"
+#include "text_format.h"
 #include "vexor_runner.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "airport_records.h"
 #include "bgl_builder.h"
 #include "generation_file.h"
-#include "output.h"
+#include "text_format.h"
 #include "vexor_runner.h"
 
 namespace {

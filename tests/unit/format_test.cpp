@@ -1,5 +1,5 @@
-// The formatted writes give exactly the bytes of the C library's snprintf
-// with the same format.
+// The compile-time formats give exactly the bytes of the C library's
+// snprintf with the same format, every LF written as CR LF.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "format.h"
+#include "format_fixed.h"
 #include "output.h"
 
 namespace {
@@ -25,15 +26,52 @@ std::string by_snprintf(const char* fmt, Args... args) {
   return text;
 }
 
-template <typename... Args>
-std::string by_format(const char* fmt, Args... args) {
-  return format_text(fmt, args...);
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
 }
 
-// Every fixed-point format the decoder uses, and a few more.
-const char* const kFixedFormats[] = {"%.2f", "%.2lf", "%0.2lf", "%.3f", "%0.3lf", "%.4lf", "%0.5lf",
-                                     "%0.6lf", "%.0f", "%f", "%.1f", "%.17f", "%.40f", "%8.2f|",
-                                     "%-8.2f|", "%08.2f", "%+.2f", "% .2f", "%#.0f", "%F", "%.3fF"};
+// A sink that appends to a string through a small window, so that pieces
+// meet its end often.
+class StringSink {
+ public:
+  OutputWindow window() {
+    used_ = text_.size();
+    text_.resize(used_ + 24);
+    return {text_.data() + used_, text_.data() + text_.size()};
+  }
+  void take(char* next) { text_.resize(static_cast<std::size_t>(next - text_.data())); }
+  void put(const char* text, std::size_t length) { text_ += crlf(std::string(text, length)); }
+  void put_plain(const char* text, std::size_t length) { text_.append(text, length); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+  std::size_t used_ = 0;
+};
+
+template <FormatText F, typename... Args>
+std::string printed(const Args&... args) {
+  StringSink sink;
+  print_to<F>(sink, args...);
+  return sink.text();
+}
+
+// print<F> of the values against snprintf of F's text.
+template <FormatText F, typename... Args>
+void expect_snprintf_bytes(const Args&... args) {
+  static constexpr auto kFormat = F;
+  EXPECT_EQ(printed<F>(args...), crlf(by_snprintf(kFormat.text, args...))) << kFormat.text;
+}
+
+template <FormatText... F, typename T>
+void expect_each_format(T value) {
+  (expect_snprintf_bytes<F>(value), ...);
+}
 
 TEST(Format, FixedEdgeValues) {
   const double values[] = {0.0,
@@ -78,48 +116,39 @@ TEST(Format, FixedEdgeValues) {
                            -HUGE_VAL,
                            std::nan(""),
                            -std::nan("")};
-  for (const char* fmt : kFixedFormats)
-    for (double v : values) EXPECT_EQ(by_format(fmt, v), by_snprintf(fmt, v)) << fmt << " of " << v;
+  // Every fixed-point format the decoder uses, and a few more.
+  for (double v : values)
+    expect_each_format<"%.2f", "%.2lf", "%0.2lf", "%.3f", "%0.3lf", "%.4lf", "%0.5lf", "%0.6lf", "%.0f", "%f",
+                       "%.1f", "%.9f", "%.10f", "%.17f", "%.40f", "%.3fF">(v);
+  for (float v : {0.125f, -2.5f, FLT_MAX, FLT_TRUE_MIN}) expect_each_format<"%.2f", "%f">(v);
 }
 
 TEST(Format, IntegerEdgeValues) {
-  const int ints[] = {0, 1, -1, 7, 9, 10, 99, 100, 255, 4096, 65535, INT_MAX, INT_MIN, INT_MIN + 1};
-  const char* const int_formats[] = {"%d",  "%.2d", "%.4d", "%5d|", "%-5d|", "%05d", "%+d", "% d",
-                                     "%.0d", "%i",  "%c",   "%hd",  "%hhd",  "%3c|"};
-  for (const char* fmt : int_formats)
-    for (int v : ints) EXPECT_EQ(by_format(fmt, v), by_snprintf(fmt, v)) << fmt << " of " << v;
-
-  const unsigned uints[] = {0u, 1u, 9u, 10u, 0xABu, 0xFFFFu, 0x7FFFFFFFu, 0x80000000u, UINT_MAX};
-  const char* const uint_formats[] = {"%u",   "%X",  "%x",  "%.8X", "%.8x",  "%0.8x", "%.2X", "%.X",
-                                      "%08X", "%#x", "%#X", "%o",   "%#o",   "%.0x",  "%hu",  "%hhX"};
-  for (const char* fmt : uint_formats)
-    for (unsigned v : uints) EXPECT_EQ(by_format(fmt, v), by_snprintf(fmt, v)) << fmt << " of " << v;
-
-  const unsigned long long wide[] = {0ull,          1ull,        0xFFFFFFFFull, 0x100000000ull, 9999999999999999999ull,
-                                     10000000000000000000ull, ULLONG_MAX};
-  for (const char* fmt : {"%llu", "%llX", "%08llX", "%llx", "%llo"})
-    for (unsigned long long v : wide) EXPECT_EQ(by_format(fmt, v), by_snprintf(fmt, v)) << fmt << " of " << v;
-  for (long long v : {0ll, -1ll, LLONG_MIN, LLONG_MAX}) EXPECT_EQ(by_format("%lld", v), by_snprintf("%lld", v));
-  for (long v : {0l, -1l, LONG_MIN, LONG_MAX}) EXPECT_EQ(by_format("%ld", v), by_snprintf("%ld", v));
-  for (unsigned long v : {0ul, ULONG_MAX}) EXPECT_EQ(by_format("%lu|%lx", v, v), by_snprintf("%lu|%lx", v, v));
-  std::size_t size = 12345;
-  EXPECT_EQ(by_format("%zu", size), by_snprintf("%zu", size));
+  for (int v : {0, 1, -1, 7, 9, 10, 99, 100, 255, 4096, 65535, INT_MAX, INT_MIN, INT_MIN + 1})
+    expect_each_format<"%d", "%.2d", "%.4d", "%.0d", "%i", "<%c>">(v);
+  for (unsigned v : {0u, 1u, 9u, 10u, 0xABu, 0xFFFFu, 0x7FFFFFFFu, 0x80000000u, UINT_MAX})
+    expect_each_format<"%u", "%X", "%x", "%.8X", "%.8x", "%0.8x", "%.2X", "%.X", "%.0x", "%.0u">(v);
+  for (std::uint16_t v : {0, 1, 65535}) expect_each_format<"%.4d", "%u">(v);
+  for (std::int8_t v : {-128, 0, 127}) expect_each_format<"%d">(v);
 }
 
 TEST(Format, TextsAndMixedFormats) {
-  EXPECT_EQ(by_format("%s", ""), "");
-  EXPECT_EQ(by_format("a%%b%s", "c"), by_snprintf("a%%b%s", "c"));
-  EXPECT_EQ(by_format("[%6s|%-6s|%.2s]", "ab", "cd", "efgh"), by_snprintf("[%6s|%-6s|%.2s]", "ab", "cd", "efgh"));
-  EXPECT_EQ(by_format("%*d|%-*d|%.*f", 5, 42, 4, 7, 3, 2.0), by_snprintf("%*d|%-*d|%.*f", 5, 42, 4, 7, 3, 2.0));
-  // Conversions the writers do not take on go through snprintf for their value.
-  EXPECT_EQ(by_format("%e %g %.3G %Lf", 1234.5, 0.0001, 1e20, 2.5L),
-            by_snprintf("%e %g %.3G %Lf", 1234.5, 0.0001, 1e20, 2.5L));
-  EXPECT_EQ(by_format("%.50f", 0.1), by_snprintf("%.50f", 0.1));
-  const char* record = "\n\t<!-- %s, offset 0x%.8X (%d) -->\n";
-  EXPECT_EQ(by_format(record, "VOR", 0x1234u, 0x1234), by_snprintf(record, "VOR", 0x1234u, 0x1234));
-  const char* vor = "\t<Vor lat=\"%s\" lon=\"%s\" alt=%s type=\"%s\"\n\t\tfrequency=\"%.3f\" magvar=\"%.2f\"";
-  EXPECT_EQ(by_format(vor, "47.500000", "-122.250000", "\"110.00\"", "HIGH", 116.8, -17.0),
-            by_snprintf(vor, "47.500000", "-122.250000", "\"110.00\"", "HIGH", 116.8, -17.0));
+  const char* volatile null_holder = nullptr;  // unknown to the compiler's format checks
+  const char* const null_text = null_holder;
+  expect_snprintf_bytes<"%s">("");
+  expect_snprintf_bytes<"a%%b%s">("c");
+  expect_snprintf_bytes<"<%s>">("a\nb\n");
+  expect_snprintf_bytes<"<%s>">(null_text);
+  expect_snprintf_bytes<"\n\t<!-- %s, offset 0x%.8X (%d) -->\n">("VOR", 0x1234u, 0x1234);
+  expect_snprintf_bytes<"\t<Vor lat=\"%s\" lon=\"%s\" alt=%s type=\"%s\"\n\t\tfrequency=\"%.3f\" magvar=\"%.2f\"">(
+      "47.500000", "-122.250000", "\"110.00\"", "HIGH", 116.8, -17.0);
+  expect_snprintf_bytes<"<!--\n\tdecoded by vexor on %.4d-%.2d-%.2d, %.2d:%.2d:%.2d\n-->\n">(2026, 1, 9, 0, 5, 59);
+  // A std::string is written up to its first NUL, as its c_str() would be.
+  EXPECT_EQ(printed<"[%s]">(std::string("ab\0cd", 5)), "[ab]");
+  NumberText number;
+  number.end_at(write_fixed(number.begin(), 2.675, 2));
+  EXPECT_EQ(printed<"<%s>">(number), "<2.67>");
+  EXPECT_EQ(static_cast<std::string>(number), "2.67");
 }
 
 // A few million values from a fixed seed: any bit pattern (every exponent,
@@ -157,16 +186,24 @@ TEST(Format, RandomValuesMatchSnprintf) {
         v = tie;
       }
     }
+    std::string got;
+    switch (i % 6) {
+      case 0: got = printed<"%.2f">(v); break;
+      case 1: got = printed<"%.3f">(v); break;
+      case 2: got = printed<"%.4f">(v); break;
+      case 3: got = printed<"%0.5lf">(v); break;
+      case 4: got = printed<"%0.6lf">(v); break;
+      default: got = printed<"%.0f">(v); break;
+    }
     const char* fmt = formats[i % 6];
-    std::string want = by_snprintf(fmt, v), got = by_format(fmt, v);
+    std::string want = by_snprintf(fmt, v);
     if (got != want) {
       ++mismatches;
       ADD_FAILURE() << fmt << " of " << std::hexfloat << v << ": " << got << " instead of " << want;
     }
     std::uint32_t u = static_cast<std::uint32_t>(random());
     int d = static_cast<int>(u);
-    const char* ints = "%d %u %.8X %.2X %x";
-    if (by_format(ints, d, u, u, u & 0xFF, u) != by_snprintf(ints, d, u, u, u & 0xFF, u)) {
+    if (printed<"%d %u %.8X %.2X %x">(d, u, u, u & 0xFF, u) != by_snprintf("%d %u %.8X %.2X %x", d, u, u, u & 0xFF, u)) {
       ++mismatches;
       ADD_FAILURE() << "integers of " << u;
     }
@@ -185,40 +222,6 @@ TEST(Format, WritersAlone) {
   EXPECT_EQ(std::string(text, write_hex8(text, 0xABCDEF09u, false)), "abcdef09");
 }
 
-// A format is parsed once and kept by its address: other text at the same
-// address, shorter or longer, and a sink that ends lines the other way,
-// are written from their own parse.
-TEST(Format, KeptFormatsFollowTheirText) {
-  char fmt[32];
-  std::strcpy(fmt, "a%db\n");
-  EXPECT_EQ(format_text(fmt, 1), "a1b\n");
-  EXPECT_EQ(format_text(fmt, 2), "a2b\n");
-  std::strcpy(fmt, "%s|%.2f|%*d");
-  EXPECT_EQ(format_text(fmt, "x", 0.125, 3, 7), "x|0.12|  7");
-  std::strcpy(fmt, "%s");
-  EXPECT_EQ(format_text(fmt, "y"), "y");
-  std::strcpy(fmt, "%s%");  // a conversion cut short writes nothing more
-  EXPECT_EQ(format_text(fmt, "z"), "z");
-
-  std::string path = ::testing::TempDir() + "format_test_kept.txt";
-  static const char kLine[] = "<%s>\n";
-  {
-    Output out;
-    ASSERT_TRUE(out.open(path.c_str()));
-    out.write(kLine, "file");
-    EXPECT_EQ(format_text(kLine, "text"), "<text>\n");
-    out.write(kLine, "file");
-    ASSERT_EQ(out.close(), 0);
-  }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  char got[64] = {};
-  std::size_t n = std::fread(got, 1, sizeof got - 1, f);
-  std::fclose(f);
-  std::remove(path.c_str());
-  EXPECT_EQ(std::string(got, n), "<file>\r\n<file>\r\n");
-}
-
 // The writer turns every LF into CR LF, also across its buffer's end and
 // in a literal run longer than its buffer.
 TEST(Format, OutputWritesCrLf) {
@@ -228,20 +231,17 @@ TEST(Format, OutputWritesCrLf) {
     Output out;
     ASSERT_TRUE(out.open(path.c_str()));
     for (int i = 0; i < 3000; ++i) {
-      out.write("\t<Line n=\"%d\" x=\"%.2f\" text=\"%s\" />\n", i, i * 0.5, "a\nb");
+      out.print<"\t<Line n=\"%d\" x=\"%.2f\" text=\"%s\" />\n">(i, i * 0.5, "a\nb");
       want += by_snprintf("\t<Line n=\"%d\" x=\"%.2f\" text=\"%s\" />\r\n", i, i * 0.5, "a\r\nb");
       out.put_char('\n');
       want += "\r\n";
     }
-    // A format whose text is longer than the whole buffer, and the same
-    // long text as a value.
+    // A text longer than the whole buffer, as a value and put alone.
     std::string literal(40000, 'x');
     literal[100] = literal[16383] = literal[39999] = '\n';
-    std::string crlf;
-    for (char c : literal) crlf += c == '\n' ? "\r\n" : "x";
-    out.write((literal + "%d").c_str(), 7);
-    out.write("%s|", literal.c_str());
-    want += crlf + "7" + crlf + "|";
+    out.print<"%s|">(literal);
+    out.put(literal.data(), literal.size());
+    want += crlf(literal) + "|" + crlf(literal);
     out.put("end\n");
     want += "end\r\n";
     ASSERT_EQ(out.close(), 0);
@@ -267,53 +267,44 @@ std::string file_bytes(const std::string& path) {
   return got;
 }
 
-// A format cut by the compiler gives write()'s bytes, wherever the
-// buffer ends: every kind of piece, numbers too wide for the room left,
-// LFs in values, a value longer than the buffer, a std::string with a
-// NUL in it (written up to the NUL, as its c_str() would be), words
-// of every length from 0 to 39, a NumberText.
-TEST(Format, PrintGivesWriteBytes) {
-  std::string by_write = ::testing::TempDir() + "format_test_write.txt";
-  std::string by_print = ::testing::TempDir() + "format_test_print.txt";
-  Output a, b;
-  ASSERT_TRUE(a.open(by_write.c_str()));
-  ASSERT_TRUE(b.open(by_print.c_str()));
+// Through the output's buffer the formats give snprintf's bytes wherever
+// the buffer ends: every kind of piece, numbers too wide for the room
+// left, LFs in values, a value longer than the buffer, words of every
+// length from 0 to 39, a NumberText.
+TEST(Format, OutputGivesSnprintfBytesAcrossItsBuffer) {
+  std::string path = ::testing::TempDir() + "format_test_print.txt";
+  Output out;
+  ASSERT_TRUE(out.open(path.c_str()));
+  std::string want;
   std::mt19937 random(7);
   const std::string long_text = std::string(20000, 'y') + "\n" + std::string(100, 'z');
-  const std::string with_nul("ab\0cd", 5);
-  const char* volatile null_holder = nullptr;  // unknown to the compiler's format checks
-  const char* const null_text = null_holder;
-#define BOTH(fmt, ...)          \
-  a.write(fmt, __VA_ARGS__); \
-  b.print<fmt>(__VA_ARGS__)
+#define BOTH(fmt, ...)            \
+  out.print<fmt>(__VA_ARGS__); \
+  want += crlf(by_snprintf(fmt, __VA_ARGS__))
   for (int i = 0; i < 4000; ++i) {
     int d = static_cast<int>(random());
     unsigned u = static_cast<unsigned>(random());
     double x = std::ldexp(static_cast<double>(d), static_cast<int>(u % 64) - 40);
     BOTH("\t<Line n=\"%d\" u=\"%u\" x=\"%.2lf\" y=\"%0.6lf\" z=\"%f\"\n", d, u, x, x, x);
     BOTH("%.8X|%X|%x|%.2X|%.X|%i%%%c%c\n", u, u, u, u & 0xFF, 0u, d % 100, 'q', '\n');
-    BOTH("<%s><%s>%s\n", "a\nb", i % 7 == 0 ? "" : "text", null_text);
+    BOTH("<%s><%s>\n", "a\nb", i % 7 == 0 ? "" : "text");
     BOTH("%.3f %.0f %.9f\n", 1e300 * (i % 3), -x, std::nan(""));
-    a.write("[%s|%s]", (i % 500 == 0 ? long_text : std::string("short")).c_str(), with_nul.c_str());
-    b.print<"[%s|%s]">(i % 500 == 0 ? long_text : std::string("short"), with_nul);
-    BOTH("%s", "");
+    BOTH("[%s]", (i % 500 == 0 ? long_text : std::string("short")).c_str());
     // Values around the length that is copied in one pass.
     const std::string word(static_cast<std::size_t>(i % 40), static_cast<char>('a' + i % 26));
-    a.write("(%s|%s)", word.c_str(), word.c_str());
-    b.print<"(%s|%s)">(word, word.c_str());
+    out.print<"(%s|%s)">(word, word.c_str());
+    want += "(" + word + "|" + word + ")";
     NumberText number;
     number.end_at(write_fixed(number.begin(), x, 3));
-    a.write("<%s>", number.c_str());
-    b.print<"<%s>">(number);
+    out.print<"<%s>">(number);
+    want += "<" + by_snprintf("%.3f", x) + ">";
   }
 #undef BOTH
-  a.print<"no conversion\n">();
-  b.write("no conversion\n");
-  ASSERT_EQ(a.close(), 0);
-  ASSERT_EQ(b.close(), 0);
-  std::string want = file_bytes(by_write), got = file_bytes(by_print);
-  std::remove(by_write.c_str());
-  std::remove(by_print.c_str());
+  out.print<"no conversion\n">();
+  want += "no conversion\r\n";
+  ASSERT_EQ(out.close(), 0);
+  std::string got = file_bytes(path);
+  std::remove(path.c_str());
   EXPECT_GT(want.size(), 400000u);
   EXPECT_TRUE(want == got) << "the outputs differ from byte "
                            << std::mismatch(want.begin(), want.end(), got.begin(), got.end()).first - want.begin();

@@ -45,10 +45,10 @@ TEST(Geo, Formatters) {
     sw.nautical_miles = c.nautical_miles;
     std::string text;
     switch (c.kind) {
-      case FormatCase::kLatLon: text = format_latlon(sw, c.value); break;
-      case FormatCase::kAltMm: text = format_altitude_mm(sw, static_cast<std::int32_t>(c.value)); break;
-      case FormatCase::kAltM: text = format_altitude_m(sw, static_cast<float>(c.value)); break;
-      case FormatCase::kRange: text = format_range_m(sw, static_cast<float>(c.value)); break;
+      case FormatCase::kLatLon: text = std::string(format_latlon(sw, c.value)); break;
+      case FormatCase::kAltMm: text = std::string(format_altitude_mm(sw, static_cast<std::int32_t>(c.value))); break;
+      case FormatCase::kAltM: text = std::string(format_altitude_m(sw, static_cast<float>(c.value))); break;
+      case FormatCase::kRange: text = std::string(format_range_m(sw, static_cast<float>(c.value))); break;
     }
     EXPECT_EQ(text, c.text) << "value " << c.value;
   }

@@ -133,8 +133,8 @@ BoundaryHead read_boundary_head(Run& run, std::uint64_t record, std::uint64_t en
 }
 
 void write_shape_position(Run& run, std::uint64_t entry) {
-  std::string lat = format_latlon(run.switches, decode_latitude(run.in.s32(entry + 2)));
-  std::string lon = format_latlon(run.switches, decode_longitude(run.in.s32(entry + 6)));
+  NumberText lat = format_latlon(run.switches, decode_latitude(run.in.s32(entry + 2)));
+  NumberText lon = format_latlon(run.switches, decode_longitude(run.in.s32(entry + 6)));
   run.out.print<"lat=\"%s\" lon=\"%s\"">(lat, lon);
 }
 
@@ -190,8 +190,8 @@ void write_boundary_altitudes(Run& run, std::uint64_t record) {
   std::uint8_t types = run.in.u8(record + 7);
   run.out.print<"\n\t\t\tmaximumAltitudeType=\"%s\" minimumAltitudeType=\"%s\"\n">(altitude_type_word(types >> 4),
                                                                                    altitude_type_word(types & 0x0F));
-  std::string minimum = format_altitude_mm(run.switches, run.in.s32(record + 0x10));
-  std::string maximum = format_altitude_mm(run.switches, run.in.s32(record + 0x1C));
+  NumberText minimum = format_altitude_mm(run.switches, run.in.s32(record + 0x10));
+  NumberText maximum = format_altitude_mm(run.switches, run.in.s32(record + 0x1C));
   run.out.print<"\t\t\taltitudeMinimum=%s altitudeMaximum=%s\n\t\t\t">(minimum, maximum);
 }
 

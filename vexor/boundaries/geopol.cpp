@@ -69,8 +69,8 @@ void decode_geopol_record(Run& run, std::uint64_t record, std::uint32_t length) 
   std::uint64_t end = record + length;
   for (std::uint64_t v = record + kGeopolHeaderSize; v < end; v += kVertexSize) {
     if (!record_fits(run, "Geopol vertex", v, kVertexSize, kVertexSize, end)) break;
-    std::string lat = format_latlon(run.switches, decode_latitude(run.in.s32(v + 4)));
-    std::string lon = format_latlon(run.switches, decode_longitude(run.in.s32(v)));
+    NumberText lat = format_latlon(run.switches, decode_latitude(run.in.s32(v + 4)));
+    NumberText lon = format_latlon(run.switches, decode_longitude(run.in.s32(v)));
     run.out.print<"\t\t<Vertex lat=\"%s\" lon=\"%s\" />\n">(lat, lon);
   }
   run.out.print<"\t</%s>\n">("Geopol");

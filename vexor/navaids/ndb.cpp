@@ -42,8 +42,8 @@ bool decode_ndb_record(Run& run, std::uint64_t record, std::uint64_t end, std::u
   // Outside the circle: no trace at all, comment included.
   if (!in_partial_circle(run.partial_circle, lat, lon)) return true;
 
-  std::string alt = format_altitude_mm(sw, run.in.s32(record + 0x14));
-  std::string range = format_range_m(sw, run.in.f32(record + 0x18));
+  NumberText alt = format_altitude_mm(sw, run.in.s32(record + 0x14));
+  NumberText range = format_range_m(sw, run.in.f32(record + 0x18));
   double magvar = corrected_magvar(run.in.f32(record + 0x1C));
   if (!sw.quiet) write_record_comment(run, "NDB", record);
   std::string region = decode_region(run.in.u32(record + 0x24));

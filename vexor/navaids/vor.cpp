@@ -62,10 +62,10 @@ void write_flags_text(Run& run, std::uint8_t flags) {
 void write_dme(Run& run, std::uint64_t record) {
   std::uint64_t dme = record + kDmeAt;
   const Switches& sw = run.switches;
-  std::string lat = format_latlon(sw, decode_latitude(run.in.s32(dme + 0x0C)));
-  std::string lon = format_latlon(sw, decode_longitude(run.in.s32(dme + 0x08)));
-  std::string alt = format_altitude_mm(sw, run.in.s32(dme + 0x10));
-  std::string range = format_range_m(sw, run.in.f32(dme + 0x14));
+  NumberText lat = format_latlon(sw, decode_latitude(run.in.s32(dme + 0x0C)));
+  NumberText lon = format_latlon(sw, decode_longitude(run.in.s32(dme + 0x08)));
+  NumberText alt = format_altitude_mm(sw, run.in.s32(dme + 0x10));
+  NumberText range = format_range_m(sw, run.in.f32(dme + 0x14));
   run.out.print<"\t\t<Dme lat=\"%s\" lon=\"%s\" alt=%s range=%s />\n">(lat, lon, alt, range);
 }
 
@@ -78,7 +78,7 @@ void write_vor(Run& run, std::uint64_t record, std::uint8_t kind, double lat, do
     run.out.print<"<!-- VOR flags, 0x%.X-->\n">(flags);
   }
   double frequency = run.in.s32(record + 0x14) * 0.000001;
-  std::string range = format_range_m(sw, run.in.f32(record + 0x18));
+  NumberText range = format_range_m(sw, run.in.f32(record + 0x18));
   double magvar = corrected_magvar(run.in.f32(record + 0x1C));
   std::string ident = decode_ident(run.in.u32(record + 0x20), kVorIdentBias);
   std::string region = decode_region(run.in.u32(record + 0x24));
