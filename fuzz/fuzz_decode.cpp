@@ -15,6 +15,7 @@
 
 #include "decoders.h"
 #include "run.h"
+#include "sections.h"
 #include "vexor.h"
 
 static std::string g_model_dir;

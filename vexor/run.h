@@ -11,6 +11,7 @@
 
 #include "byte_ranges.h"
 #include "collections.h"
+#include "files.h"
 #include "input.h"
 #include "output.h"
 

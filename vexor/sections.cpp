@@ -117,6 +117,12 @@ bool take_bytes(Run& run, ByteRanges& taken, ByteRange range, std::uint64_t repo
   return false;
 }
 
+bool check_header(Input& in) {
+  if (in.size() < kHeaderSize) return false;
+  if (in.u8(0) != 1 && in.u8(1) != 1) return false;
+  return in.u32(16) == kFacilityMark;
+}
+
 std::uint64_t subsection_end(const Run& run, std::uint32_t offset, std::int32_t length) {
   std::uint64_t end = static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(std::max(length, 0));
   return std::min<std::uint64_t>(end, run.in.size());

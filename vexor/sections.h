@@ -7,7 +7,16 @@
 
 #include "byte_ranges.h"
 
+class Input;
 struct Run;
+
+// The header: at least kHeaderSize bytes, and the FS2004 facility mark.
+inline constexpr std::uint32_t kFacilityMark = 0x08051803;
+inline constexpr std::uint32_t kHeaderSize = 56;
+
+// Accepted when the input is at least 56 bytes, byte 0 or byte 1 is 1,
+// and the u32 at 16 is the FS2004 facility mark.
+bool check_header(Input& in);
 
 // Section types.
 enum SectionType : std::uint32_t {

@@ -56,6 +56,16 @@ void report_other_generation(const Run& run) {
               static_cast<unsigned>(record.id), static_cast<unsigned long long>(record.offset));
 }
 
+// The document's head: when it was decoded, and the FSData element that
+// decode_document closes.
+void write_document_header(Output& out) {
+  LocalTime t = platform_local_time();
+  out.print<"<!--\n\tdecoded by vexor on %.4d-%.2d-%.2d, %.2d:%.2d:%.2d\n-->\n">(t.year, t.month, t.day, t.hour,
+                                                                                 t.minute, t.second);
+  out.print<"<FSData version=\"9.0\" xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'\n"
+            " xsi:noNamespaceSchemaLocation=\"bglcomp.xsd\" >\n\n">();
+}
+
 void report_records_left_out(const Run& run) {
   unsigned n = run.other_generation_airports;
   if (n == 0) return;

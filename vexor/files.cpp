@@ -1,8 +1,7 @@
-#include "input.h"
+#include "files.h"
 
-#include <cstdarg>
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -77,60 +76,14 @@ void unmap_file(MappedFile& mf) {
   mf.size = 0;
 }
 
-bool Input::check_read(std::uint64_t offset, std::uint64_t length) {
-  if (contains(offset, length)) return true;
-  report_damage(offset, "a read of %u bytes goes past the end of the file (size 0x%08X)",
-                static_cast<unsigned>(length), static_cast<unsigned>(size_));
-  return false;
-}
 
-std::uint8_t Input::read_failed(std::uint64_t offset, std::uint64_t length) {
-  check_read(offset, length);
-  return 0;
-}
-
-float Input::f32(std::uint64_t offset) {
-  std::uint32_t bits = u32(offset);
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-double Input::f64(std::uint64_t offset) {
-  std::uint64_t bits = 0;
-  if (check_read(offset, 8))
-    bits = static_cast<std::uint64_t>(u32(offset)) | static_cast<std::uint64_t>(u32(offset + 4)) << 32;
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-void Input::bytes(std::uint64_t offset, void* out, std::size_t length) {
-  std::memset(out, 0, length);
-  if (length == 0) return;
-  if (!check_read(offset, length)) {
-    if (offset < size_) std::memcpy(out, data_ + offset, size_ - offset);
-    return;
+int write_whole_file(const char* path, const void* bytes, std::size_t length) {
+  int step = 0;
+  int code = platform_write_whole_file(path, bytes, length, &step);
+  if (code != 0) {
+    char message[512];
+    std::snprintf(message, sizeof message, step == 1 ? "Can't open %s" : "Can't write %s", path);
+    report_system_error(message, code);
   }
-  std::memcpy(out, data_ + offset, length);
-}
-
-void Input::report_damage(std::uint64_t offset, const char* fmt, ...) {
-  ++damage_count_;
-  if (damage_count_ > 100) {
-    if (damage_count_ == 101) std::printf("Damaged input: further incidents are not reported\n");
-    return;
-  }
-  char what[512];
-  va_list args;
-  va_start(args, fmt);
-  std::vsnprintf(what, sizeof what, fmt, args);
-  va_end(args);
-  std::printf("Damaged input at offset 0x%08llX: %s\n", static_cast<unsigned long long>(offset), what);
-}
-
-bool check_header(Input& in) {
-  if (in.size() < kHeaderSize) return false;
-  if (in.u8(0) != 1 && in.u8(1) != 1) return false;
-  return in.u32(16) == kFacilityMark;
+  return code;
 }

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "block_writer.h"
-#include "input.h"
 
 Output::Output() = default;
 
@@ -93,23 +92,4 @@ int Output::close() {
   if (std::fclose(file_) != 0 && error_ == 0) error_ = platform_last_crt_error();
   file_ = nullptr;
   return error_;
-}
-
-void write_document_header(Output& out) {
-  LocalTime t = platform_local_time();
-  out.print<"<!--\n\tdecoded by vexor on %.4d-%.2d-%.2d, %.2d:%.2d:%.2d\n-->\n">(t.year, t.month, t.day, t.hour,
-                                                                                 t.minute, t.second);
-  out.print<"<FSData version=\"9.0\" xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'\n"
-            " xsi:noNamespaceSchemaLocation=\"bglcomp.xsd\" >\n\n">();
-}
-
-int write_whole_file(const char* path, const void* bytes, std::size_t length) {
-  int step = 0;
-  int code = platform_write_whole_file(path, bytes, length, &step);
-  if (code != 0) {
-    char message[512];
-    std::snprintf(message, sizeof message, step == 1 ? "Can't open %s" : "Can't write %s", path);
-    report_system_error(message, code);
-  }
-  return code;
 }

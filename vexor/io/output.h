@@ -1,4 +1,4 @@
-// The output stream and the document frame.
+// The output stream.
 //
 // All XML goes through one buffered writer.  It turns every LF into CR LF,
 // writes '.' as the decimal separator (the decoder never changes the C
@@ -84,11 +84,5 @@ class Output {
   std::unique_ptr<BlockWriter> writer_;
   char local_[kBufferSize];
 };
-
-void write_document_header(Output& out);
-
-// Writes a block of bytes as a new file; 0, or the system code after the
-// "Can't open" or "Can't write" report.
-int write_whole_file(const char* path, const void* bytes, std::size_t length);
 
 #endif

@@ -1,4 +1,4 @@
-// The mapped input file, the header check and the bounds-checked reader.
+// The bounds-checked reader of the mapped input.
 //
 // Every read of the BGL goes through Input: a read that would leave the
 // file touches no memory, yields 0 and reports the damage once.
@@ -7,26 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "platform.h"
-
-struct MappedFile {
-  PlatformHandle file = kNoHandle;
-  PlatformHandle mapping = kNoHandle;
-  const std::uint8_t* view = nullptr;
-  std::uint32_t size = 0;
-};
-
-// Mapping-object names of the input and of the object-name catalogue.
-inline constexpr const char* kInputMappingName = "vexor_file";
-inline constexpr const char* kCatalogueMappingName = "xml_obj_file";
-
-// Returns 0, 5 for an empty file, or the system error code of the step
-// that failed; the message has then been printed and `mf` holds nothing.
-int map_file(const char* file_name, const char* mapping_name, MappedFile& mf);
-void unmap_file(MappedFile& mf);
-void report_system_error(const char* message, int code);
 
 // A bounds-checked view of the input.  Offsets are 64-bit so that an
 // offset from the file plus a field position can never wrap around.
@@ -87,12 +69,5 @@ class Input {
   std::uint32_t size_ = 0;
   unsigned damage_count_ = 0;
 };
-
-// Accepted when the input is at least 56 bytes, byte 0 or byte 1 is 1,
-// and the u32 at 16 is the FS2004 facility mark.
-bool check_header(Input& in);
-
-inline constexpr std::uint32_t kFacilityMark = 0x08051803;
-inline constexpr std::uint32_t kHeaderSize = 56;
 
 #endif
