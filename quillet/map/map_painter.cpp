@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-using map::MarkKind;
+using fsdata::MarkKind;
 using map::Shape;
 using map::Style;
 using map::Vec2;

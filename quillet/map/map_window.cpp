@@ -23,7 +23,7 @@ enum { ID_AIRPORTS = wxID_HIGHEST + 100, ID_FILTER, ID_FIT_ALL, ID_SAVE_SVG, ID_
 // One wheel notch zooms by this factor.
 constexpr double WheelZoom = 1.25;
 
-std::string skipped_summary(const map::Scene& scene, const map::MapDocument& document) {
+std::string skipped_summary(const map::Scene& scene, const fsdata::Document& document) {
   std::string text;
   if (!document.wellFormed) text = "Not well-formed (" + document.parseError + "): drawn as far as read";
   if (scene.skipped > 0) {
@@ -153,7 +153,7 @@ CMapWindow::CMapWindow(wxWindow* parent, const wxString& xmlPath)
       m_name(xmlPath) {
   {
     wxBusyCursor busy;
-    const map::MapDocument document = map::read_map_document(file_path(xmlPath));
+    const fsdata::Document document = fsdata::read_document(file_path(xmlPath));
     m_scene = map::build_scene(document);
     m_summary = skipped_summary(m_scene, document);
   }

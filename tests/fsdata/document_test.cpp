@@ -1,15 +1,12 @@
-// Reading the decoder's document into the map's model: every element the
+// Reading the decoder's document into the model: every element the
 // map draws, in both unit forms, and damaged documents.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-#include "map_model.h"
-#include "map_scene.h"
+#include "fsdata/document.h"
 
 namespace {
 
-using namespace map;
+using namespace fsdata;
 
 // One airport with one of each kind, in the decoder's layout; `lat` and
 // `len` turn a decimal-degree/metre text into the document's form.
@@ -60,11 +57,11 @@ std::string airport_document(bool minutes, bool feet) {
          "</FSData>\r\n";
 }
 
-TEST(MapModel, ReadsEveryKindInEveryUnitForm) {
+TEST(Document, ReadsEveryKindInEveryUnitForm) {
   for (const bool minutes : {false, true}) {
     for (const bool feet : {false, true}) {
       SCOPED_TRACE(testing::Message() << "minutes " << minutes << " feet " << feet);
-      const MapDocument doc = read_map_text(airport_document(minutes, feet));
+      const Document doc = read_document_text(airport_document(minutes, feet));
       EXPECT_TRUE(doc.wellFormed);
       EXPECT_EQ(doc.skipped, 0u);
       ASSERT_EQ(doc.airports.size(), 1u);
@@ -102,7 +99,7 @@ TEST(MapModel, ReadsEveryKindInEveryUnitForm) {
   }
 }
 
-TEST(MapModel, BadAttributesAreSkippedAndCounted) {
+TEST(Document, BadAttributesAreSkippedAndCounted) {
   const std::string text =
       "<FSData>"
       "<Vor lat=\"47.5\" ident=\"NOLON\" />"                           // missing
@@ -118,7 +115,7 @@ TEST(MapModel, BadAttributesAreSkippedAndCounted) {
       "<Airport ident=\"B\" lat=\"1\" />"
       "<Boundary name=\"X\"><BoundaryStart lat=\"1\" lon=\"1\" /><Circle radius=\"?\" /></Boundary>"
       "</FSData>";
-  const MapDocument doc = read_map_text(text);
+  const Document doc = read_document_text(text);
   EXPECT_TRUE(doc.wellFormed);
   EXPECT_EQ(doc.skipped, 8u);
   ASSERT_EQ(doc.marks.size(), 1u);
@@ -128,10 +125,10 @@ TEST(MapModel, BadAttributesAreSkippedAndCounted) {
   EXPECT_TRUE(doc.airports[0].paths.empty());
 }
 
-TEST(MapModel, BrokenDocumentsGiveWhatWasRead) {
+TEST(Document, BrokenDocumentsGiveWhatWasRead) {
   const std::string whole = airport_document(true, true);
   const size_t cut = whole.find("<Marker");
-  const MapDocument partial = read_map_text(whole.substr(0, cut + 10));
+  const Document partial = read_document_text(whole.substr(0, cut + 10));
   EXPECT_FALSE(partial.wellFormed);
   EXPECT_FALSE(partial.parseError.empty());
   ASSERT_EQ(partial.airports.size(), 1u);
@@ -140,40 +137,11 @@ TEST(MapModel, BrokenDocumentsGiveWhatWasRead) {
 
   // Every cut of the document reads without a fault.
   for (size_t length = 0; length <= whole.size(); length += 7) {
-    const MapDocument doc = read_map_text(whole.substr(0, length));
-    const Scene scene = build_scene(doc);
+    const Document doc = read_document_text(whole.substr(0, length));
     EXPECT_LE(doc.airports.size(), 1u);
   }
-  EXPECT_FALSE(read_map_text("not xml at all").wellFormed);
-  EXPECT_FALSE(read_map_document("/nonexistent/none.xml").wellFormed);
-}
-
-TEST(MapScene, BoundaryArcsAndCirclesBecomePaths) {
-  const MapDocument doc = read_map_text(airport_document(false, false));
-  const Scene scene = build_scene(doc);
-  const Outline& boundary = doc.outlines[1];
-  const auto paths = outline_paths(boundary, scene.projection);
-  ASSERT_EQ(paths.size(), 2u);
-  // Start, a half circle clockwise over the north in 5-degree steps, a line.
-  EXPECT_EQ(paths[0].size(), 1u + 36u + 1u);
-  const Vec2 top = paths[0][18];
-  const Vec2 origin = scene.projection.Project({47.5, -122.25});
-  EXPECT_NEAR(top.x, origin.x, 1.0);
-  EXPECT_GT(top.y, origin.y + 18000);
-  EXPECT_EQ(paths[1].size(), 73u);
-  EXPECT_NEAR(std::hypot(paths[1][10].x - origin.x, paths[1][10].y - origin.y), 9266.0, 1e-6);
-
-  ASSERT_EQ(scene.airports.size(), 1u);
-  EXPECT_EQ(scene.airports[0].ident, "KHPF");
-  EXPECT_FALSE(scene.airports[0].extent.Empty());
-  size_t runways = 0, numbers = 0;
-  for (const Shape& shape : scene.shapes) {
-    runways += shape.style == Style::Runway;
-    numbers += shape.style == Style::RunwayNumber;
-  }
-  EXPECT_EQ(runways, 1u);
-  EXPECT_EQ(numbers, 2u);
-  for (size_t i = 1; i < scene.shapes.size(); ++i) EXPECT_LE(scene.shapes[i - 1].style, scene.shapes[i].style);
+  EXPECT_FALSE(read_document_text("not xml at all").wellFormed);
+  EXPECT_FALSE(read_document("/nonexistent/none.xml").wellFormed);
 }
 
 }  // namespace

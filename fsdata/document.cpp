@@ -1,4 +1,4 @@
-#include "map_model.h"
+#include "fsdata/document.h"
 
 #include <pugixml.hpp>
 
@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-namespace map {
+namespace fsdata {
 
 namespace {
 
@@ -40,10 +40,10 @@ class CAttributes {
 
 class CReader {
  public:
-  explicit CReader(MapDocument& document) : m_doc(document) {}
+  explicit CReader(Document& document) : m_doc(document) {}
 
   // The records are the children of the FSData root element.
-  void Document(const pugi::xml_document& xml) {
+  void Read(const pugi::xml_document& xml) {
     for (pugi::xml_node node : xml.child("FSData").children())
       if (node.type() == pugi::node_element) TopLevel(node);
   }
@@ -274,32 +274,32 @@ class CReader {
     if (!outline.steps.empty()) m_doc.outlines.push_back(std::move(outline));
   }
 
-  MapDocument& m_doc;
+  Document& m_doc;
   std::vector<Mark>* m_marks = &m_doc.marks;
   std::map<long, GeoPoint> m_points, m_parkings;
   std::vector<pugi::xml_node> m_pendingPaths;
 };
 
-MapDocument read_parsed(const pugi::xml_document& xml, const pugi::xml_parse_result& result) {
-  MapDocument document;
+Document read_parsed(const pugi::xml_document& xml, const pugi::xml_parse_result& result) {
+  Document document;
   document.wellFormed = static_cast<bool>(result);
   if (!result) document.parseError = result.description();
-  CReader(document).Document(xml);
+  CReader(document).Read(xml);
   return document;
 }
 
 }  // namespace
 
-MapDocument read_map_document(const std::filesystem::path& path) {
+Document read_document(const std::filesystem::path& path) {
   pugi::xml_document xml;
   const pugi::xml_parse_result result = xml.load_file(path.c_str(), pugi::parse_default);
   return read_parsed(xml, result);
 }
 
-MapDocument read_map_text(const std::string& text) {
+Document read_document_text(std::string_view text) {
   pugi::xml_document xml;
   const pugi::xml_parse_result result = xml.load_buffer(text.data(), text.size(), pugi::parse_default);
   return read_parsed(xml, result);
 }
 
-}  // namespace map
+}  // namespace fsdata
