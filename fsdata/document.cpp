@@ -2,8 +2,10 @@
 
 #include <pugixml.hpp>
 
-#include <cstring>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace fsdata {
@@ -38,32 +40,75 @@ class CAttributes {
   bool m_ok = true;
 };
 
+// The attributes a point feature's symbol takes its heading and label from
+// (none: nullptr), indexed by MarkKind.
+struct MarkAttributes {
+  const char* heading;
+  const char* label;
+};
+constexpr MarkAttributes kMarkAttributes[] = {
+    {"heading", "number"},   // Start
+    {nullptr, nullptr},      // Tower
+    {nullptr, "ident"},      // Vor
+    {nullptr, nullptr},      // Dme
+    {nullptr, "ident"},      // Ndb
+    {"heading", "ident"},    // Ils
+    {"heading", "type"},     // Marker
+    {nullptr, "waypointIdent"},  // Waypoint
+    {"heading", nullptr},    // SceneryObject (labelled by its first child element)
+    {"heading", nullptr},    // Building
+    {"heading", "label"},    // TaxiwaySign
+};
+static_assert(std::size(kMarkAttributes) == kMarkKindCount);
+
 class CReader {
  public:
   explicit CReader(Document& document) : m_doc(document) {}
 
   // The records are the children of the FSData root element.
   void Read(const pugi::xml_document& xml) {
-    for (pugi::xml_node node : xml.child("FSData").children())
-      if (node.type() == pugi::node_element) TopLevel(node);
+    static constexpr Element kTopLevel[] = {
+        {"Airport", &CReader::AirportElement},
+        {"Vor", &CReader::MarkElement<MarkKind::Vor>},
+        {"Ndb", &CReader::MarkElement<MarkKind::Ndb>},
+        {"Marker", &CReader::MarkElement<MarkKind::Marker>},
+        {"Waypoint", &CReader::MarkElement<MarkKind::Waypoint>},
+        {"Ils", &CReader::MarkElement<MarkKind::Ils>},
+        // A VOR's own DME sits on the VOR and is not drawn twice.
+        {"Dme", &CReader::MarkElement<MarkKind::Dme>},
+        {"SceneryObject", &CReader::SceneryObject},
+        {"Geopol", &CReader::OutlineElement},
+        {"Boundary", &CReader::OutlineElement},
+    };
+    Dispatch(xml.child("FSData"), kTopLevel);
   }
 
  private:
   using Handler = void (CReader::*)(pugi::xml_node);
+  struct Element {
+    std::string_view name;
+    Handler handler;
+  };
 
-  void TopLevel(pugi::xml_node node) {
-    static const std::map<std::string_view, Handler> handlers{
-        {"Airport", &CReader::AirportElement}, {"Vor", &CReader::Navaid},
-        {"Ndb", &CReader::Navaid},             {"Marker", &CReader::Navaid},
-        {"Waypoint", &CReader::Navaid},        {"Ils", &CReader::Navaid},
-        {"Dme", &CReader::Navaid},             {"SceneryObject", &CReader::SceneryObject},
-        {"Geopol", &CReader::OutlineElement},  {"Boundary", &CReader::OutlineElement},
-    };
-    const auto handler = handlers.find(node.name());
-    if (handler != handlers.end()) (this->*handler->second)(node);
+  // Every level of the document has one table of the elements it reads,
+  // by name, in the function that reads that level; other elements,
+  // comments and texts are passed over.
+  template <size_t N>
+  void Dispatch(pugi::xml_node parent, const Element (&table)[N]) {
+    for (pugi::xml_node node : parent.children()) {
+      if (node.type() != pugi::node_element) continue;
+      const std::string_view name = node.name();
+      for (const Element& element : table) {
+        if (element.name != name) continue;
+        (this->*element.handler)(node);
+        break;
+      }
+    }
   }
 
-  static bool Named(pugi::xml_node node, const char* name) { return std::strcmp(node.name(), name) == 0; }
+
+
+
 
   // Keeps `item` when its attributes were good, else counts it as skipped.
   template <typename T>
@@ -72,50 +117,34 @@ class CReader {
     else ++m_doc.skipped;
   }
 
-  std::optional<Mark> ReadMark(pugi::xml_node node, MarkKind kind, const char* headingName, const char* labelName) {
+  std::optional<Mark> ReadMark(pugi::xml_node node, MarkKind kind) {
+    const MarkAttributes& names = kMarkAttributes[static_cast<size_t>(kind)];
     CAttributes a(node);
     Mark mark;
     mark.kind = kind;
     mark.at = a.Position();
-    if (headingName) mark.heading = a.Number(headingName);
-    if (labelName) mark.label = a.Text(labelName);
+    if (names.heading) mark.heading = a.Number(names.heading);
+    if (names.label) mark.label = a.Text(names.label);
     if (kind == MarkKind::Ils) mark.width = a.Number("width");
     if (a.Ok()) return mark;
     ++m_doc.skipped;
     return std::nullopt;
   }
 
-  void Navaid(pugi::xml_node node) {
-    struct Kind {
-      const char* element;
-      MarkKind kind;
-      const char* heading;
-      const char* label;
-    };
-    static constexpr Kind kinds[] = {
-        {"Vor", MarkKind::Vor, nullptr, "ident"},       {"Ndb", MarkKind::Ndb, nullptr, "ident"},
-        {"Marker", MarkKind::Marker, "heading", "type"}, {"Waypoint", MarkKind::Waypoint, nullptr, "waypointIdent"},
-        {"Ils", MarkKind::Ils, "heading", "ident"},     {"Dme", MarkKind::Dme, nullptr, nullptr},
-    };
-    for (const Kind& kind : kinds) {
-      if (!Named(node, kind.element)) continue;
-      if (auto mark = ReadMark(node, kind.kind, kind.heading, kind.label)) m_marks->push_back(std::move(*mark));
-      // A VOR's own DME sits on the VOR and is not drawn twice.
-    }
+  // Navaids, starts, towers and signs: inside an airport they are the
+  // airport's, elsewhere the document's.
+  template <MarkKind kind>
+  void MarkElement(pugi::xml_node node) {
+    if (auto mark = ReadMark(node, kind)) m_marks->push_back(std::move(*mark));
   }
 
+  // A scenery object is labelled by the kind of its first child element
+  // ("LibraryObject"); one with a generic building is a building.
   void SceneryObject(pugi::xml_node node) {
-    MarkKind kind = MarkKind::SceneryObject;
-    std::string label;
-    if (node.child("GenericBuilding")) kind = MarkKind::Building;
-    for (pugi::xml_node child : node.children()) {
-      if (child.type() == pugi::node_element) {
-        label = child.name();
-        break;
-      }
-    }
-    if (auto mark = ReadMark(node, kind, "heading", nullptr)) {
-      mark->label = label;
+    const MarkKind kind = node.child("GenericBuilding") ? MarkKind::Building : MarkKind::SceneryObject;
+    const pugi::xml_node first = node.find_child([](pugi::xml_node child) { return child.type() == pugi::node_element; });
+    if (auto mark = ReadMark(node, kind)) {
+      mark->label = first.name();
       m_doc.marks.push_back(std::move(*mark));
     }
   }
@@ -130,34 +159,33 @@ class CReader {
       ++m_doc.skipped;
       return;
     }
+    m_airport = &airport;
     m_marks = &airport.marks;
     m_points.clear();
     m_parkings.clear();
     m_pendingPaths.clear();
-    for (pugi::xml_node child : node.children()) AirportChild(airport, child);
-    ResolvePaths(airport);
+    static constexpr Element kAirportLevel[] = {
+        {"Runway", &CReader::RunwayElement},
+        {"Helipad", &CReader::HelipadElement},
+        {"Start", &CReader::MarkElement<MarkKind::Start>},
+        {"Tower", &CReader::MarkElement<MarkKind::Tower>},
+        {"TaxiwaySign", &CReader::MarkElement<MarkKind::TaxiwaySign>},
+        {"TaxiwayPoint", &CReader::TaxiwayPoint},
+        {"TaxiwayParking", &CReader::ParkingElement},
+        {"TaxiwayPath", &CReader::TaxiwayPath},
+        {"Aprons", &CReader::ApronsElement},
+        {"Ils", &CReader::MarkElement<MarkKind::Ils>},
+        {"Vor", &CReader::MarkElement<MarkKind::Vor>},
+        {"Ndb", &CReader::MarkElement<MarkKind::Ndb>},
+    };
+    Dispatch(node, kAirportLevel);
+    ResolvePaths();
     m_marks = &m_doc.marks;
+    m_airport = nullptr;
     m_doc.airports.push_back(std::move(airport));
   }
 
-  void AirportChild(Airport& airport, pugi::xml_node node) {
-    if (Named(node, "Runway")) RunwayElement(airport, node);
-    else if (Named(node, "Helipad")) HelipadElement(airport, node);
-    else if (Named(node, "Start")) AddMark(node, MarkKind::Start, "heading", "number");
-    else if (Named(node, "Tower")) AddMark(node, MarkKind::Tower, nullptr, nullptr);
-    else if (Named(node, "TaxiwaySign")) AddMark(node, MarkKind::TaxiwaySign, "heading", "label");
-    else if (Named(node, "TaxiwayPoint")) IndexedPoint(node, m_points);
-    else if (Named(node, "TaxiwayParking")) ParkingElement(airport, node);
-    else if (Named(node, "TaxiwayPath")) m_pendingPaths.push_back(node);
-    else if (Named(node, "Aprons")) ApronsElement(airport, node);
-    else if (Named(node, "Ils") || Named(node, "Vor") || Named(node, "Ndb")) Navaid(node);
-  }
-
-  void AddMark(pugi::xml_node node, MarkKind kind, const char* heading, const char* label) {
-    if (auto mark = ReadMark(node, kind, heading, label)) m_marks->push_back(std::move(*mark));
-  }
-
-  void RunwayElement(Airport& airport, pugi::xml_node node) {
+  void RunwayElement(pugi::xml_node node) {
     CAttributes a(node);
     Runway runway;
     runway.centre = a.Position();
@@ -167,18 +195,21 @@ class CReader {
     runway.number = a.Text("number");
     runway.designator = a.Text("designator");
     runway.surface = a.Text("surface");
-    Keep(a, airport.runways, std::move(runway));
-    for (pugi::xml_node ils : node.children("Ils")) Navaid(ils);
+    Keep(a, m_airport->runways, std::move(runway));
+    static constexpr Element kRunwayLevel[] = {
+        {"Ils", &CReader::MarkElement<MarkKind::Ils>},
+    };
+    Dispatch(node, kRunwayLevel);
   }
 
-  void HelipadElement(Airport& airport, pugi::xml_node node) {
+  void HelipadElement(pugi::xml_node node) {
     CAttributes a(node);
     Helipad pad;
     pad.centre = a.Position();
     pad.heading = a.Number("heading");
     pad.length = a.Length("length");
     pad.width = a.Length("width");
-    Keep(a, airport.helipads, std::move(pad));
+    Keep(a, m_airport->helipads, std::move(pad));
   }
 
   // Points and parkings are found by their index attribute; a repeated
@@ -195,19 +226,24 @@ class CReader {
     return true;
   }
 
-  void ParkingElement(Airport& airport, pugi::xml_node node) {
+  void TaxiwayPoint(pugi::xml_node node) { IndexedPoint(node, m_points); }
+
+  void ParkingElement(pugi::xml_node node) {
     if (!IndexedPoint(node, m_parkings)) return;
     CAttributes a(node);
     Parking parking;
     parking.centre = a.Position();
     parking.radius = a.Number("radius");
     parking.name = a.Text("name") + " " + a.Text("number");
-    Keep(a, airport.parkings, std::move(parking));
+    Keep(a, m_airport->parkings, std::move(parking));
   }
+
+  // Paths are joined once every point and parking of the airport is known.
+  void TaxiwayPath(pugi::xml_node node) { m_pendingPaths.push_back(node); }
 
   // A parking path runs from a taxiway point to a parking; every other path
   // joins two taxiway points. A path to an index that is not there is skipped.
-  void ResolvePaths(Airport& airport) {
+  void ResolvePaths() {
     for (pugi::xml_node node : m_pendingPaths) {
       CAttributes a(node);
       TaxiPath path;
@@ -223,11 +259,11 @@ class CReader {
       }
       path.from = from->second;
       path.to = to->second;
-      airport.paths.push_back(std::move(path));
+      m_airport->paths.push_back(std::move(path));
     }
   }
 
-  void ApronsElement(Airport& airport, pugi::xml_node node) {
+  void ApronsElement(pugi::xml_node node) {
     for (pugi::xml_node apron : node.children("Apron")) {
       std::vector<GeoPoint> polygon;
       bool ok = true;
@@ -236,45 +272,61 @@ class CReader {
         polygon.push_back(a.Position());
         ok = ok && a.Ok();
       }
-      if (ok && polygon.size() >= 3) airport.aprons.push_back(std::move(polygon));
+      if (ok && polygon.size() >= 3) m_airport->aprons.push_back(std::move(polygon));
       else ++m_doc.skipped;
     }
   }
 
   void OutlineElement(pugi::xml_node node) {
-    struct StepName {
-      const char* element;
-      OutlineStep::Kind kind;
-    };
-    static constexpr StepName steps[] = {
-        {"BoundaryStart", OutlineStep::Start}, {"Vertex", OutlineStep::Line}, {"Line", OutlineStep::Line},
-        {"Origin", OutlineStep::Origin},       {"Circle", OutlineStep::Circle},
-    };
     Outline outline;
-    outline.boundary = Named(node, "Boundary");
-    outline.name = outline.boundary ? node.attribute("name").value() : node.attribute("type").value();
-    for (pugi::xml_node child : node.children()) {
-      if (child.type() != pugi::node_element) continue;
-      OutlineStep step;
-      CAttributes a(child);
-      bool known = false;
-      for (const StepName& name : steps)
-        if (Named(child, name.element)) step.kind = name.kind, known = true;
-      if (Named(child, "Arc")) {
-        const std::string type = a.Text("type");
-        step.kind = type == "CLOCKWISE" ? OutlineStep::ArcClockwise : OutlineStep::ArcCounterClockwise;
-        known = type == "CLOCKWISE" || type == "COUNTER_CLOCKWISE";
-      }
-      if (!known) continue;
-      if (step.kind == OutlineStep::Circle) step.radius = a.Length("radius");
-      else step.at = a.Position();
-      if (a.Ok()) outline.steps.push_back(step);
-      else ++m_doc.skipped;
-    }
+    outline.boundary = std::string_view(node.name()) == "Boundary";
+    outline.name = node.attribute(outline.boundary ? "name" : "type").value();
+    m_outline = &outline;
+    static constexpr Element kOutlineLevel[] = {
+        {"BoundaryStart", &CReader::PointStep<OutlineStep::Start>},
+        {"Vertex", &CReader::PointStep<OutlineStep::Line>},
+        {"Line", &CReader::PointStep<OutlineStep::Line>},
+        {"Origin", &CReader::PointStep<OutlineStep::Origin>},
+        {"Arc", &CReader::ArcStep},
+        {"Circle", &CReader::CircleStep},
+    };
+    Dispatch(node, kOutlineLevel);
+    m_outline = nullptr;
     if (!outline.steps.empty()) m_doc.outlines.push_back(std::move(outline));
   }
 
+  void KeepStep(const CAttributes& a, const OutlineStep& step) {
+    if (a.Ok()) m_outline->steps.push_back(step);
+    else ++m_doc.skipped;
+  }
+
+  template <OutlineStep::Kind kind>
+  void PointStep(pugi::xml_node node) {
+    CAttributes a(node);
+    OutlineStep step;
+    step.kind = kind;
+    step.at = a.Position();
+    KeepStep(a, step);
+  }
+
+  // An arc of a turn other than these two is passed over.
+  void ArcStep(pugi::xml_node node) {
+    const std::string_view type = node.attribute("type").value();
+    if (type == "CLOCKWISE") PointStep<OutlineStep::ArcClockwise>(node);
+    else if (type == "COUNTER_CLOCKWISE") PointStep<OutlineStep::ArcCounterClockwise>(node);
+  }
+
+  void CircleStep(pugi::xml_node node) {
+    CAttributes a(node);
+    OutlineStep step;
+    step.kind = OutlineStep::Circle;
+    step.radius = a.Length("radius");
+    KeepStep(a, step);
+  }
+
   Document& m_doc;
+  Airport* m_airport = nullptr;  // the airport being read
+  Outline* m_outline = nullptr;  // the outline being read
   std::vector<Mark>* m_marks = &m_doc.marks;
   std::map<long, GeoPoint> m_points, m_parkings;
   std::vector<pugi::xml_node> m_pendingPaths;

@@ -41,6 +41,8 @@ struct TaxiPath {
 enum class MarkKind {
   Start, Tower, Vor, Dme, Ndb, Ils, Marker, Waypoint, SceneryObject, Building, TaxiwaySign,
 };
+// Tables indexed by MarkKind have this many rows.
+inline constexpr size_t kMarkKindCount = static_cast<size_t>(MarkKind::TaxiwaySign) + 1;
 
 // A point feature drawn as a symbol: navaids, towers, starts, objects.
 struct Mark {

@@ -4,13 +4,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "vexor/units.h"
+
 namespace fsdata {
 
 namespace {
-
-// The decoder's own factors, so a value read back is the value it wrote.
-constexpr double FeetPerMetre = 3.2808;
-constexpr double NauticalMilesPerKm = 0.5396071659831643;
 
 // The whole text as one finite decimal number (no sign of its own).
 std::optional<double> whole_number(std::string_view text) {
@@ -51,8 +49,8 @@ std::optional<double> parse_coordinate(std::string_view text, double limit) {
 
 std::optional<double> parse_length(std::string_view text) {
   double factor = 1.0;
-  if (!text.empty() && text.back() == 'F') factor = 1.0 / FeetPerMetre;
-  if (!text.empty() && text.back() == 'N') factor = 1000.0 / NauticalMilesPerKm;
+  if (!text.empty() && text.back() == 'F') factor = 1.0 / kFeetPerMetre;
+  if (!text.empty() && text.back() == 'N') factor = 1000.0 / kNauticalMilesPerKm;
   if (factor != 1.0) text.remove_suffix(1);
   const std::optional<double> value = whole_number(text);
   if (!value) return std::nullopt;

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
+
+#include "vexor/units.h"
 
 namespace map {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+constexpr double Pi = std::numbers::pi;
+// The map's own angles are exact: the decoder's degree factor is a little
+// short of pi/180, and arcs step in whole fractions of a turn. Distances
+// take the decoder's earth radius.
 constexpr double RadiansPerDegree = Pi / 180.0;
-// The decoder's earth radius, so distances agree with the ones it computes.
-constexpr double EarthRadius = 6367311.808279064484;
 constexpr double ArcStepDegrees = 5.0;
 
 bool all_digits(std::string_view text) {
@@ -51,12 +55,12 @@ Vec2 CProjection::Project(GeoPoint p) const {
   double dLon = std::fmod(p.lon - m_centre.lon, 360.0);
   if (dLon > 180.0) dLon -= 360.0;
   if (dLon < -180.0) dLon += 360.0;
-  return {dLon * RadiansPerDegree * EarthRadius * m_cosLat, (p.lat - m_centre.lat) * RadiansPerDegree * EarthRadius};
+  return {dLon * RadiansPerDegree * kEarthRadius * m_cosLat, (p.lat - m_centre.lat) * RadiansPerDegree * kEarthRadius};
 }
 
 GeoPoint CProjection::Unproject(Vec2 v) const {
-  return {m_centre.lat + v.y / (RadiansPerDegree * EarthRadius),
-          m_centre.lon + v.x / (RadiansPerDegree * EarthRadius * m_cosLat)};
+  return {m_centre.lat + v.y / (RadiansPerDegree * kEarthRadius),
+          m_centre.lon + v.x / (RadiansPerDegree * kEarthRadius * m_cosLat)};
 }
 
 Vec2 heading_vector(double headingDeg) {

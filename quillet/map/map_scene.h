@@ -15,6 +15,8 @@ namespace map {
 enum class Style {
   Geopol, Boundary, Apron, Taxiway, ClosedTaxiway, Runway, Helipad, Parking, Mark, RunwayNumber, AirportName,
 };
+// Tables indexed by Style have this many rows.
+inline constexpr size_t kStyleCount = static_cast<size_t>(Style::AirportName) + 1;
 
 struct Shape {
   Style style = Style::Mark;
