@@ -7,6 +7,7 @@
 #include "bgl_builder.h"
 #include "airport_records.h"
 #include "airports/taxiway_signs.h"
+#include "expected_text.h"
 #include "scenery_records.h"
 #include "vexor_runner.h"
 
@@ -26,14 +27,7 @@ VexorResult decode_objects(const std::vector<Bytes>& records, std::vector<std::s
   return run_vexor({.args = with_input(args), .input = bgl.build(), .catalogue = catalogue});
 }
 
-std::string done() { return "Done!\nOutput saved as in.xml\n"; }
-std::string damaged_end() {
-  return "The input is damaged: the output holds what could be decoded.\nOutput saved as in.xml\n";
-}
-std::string console_head() { return banner() + missing_catalogue_lines() + "Analyzing in.bgl...\n"; }
 std::string console_head_with_catalogue() { return banner() + "Analyzing in.bgl...\n"; }
-
-std::string document(const std::string& body) { return crlf(xml_head() + body + xml_tail()); }
 
 std::string object_start(const char* lat = "47.500000", const char* lon = "-122.250000",
                          const char* alt = "\"12.50\"", const char* heading = "180.00") {
@@ -42,16 +36,6 @@ std::string object_start(const char* lat = "47.500000", const char* lon = "-122.
          "\"\n\t\timageComplexity=\"NORMAL\">\n";
 }
 const char kObjectEnd[] = "\t</SceneryObject>\n\n";
-
-std::string hex8(std::uint32_t v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.8X", v);
-  return text;
-}
-
-std::string record_comment(const char* label, std::uint32_t offset) {
-  return "\n\t<!-- " + std::string(label) + ", offset 0x" + hex8(offset) + " (" + std::to_string(offset) + ") -->\n";
-}
 
 // ---------------------------------------------------------------------------
 // The object frame
