@@ -949,7 +949,6 @@ TEST(AirportDamage, EveryCutOfAnAirportGivesAWellClosedDocument) {
   }
 }
 
-
 // Lists and nested records that run past what encloses them: each stops
 // with one damaged-input line, closes what it opened, and the airport's
 // walk goes on with the next sub-record.

@@ -29,8 +29,6 @@ std::string analyzing(const std::string& name = "in.bgl") {
   return missing_catalogue_lines() + "Analyzing " + name + "...\n";
 }
 
-std::vector<std::uint8_t> empty_bgl() { return BglBuilder(0).build(); }
-
 TEST(Frame, CommandLineConsoleAndExitCodes) {
   const struct {
     std::vector<std::string> args;

@@ -9,8 +9,8 @@
 
 #include "airport_records.h"
 #include "bgl_builder.h"
-#include "generation_file.h"
 #include "expected_text.h"
+#include "generation_file.h"
 #include "vexor_runner.h"
 
 namespace {
@@ -29,11 +29,6 @@ std::string generation_line(std::uint32_t id, std::uint32_t offset) {
 }
 
 const char kSaved[] = "Output saved as in.xml\n";
-
-std::vector<std::string> with_input(std::vector<std::string> args) {
-  args.push_back("in.bgl");
-  return args;
-}
 
 bool has(const std::vector<std::string>& args, const char* s) {
   for (const std::string& a : args)
@@ -70,7 +65,6 @@ std::string field_element(const char* ident, const char* latlon) {
          "\n\t\tmagvar=\"0.00\" alt=\"0.00\">\n\t</Airport>\n\n";
 }
 
-
 TEST(OtherGeneration, RecordsBesideFs2004AirportsAreSteppedOverInOrder) {
   Interleaved f = interleaved_file();
   const std::vector<std::uint32_t>& at = f.offsets;
@@ -88,7 +82,8 @@ TEST(OtherGeneration, RecordsBesideFs2004AirportsAreSteppedOverInOrder) {
                               "\tunknown1: 0x00000000\n\ttable size: 0x00000010\n-->\n"
                               "<!--\n\tLatInfo: 0x00000000, offset: 0x0000005C, length: 0x%.8X, count: 6\n-->\n",
                               static_cast<unsigned>(f.bytes.size() - 0x5C));
-    for (std::size_t i = 0; i < 6; ++i) expected += (fs2004[i] && !quiet ? record_comment("Airport", at[i]) : "") + body[i];
+    for (std::size_t i = 0; i < 6; ++i)
+      expected += (fs2004[i] && !quiet ? record_comment("Airport", at[i]) : "") + body[i];
     EXPECT_EQ(r.xml, crlf(expected + xml_tail())) << "quiet " << quiet;
     EXPECT_EQ(r.console,
               console_head() + generation_line(0x3C, at[1]) +

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "bgl_builder.h"
-#include "navaid_records.h"
 #include "expected_text.h"
+#include "navaid_records.h"
 #include "vexor_runner.h"
 
 namespace {

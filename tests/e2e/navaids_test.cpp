@@ -2,10 +2,9 @@
 // document bytes in every switch combination, and damaged records.
 #include <gtest/gtest.h>
 
-
 #include "bgl_builder.h"
-#include "navaid_records.h"
 #include "expected_text.h"
+#include "navaid_records.h"
 #include "vexor_runner.h"
 
 namespace {

@@ -14,8 +14,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> empty_bgl() { return BglBuilder(0).build(); }
-
 // A file whose sections all point at one subsection that starts past the
 // end: one damage line per section, enough to fill a pipe of one page.
 std::vector<std::uint8_t> file_with_many_damage_lines() {

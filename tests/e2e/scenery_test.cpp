@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "bgl_builder.h"
 #include "airport_records.h"
 #include "airports/taxiway_signs.h"
+#include "bgl_builder.h"
 #include "expected_text.h"
 #include "scenery_records.h"
 #include "vexor_runner.h"
@@ -14,11 +14,6 @@
 namespace {
 
 const ObjectPlacement kSeattle{.lat = 47.5, .lon = -122.25, .alt_mm = 12500, .heading = 0x8000};
-
-std::vector<std::string> with_input(std::vector<std::string> args) {
-  args.push_back("in.bgl");
-  return args;
-}
 
 VexorResult decode_objects(const std::vector<Bytes>& records, std::vector<std::string> args = {"-t"},
                            const std::string& catalogue = "") {
@@ -470,7 +465,6 @@ TEST(SceneryDamage, EveryCutOfAGoodFileStaysWellFormed) {
   }
 }
 
-
 // ---------------------------------------------------------------------------
 // Models
 
@@ -642,7 +636,6 @@ TEST(Exclusion, RecordPastTheEndOfTheFileWritesNothing) {
   EXPECT_EQ(r.exit_code, 250);
   EXPECT_EQ(r.xml, document(""));
 }
-
 
 // ---------------------------------------------------------------------------
 // Taxiway signs, written inside the airport that takes them
