@@ -47,17 +47,17 @@ struct MarkAttributes {
   const char* label;
 };
 constexpr MarkAttributes kMarkAttributes[] = {
-    {"heading", "number"},   // Start
-    {nullptr, nullptr},      // Tower
-    {nullptr, "ident"},      // Vor
-    {nullptr, nullptr},      // Dme
-    {nullptr, "ident"},      // Ndb
-    {"heading", "ident"},    // Ils
-    {"heading", "type"},     // Marker
+    {"heading", "number"},       // Start
+    {nullptr, nullptr},          // Tower
+    {nullptr, "ident"},          // Vor
+    {nullptr, nullptr},          // Dme
+    {nullptr, "ident"},          // Ndb
+    {"heading", "ident"},        // Ils
+    {"heading", "type"},         // Marker
     {nullptr, "waypointIdent"},  // Waypoint
-    {"heading", nullptr},    // SceneryObject (labelled by its first child element)
-    {"heading", nullptr},    // Building
-    {"heading", "label"},    // TaxiwaySign
+    {"heading", nullptr},        // SceneryObject (labelled by its first child element)
+    {"heading", nullptr},        // Building
+    {"heading", "label"},        // TaxiwaySign
 };
 static_assert(std::size(kMarkAttributes) == kMarkKindCount);
 
@@ -74,7 +74,7 @@ class CReader {
         {"Marker", &CReader::MarkElement<MarkKind::Marker>},
         {"Waypoint", &CReader::MarkElement<MarkKind::Waypoint>},
         {"Ils", &CReader::MarkElement<MarkKind::Ils>},
-        // A VOR's own DME sits on the VOR and is not drawn twice.
+        // A DME of its own; a VOR's DME lies inside the VOR and is not drawn twice.
         {"Dme", &CReader::MarkElement<MarkKind::Dme>},
         {"SceneryObject", &CReader::SceneryObject},
         {"Geopol", &CReader::OutlineElement},
@@ -105,10 +105,6 @@ class CReader {
       }
     }
   }
-
-
-
-
 
   // Keeps `item` when its attributes were good, else counts it as skipped.
   template <typename T>
@@ -142,7 +138,8 @@ class CReader {
   // ("LibraryObject"); one with a generic building is a building.
   void SceneryObject(pugi::xml_node node) {
     const MarkKind kind = node.child("GenericBuilding") ? MarkKind::Building : MarkKind::SceneryObject;
-    const pugi::xml_node first = node.find_child([](pugi::xml_node child) { return child.type() == pugi::node_element; });
+    const pugi::xml_node first =
+        node.find_child([](pugi::xml_node child) { return child.type() == pugi::node_element; });
     if (auto mark = ReadMark(node, kind)) {
       mark->label = first.name();
       m_doc.marks.push_back(std::move(*mark));
