@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   }
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  const map::MapDocument document = map::read_map_document(argv[1]);
+  const fsdata::Document document = fsdata::read_document(argv[1]);
   const auto read = Clock::now();
   const map::Scene scene = map::build_scene(document);
   const auto built = Clock::now();

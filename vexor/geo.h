@@ -6,16 +6,11 @@
 #include <string>
 
 #include "format.h"
+#include "units.h"
 
 struct Switches;
 struct PartialCircle;
 
-inline constexpr double kFeetPerMetre = 3.2808;
-// One nautical mile taken as 1.8532 km.
-inline constexpr double kNauticalMilesPerKm = 0.5396071659831643;
-inline constexpr double kRadiansPerDegree = 0.01745329251993889;
-inline constexpr double kDegreesPerRadian = 57.29577951309679;
-inline constexpr double kEarthRadius = 6367311.808279064484;
 inline constexpr unsigned long kLargestRadiusKm = 4000;
 
 double decode_latitude(std::int32_t v);

@@ -1,31 +1,22 @@
 #include "map_geometry.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
+
+#include "vexor/units.h"
 
 namespace map {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+constexpr double Pi = std::numbers::pi;
+// The map's own angles are exact: the decoder's degree factor is a little
+// short of pi/180, and arcs step in whole fractions of a turn. Distances
+// take the decoder's earth radius.
 constexpr double RadiansPerDegree = Pi / 180.0;
-// The decoder's own constants, so a value read back is the value it wrote.
-constexpr double EarthRadius = 6367311.808279064484;
-constexpr double FeetPerMetre = 3.2808;
-constexpr double NauticalMilesPerKm = 0.5396071659831643;
 constexpr double ArcStepDegrees = 5.0;
-
-// The whole text as one finite decimal number (no sign of its own).
-std::optional<double> whole_number(std::string_view text) {
-  if (text.empty() || text.front() == '+') return std::nullopt;
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 bool all_digits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -56,37 +47,6 @@ bool Box::Intersects(const Box& other) const {
          other.minY <= maxY;
 }
 
-std::optional<double> parse_number(std::string_view text) { return whole_number(text); }
-
-std::optional<double> parse_coordinate(std::string_view text, double limit) {
-  std::optional<double> value;
-  const size_t blank = text.find(' ');
-  if (blank == std::string_view::npos) {
-    value = whole_number(text);
-  } else {
-    const bool negative = !text.empty() && text.front() == '-';
-    const std::string_view degrees = text.substr(negative ? 1 : 0, blank - (negative ? 1 : 0));
-    const std::optional<double> minutes = whole_number(text.substr(blank + 1));
-    if (!all_digits(degrees) || degrees.size() > 3 || !minutes || *minutes < 0.0 || *minutes >= 60.0)
-      return std::nullopt;
-    double whole = 0.0;
-    std::from_chars(degrees.data(), degrees.data() + degrees.size(), whole);
-    value = (whole + *minutes / 60.0) * (negative ? -1.0 : 1.0);
-  }
-  if (!value || std::fabs(*value) > limit) return std::nullopt;
-  return value;
-}
-
-std::optional<double> parse_length(std::string_view text) {
-  double factor = 1.0;
-  if (!text.empty() && text.back() == 'F') factor = 1.0 / FeetPerMetre;
-  if (!text.empty() && text.back() == 'N') factor = 1000.0 / NauticalMilesPerKm;
-  if (factor != 1.0) text.remove_suffix(1);
-  const std::optional<double> value = whole_number(text);
-  if (!value) return std::nullopt;
-  return *value * factor;
-}
-
 CProjection::CProjection(GeoPoint centre)
     : m_centre(centre), m_cosLat(std::max(0.01, std::cos(centre.lat * RadiansPerDegree))) {}
 
@@ -95,12 +55,12 @@ Vec2 CProjection::Project(GeoPoint p) const {
   double dLon = std::fmod(p.lon - m_centre.lon, 360.0);
   if (dLon > 180.0) dLon -= 360.0;
   if (dLon < -180.0) dLon += 360.0;
-  return {dLon * RadiansPerDegree * EarthRadius * m_cosLat, (p.lat - m_centre.lat) * RadiansPerDegree * EarthRadius};
+  return {dLon * RadiansPerDegree * kEarthRadius * m_cosLat, (p.lat - m_centre.lat) * RadiansPerDegree * kEarthRadius};
 }
 
 GeoPoint CProjection::Unproject(Vec2 v) const {
-  return {m_centre.lat + v.y / (RadiansPerDegree * EarthRadius),
-          m_centre.lon + v.x / (RadiansPerDegree * EarthRadius * m_cosLat)};
+  return {m_centre.lat + v.y / (RadiansPerDegree * kEarthRadius),
+          m_centre.lon + v.x / (RadiansPerDegree * kEarthRadius * m_cosLat)};
 }
 
 Vec2 heading_vector(double headingDeg) {

@@ -1,20 +1,17 @@
-// Geometry of the map, free of any window: the texts of the decoder's
-// attributes read back into numbers, the local projection, runway corners
-// and the points of arcs and circles.
+// Geometry of the map, free of any window: the local projection, runway
+// corners and the points of arcs and circles.
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "fsdata/values.h"
 
 namespace map {
 
-struct GeoPoint {
-  double lat = 0.0;  // degrees, north positive
-  double lon = 0.0;  // degrees, east positive
-};
+using fsdata::GeoPoint;
+
 
 // A point of the local plane in metres: x east, y north.
 struct Vec2 {
@@ -31,20 +28,6 @@ struct Box {
   bool Intersects(const Box& other) const;
   Vec2 Centre() const { return {(minX + maxX) / 2, (minY + maxY) / 2}; }
 };
-
-// A coordinate as the decoder writes it: decimal degrees ("-122.302077") or,
-// with -d, degrees and decimal minutes ("-122 18.12462", the sign also on a
-// 0-degree value: "-0 30.00000"). Nothing else: no stray characters, minutes
-// below 60, and the result within `limit` degrees.
-std::optional<double> parse_coordinate(std::string_view text, double limit);
-
-// A length, altitude or range as the decoder writes it, in metres: plain
-// metres ("9842.40"), feet with -f ("3.281F") or nautical miles with -m
-// ("10.00N"), converted back with the decoder's own factors.
-std::optional<double> parse_length(std::string_view text);
-
-// A plain decimal number (headings, radii, indexes), finite, nothing after it.
-std::optional<double> parse_number(std::string_view text);
 
 // Equirectangular projection around a centre: east-west distances are
 // scaled by the cosine of the centre's latitude, which keeps shapes true

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
-using map::MarkKind;
+#include "vexor/units.h"
+
+using fsdata::MarkKind;
 using map::Shape;
 using map::Style;
 using map::Vec2;
@@ -35,7 +38,7 @@ struct StyleLook {
   const char* legend;
 };
 
-// One look per shape style, in the order of map::Style.
+// One look per shape style, indexed by map::Style.
 const StyleLook StyleLooks[] = {
     {wxColour(60, 110, 200), wxNullColour, "Geopolitical line"},
     {wxColour(170, 50, 170), wxNullColour, "Airspace boundary"},
@@ -49,34 +52,32 @@ const StyleLook StyleLooks[] = {
     {wxNullColour, wxNullColour, nullptr},
     {wxNullColour, wxNullColour, nullptr},
 };
+static_assert(std::size(StyleLooks) == map::kStyleCount);
 
 struct MarkLook {
-  MarkKind kind;
   wxColour colour;
   const char* legend;
 };
 
+// One look per point feature, indexed by MarkKind.
 const MarkLook MarkLooks[] = {
-    {MarkKind::Start, wxColour(230, 120, 0), "Start"},
-    {MarkKind::Tower, wxColour(200, 30, 30), "Tower"},
-    {MarkKind::Vor, wxColour(0, 70, 160), "VOR"},
-    {MarkKind::Dme, wxColour(0, 70, 160), "DME"},
-    {MarkKind::Ndb, wxColour(140, 50, 50), "NDB"},
-    {MarkKind::Ils, wxColour(0, 140, 70), "ILS"},
-    {MarkKind::Marker, wxColour(120, 60, 170), "Marker"},
-    {MarkKind::Waypoint, wxColour(0, 120, 120), "Waypoint"},
-    {MarkKind::SceneryObject, wxColour(120, 90, 60), "Scenery object"},
-    {MarkKind::Building, wxColour(150, 100, 50), "Building"},
-    {MarkKind::TaxiwaySign, wxColour(210, 170, 0), "Taxiway sign"},
+    {wxColour(230, 120, 0), "Start"},
+    {wxColour(200, 30, 30), "Tower"},
+    {wxColour(0, 70, 160), "VOR"},
+    {wxColour(0, 70, 160), "DME"},
+    {wxColour(140, 50, 50), "NDB"},
+    {wxColour(0, 140, 70), "ILS"},
+    {wxColour(120, 60, 170), "Marker"},
+    {wxColour(0, 120, 120), "Waypoint"},
+    {wxColour(120, 90, 60), "Scenery object"},
+    {wxColour(150, 100, 50), "Building"},
+    {wxColour(210, 170, 0), "Taxiway sign"},
 };
+static_assert(std::size(MarkLooks) == fsdata::kMarkKindCount);
 
 const StyleLook& look_of(Style style) { return StyleLooks[static_cast<size_t>(style)]; }
 
-const MarkLook& look_of(MarkKind kind) {
-  for (const MarkLook& look : MarkLooks)
-    if (look.kind == kind) return look;
-  return MarkLooks[0];
-}
+const MarkLook& look_of(MarkKind kind) { return MarkLooks[static_cast<size_t>(kind)]; }
 
 wxPoint to_point(Vec2 v) {
   return {static_cast<int>(std::lround(std::clamp(v.x, -ScreenLimit, ScreenLimit))),
@@ -130,8 +131,10 @@ class CPainter {
       if (StyleLooks[i].legend)
         rows.emplace_back(StyleLooks[i].legend, [this, style](wxPoint at) { Sample(style, at); });
     }
-    for (const MarkLook& look : MarkLooks)
-      rows.emplace_back(look.legend, [this, kind = look.kind](wxPoint at) { Symbol(kind, at, 90, 10, {}, 0.5); });
+    for (size_t i = 0; i < std::size(MarkLooks); ++i) {
+      const MarkKind kind = static_cast<MarkKind>(i);
+      rows.emplace_back(MarkLooks[i].legend, [this, kind](wxPoint at) { Symbol(kind, at, 90, 10, {}, 0.5); });
+    }
     const int rowHeight = 15, width = 140;
     const wxRect box(8, 8, width, rowHeight * static_cast<int>(rows.size()) + 8);
     m_dc.SetPen(wxPen(wxColour(160, 160, 160)));
@@ -149,7 +152,7 @@ class CPainter {
   void ScaleBar() {
     const int x = 12, y = m_view.Height() - 40;
     ScaleLine(x, y, 1.0, "m", "km", 1000.0);
-    ScaleLine(x, y + 18, 1 / 3.2808, "ft", nullptr, 0);
+    ScaleLine(x, y + 18, 1 / kFeetPerMetre, "ft", nullptr, 0);
   }
 
   void NorthArrow() {

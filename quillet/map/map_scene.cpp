@@ -5,10 +5,21 @@
 
 namespace map {
 
+using fsdata::Airport;
+using fsdata::Document;
+using fsdata::Helipad;
+using fsdata::Mark;
+using fsdata::MarkKind;
+using fsdata::Outline;
+using fsdata::OutlineStep;
+using fsdata::Parking;
+using fsdata::Runway;
+using fsdata::TaxiPath;
+
 namespace {
 
 // The centre of the data: the middle of the box of every position.
-GeoPoint data_centre(const MapDocument& document) {
+GeoPoint data_centre(const Document& document) {
   Box box;
   auto add = [&](GeoPoint p) { box.Add(Vec2{p.lon, p.lat}); };
   for (const Airport& airport : document.airports) add(airport.at);
@@ -139,7 +150,7 @@ std::vector<std::vector<Vec2>> outline_paths(const Outline& outline, const CProj
   return paths;
 }
 
-Scene build_scene(const MapDocument& document) {
+Scene build_scene(const Document& document) {
   Scene scene;
   scene.projection = CProjection(data_centre(document));
   scene.skipped = document.skipped;

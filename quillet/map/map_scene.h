@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "map_geometry.h"
-#include "map_model.h"
+#include "fsdata/document.h"
 
 namespace map {
 
@@ -15,6 +15,8 @@ namespace map {
 enum class Style {
   Geopol, Boundary, Apron, Taxiway, ClosedTaxiway, Runway, Helipad, Parking, Mark, RunwayNumber, AirportName,
 };
+// Tables indexed by Style have this many rows.
+inline constexpr size_t kStyleCount = static_cast<size_t>(Style::AirportName) + 1;
 
 struct Shape {
   Style style = Style::Mark;
@@ -22,7 +24,7 @@ struct Shape {
   double size = 0;           // line width or circle radius in metres (0: hairline)
   double heading = 0;        // degrees, for marks drawn along a direction
   double spread = 0;         // ILS course width, degrees
-  MarkKind mark = MarkKind::SceneryObject;
+  fsdata::MarkKind mark = fsdata::MarkKind::SceneryObject;
   std::string label;
   Box box;
 };
@@ -42,10 +44,10 @@ struct Scene {
 };
 
 // Projects the document around the centre of its data and builds the shapes.
-Scene build_scene(const MapDocument& document);
+Scene build_scene(const fsdata::Document& document);
 
 // The outline's path in the plane: lines, arcs around the last origin and
 // circles, as polylines (a circle starts a polyline of its own).
-std::vector<std::vector<Vec2>> outline_paths(const Outline& outline, const CProjection& projection);
+std::vector<std::vector<Vec2>> outline_paths(const fsdata::Outline& outline, const CProjection& projection);
 
 }  // namespace map

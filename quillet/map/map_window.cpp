@@ -6,15 +6,14 @@
 #include <wx/dcsvg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/imagpng.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include <fstream>
-
 #include "map_painter.h"
 #include "numeric_value.h"
-#include "png_writer.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ enum { ID_AIRPORTS = wxID_HIGHEST + 100, ID_FILTER, ID_FIT_ALL, ID_SAVE_SVG, ID_
 // One wheel notch zooms by this factor.
 constexpr double WheelZoom = 1.25;
 
-std::string skipped_summary(const map::Scene& scene, const map::MapDocument& document) {
+std::string skipped_summary(const map::Scene& scene, const fsdata::Document& document) {
   std::string text;
   if (!document.wellFormed) text = "Not well-formed (" + document.parseError + "): drawn as far as read";
   if (scene.skipped > 0) {
@@ -153,7 +152,7 @@ CMapWindow::CMapWindow(wxWindow* parent, const wxString& xmlPath)
       m_name(xmlPath) {
   {
     wxBusyCursor busy;
-    const map::MapDocument document = map::read_map_document(file_path(xmlPath));
+    const fsdata::Document document = fsdata::read_document(file_path(xmlPath));
     m_scene = map::build_scene(document);
     m_summary = skipped_summary(m_scene, document);
   }
@@ -261,8 +260,9 @@ bool CMapWindow::SaveSvg(const wxString& path) {
   return true;
 }
 
-// The view is drawn into a bitmap and encoded by our own PNG writer, so the
-// same code saves PNG files on every system, with or without libpng.
+// The view is drawn into a bitmap and written by wxWidgets' PNG handler
+// (libpng, compressed), registered the first time a PNG is saved. wxWidgets'
+// own complaint is held back: the one message is ours.
 bool CMapWindow::SavePng(const wxString& path) {
   const map::CMapView& view = GetView();
   wxBitmap bitmap(view.Width(), view.Height(), 24);
@@ -270,12 +270,13 @@ bool CMapWindow::SavePng(const wxString& path) {
     wxMemoryDC dc(bitmap);
     paint_map(dc, m_scene, view);
   }
-  const wxImage image = bitmap.ConvertToImage();
-  const std::string png = map::encode_png(image.GetWidth(), image.GetHeight(), image.GetData());
-  std::ofstream out(file_path(path), std::ios::binary);
-  out.write(png.data(), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (png.empty() || !out) {
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  bool saved = false;
+  {
+    wxLogNull quiet;
+    saved = bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+  }
+  if (!saved) {
     wxMessageBox("Cannot write " + path, "Map", wxOK | wxICON_ERROR, this);
     return false;
   }

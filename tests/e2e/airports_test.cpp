@@ -7,8 +7,8 @@
 
 #include "airport_records.h"
 #include "bgl_builder.h"
+#include "expected_text.h"
 #include "navaid_records.h"
-#include "text_format.h"
 #include "vexor_runner.h"
 
 namespace {
@@ -21,19 +21,6 @@ std::vector<std::uint8_t> airport_file(const std::vector<Bytes>& airports) {
   bgl.add_section(0x03, {Subsection(airports)});
   return bgl.build();
 }
-
-std::string done_console() {
-  return banner() + missing_catalogue_lines() + "Analyzing in.bgl...\nDone!\nOutput saved as in.xml\n";
-}
-
-// The console of a run that met damaged input: one line per incident.
-std::string damaged_console(const std::string& lines) {
-  return banner() + missing_catalogue_lines() + "Analyzing in.bgl...\n" + lines +
-         "The input is damaged: the output holds what could be decoded.\nOutput saved as in.xml\n";
-}
-
-// The document of a run under -t: head, the airports' elements, tail.
-std::string quiet_document(const std::string& body) { return crlf(xml_head() + body + xml_tail()); }
 
 VexorResult run_quiet(const std::vector<std::uint8_t>& file, std::vector<std::string> switches = {}) {
   std::vector<std::string> args = {"-t"};
@@ -85,7 +72,7 @@ TEST(Airport, UnitsSwitchesReachEveryFormattedValue) {
                 .tower = true, .tower_position = {-0.3515625, 15.0}, .tower_alt_mm = 1000, .magvar = 359.5f};
   VexorResult r = run_quiet(airport_file({airport_record(a)}), {"-d", "-f", "-m"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.xml, quiet_document("\t<Airport ident=\"EGLL\" name=\"H\"\n"
+  EXPECT_EQ(r.xml, document("\t<Airport ident=\"EGLL\" name=\"H\"\n"
                                   "\t\tlat=\"22 30.00000\" lon=\"-0 28.12500\"\n"
                                   "\t\tmagvar=\"-0.50\" alt=\"82.020F\">\n"
                                   "\t\t<Tower lat=\"-0 21.09375\" lon=\"15 0.00000\" alt=\"3.281F\" />\n" +
@@ -99,7 +86,7 @@ TEST(Airport, TowerNeedsAllThreeWordsAndMagvarWrapsAt180) {
   a.tower_alt_mm = 0;
   a.magvar = 180.0f;
   VexorResult r = run_quiet(airport_file({airport_record(a)}));
-  EXPECT_EQ(r.xml, quiet_document("\t<Airport ident=\"KSEA\" name=\"Sea&#x2D;Tac\"\n"
+  EXPECT_EQ(r.xml, document("\t<Airport ident=\"KSEA\" name=\"Sea&#x2D;Tac\"\n"
                                   "\t\tlat=\"47.450000\" lon=\"-122.300000\"\n"
                                   "\t\tmagvar=\"-180.00\" alt=\"130.00\">\n" +
                                   airport_tail()));
@@ -126,7 +113,7 @@ TEST(Airport, ServicesWordsAndTheDefaultLine) {
     AirportFields a = small_airport();
     a.services = c.word;
     VexorResult r = run_quiet(airport_file({airport_record(a)}));
-    EXPECT_EQ(r.xml, quiet_document(small_airport_head() + "\t\t<Services>\n" + c.fuel + "\t\t</Services>\n" +
+    EXPECT_EQ(r.xml, document(small_airport_head() + "\t\t<Services>\n" + c.fuel + "\t\t</Services>\n" +
                                     airport_tail()))
         << std::hex << c.word;
   }
@@ -156,7 +143,7 @@ TEST(Airport, UnknownSubRecordsAreDumpedExceptId30) {
   EXPECT_NE(xml.find(crlf(expected)), std::string::npos) << xml;
   EXPECT_EQ(xml.find("0x30"), std::string::npos);
   VexorResult quiet = run_quiet(airport_file({airport_record(a)}));
-  EXPECT_EQ(quiet.xml, quiet_document(small_airport_head() + airport_tail()));
+  EXPECT_EQ(quiet.xml, document(small_airport_head() + airport_tail()));
 }
 
 // --- Runways ---
@@ -194,7 +181,7 @@ TEST(Runway, EquipmentInFileOrder) {
   VexorResult r = run_quiet(airport_file({airport_record(a)}));
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.xml,
-            quiet_document(small_airport_head() +
+            document(small_airport_head() +
                            runway_16l_head("\t\t\tprimaryTakeoff=\"YES\" primaryLanding=\"YES\" primaryPattern=\"RIGHT\"\n"
                                            "\t\t\tsecondaryTakeoff=\"YES\" secondaryLanding=\"YES\" secondaryPattern=\"RIGHT\">\n") +
                            "\t\t\t<Markings edges=\"TRUE\" threshold=\"TRUE\"\n"
@@ -239,7 +226,7 @@ TEST(Runway, LightsMarkingsAndPatternFlags) {
     AirportFields a = small_airport();
     a.subrecords = {runway_record(rw)};
     VexorResult r = run_quiet(airport_file({airport_record(a)}));
-    EXPECT_EQ(r.xml, quiet_document(small_airport_head() + runway_16l_head(kDefaultPattern) + c.line +
+    EXPECT_EQ(r.xml, document(small_airport_head() + runway_16l_head(kDefaultPattern) + c.line +
                                     "\t\t</Runway>\n" + airport_tail()));
   }
   RunwayFields rw = runway_16l();
@@ -250,7 +237,7 @@ TEST(Runway, LightsMarkingsAndPatternFlags) {
   AirportFields a = small_airport();
   a.subrecords = {runway_record(rw)};
   VexorResult r = run_quiet(airport_file({airport_record(a)}));
-  EXPECT_EQ(r.xml, quiet_document(small_airport_head() +
+  EXPECT_EQ(r.xml, document(small_airport_head() +
                                   "\t\t<Runway lat=\"47.450000\" lon=\"-122.300000\" alt=\"130.00\"\n"
                                   "\t\t\tsurface=\"ASPHALT\" heading=\"180.00\" length=\"3000.00\" width=\"45.00\"\n"
                                   "\t\t\tnumber=\"36\" designator=\"WATER\" patternAltitude=\"300.00\"\n"
@@ -295,7 +282,7 @@ TEST(Runway, UnknownNestedRecordStepsByTheLowHalfOfItsSize) {
   a.subrecords = {runway_record(rw)};
   VexorResult r = run_quiet(airport_file({airport_record(a)}));
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.xml, quiet_document(small_airport_head() + runway_16l_head(kDefaultPattern) +
+  EXPECT_EQ(r.xml, document(small_airport_head() + runway_16l_head(kDefaultPattern) +
                                   "\t\t\t<Overrun end=\"PRIMARY\" length=\"1.00\" width=\"2.00\" surface=\"GRASS\" />\n"
                                   "\t\t</Runway>\n" + airport_tail()));
 }
@@ -325,7 +312,7 @@ TEST(StartsHelipadsComs, TypesDesignatorsAndWordsBeyondTheTables) {
       com_record({.type = 6, .frequency_hz = 121900000, .name = "Ground"}),
       com_record({.type = 14, .frequency_hz = 122800000, .name = ""}),
   });
-  EXPECT_EQ(xml, quiet_document(
+  EXPECT_EQ(xml, document(
                      small_airport_head() +
                      "\t\t<Start type=\"RUNWAY\" " + kHereText + "\n"
                      "\t\t\talt=\"1.00\" heading=\"163.50\" number=\"36\" designator=\"RIGHT\" />\n"
@@ -366,7 +353,7 @@ TEST(StartsHelipadsComs, ComNameIsCutAt47AndOnlyTheLowHalfOfItsSizeCounts) {
   com.set_u32(2, 0x00010000 | 17);
   std::string xml = airport_with({com_record({.type = 1, .frequency_hz = 128000000, .name = long_name}), com,
                                   start_record({.position = kHere})});
-  EXPECT_EQ(xml, quiet_document(small_airport_head() +
+  EXPECT_EQ(xml, document(small_airport_head() +
                                 "\t\t<Com frequency=\"128.000\" type=\"ATIS\" name=\"" + std::string(47, 'N') + "\" />\n"
                                 "\t\t<Com frequency=\"121.700\" type=\"GROUND\" name=\"Short\" />\n"
                                 "\t\t<Start type=\"NONE\" " + kHereText + "\n"
@@ -381,7 +368,7 @@ TEST(Taxiways, PointsFillTheirRecordWhateverTheCount) {
                                                          {.type = 3, .orientation = 0, .position = kHere},
                                                          {.type = 0, .orientation = 2, .position = kHere}},
                                                         7)});
-  EXPECT_EQ(xml, quiet_document(small_airport_head() +
+  EXPECT_EQ(xml, document(small_airport_head() +
                                 "\t\t<TaxiwayPoint index=\"0\" type=\"NORMAL\"\n"
                                 "\t\t\torientation=\"REVERSE\" " + kHereText + " />\n"
                                 "\t\t<TaxiwayPoint index=\"1\" type=\" \"\n"
@@ -400,7 +387,7 @@ TEST(Taxiways, ParkingsNamesPushBackAndAirlineCodes) {
                                 {.push_back = 0, .name = 38, .type = 12, .position = kHere}},
                                1),
        taxiway_parkings_record({{.name = 1, .position = kHere}}, 0)});
-  EXPECT_EQ(xml, quiet_document(small_airport_head() +
+  EXPECT_EQ(xml, document(small_airport_head() +
                                 "\t\t<TaxiwayParking pushBack=\"BOTH\" " + kHereText + "\n"
                                 "\t\t\theading=\"270.00\" radius=\"18.00\" name=\"GATE_A\" type=\"RAMP_GA\"\n"
                                 "\t\t\tnumber=\"23\" index=\"0\"\n"
@@ -423,7 +410,7 @@ TEST(Taxiways, PathsRunwayAndTaxiKinds) {
         .surface = 4, .width = 30},
        {.type = 1, .start = 0, .end = 1, .draw_detail = true, .number_or_name = 7, .lines = 0x60, .weight_limit = -5},
        {.type = 0, .start = 4095, .end = 4095, .designator = 15, .number_or_name = 255, .lines = 0x92}})});
-  EXPECT_EQ(xml, quiet_document(small_airport_head() +
+  EXPECT_EQ(xml, document(small_airport_head() +
                                 "\t\t<TaxiwayPath type=\"RUNWAY\" start=\"3\" end=\"300\"\n"
                                 "\t\t\tsurface=\"ASPHALT\" width=\"30.00\" weightLimit=\"0\"\n"
                                 "\t\t\tdrawSurface=\"TRUE\" drawDetail=\"FALSE\"\n"
@@ -467,7 +454,7 @@ TEST(Aprons, FollowerFlagsEdgeLightsAndOneWrapperEach) {
   std::string xml = airport_with({apron_record(4, {kHere, kHere}), apron_follower_record(0x03),
                                   apron_record(1, {}), apron_record(254, {kHere}), apron_follower_record(0x02),
                                   apron_edge_lights_record({kHere, kHere, kHere, kHere})});
-  EXPECT_EQ(xml, quiet_document(small_airport_head() +
+  EXPECT_EQ(xml, document(small_airport_head() +
                                 "\t\t<Aprons>\n"
                                 "\t\t\t<Apron surface=\"ASPHALT\" drawSurface=\"TRUE\" drawDetail=\"TRUE\">\n" +
                                 kApronVertex + kApronVertex +
@@ -510,14 +497,14 @@ TEST(Aprons, LastApronDoesNotTakeTheNextAirportForItsFollower) {
        "\t\tmagvar=\"0.00\" alt=\"130.00\">\n" +
            airport_tail()},
       {other, 251,
-       format_text("\t<!-- airport record of another simulator generation (id 0x0030) at offset 0x%.8X: "
+       printf_text("\t<!-- airport record of another simulator generation (id 0x0030) at offset 0x%.8X: "
                    "not decoded -->\n\n",
                    other_at)},
   };
   for (const Case& c : cases) {
     VexorResult r = run_quiet(airport_file({airport_record(a), c.next}));
     EXPECT_EQ(r.exit_code, c.exit_code) << r.console;
-    EXPECT_EQ(r.xml, quiet_document(small_airport_head() +
+    EXPECT_EQ(r.xml, document(small_airport_head() +
                                     "\t\t<Aprons>\n"
                                     "\t\t\t<Apron surface=\"ASPHALT\" drawSurface=\"FALSE\" drawDetail=\"FALSE\">\n" +
                                     kApronVertex + "\t\t\t</Apron>\n\t\t</Aprons>\n" + airport_tail() + c.written));
@@ -566,7 +553,7 @@ ApproachFields ils_16l_approach() {
 
 TEST(Approaches, LegsTransitionsAndAShortLastRecord) {
   std::string xml = airport_with({approach_record(ils_16l_approach())});
-  EXPECT_EQ(xml, quiet_document(small_airport_head() +
+  EXPECT_EQ(xml, document(small_airport_head() +
                                 "\t\t<Approach type=\"ILS\" runway=\"16\" suffix=\"Z\"\n"
                                 "\t\t\tgpsOverlay=\"TRUE\" designator=\"LEFT\" fixType=\"WAYPOINT\"\n"
                                 "\t\t\tfixRegion=\"K1\" fixIdent=\"CIVIC\" altitude=\"600.00\"\n"
@@ -614,7 +601,7 @@ TEST(Approaches, UnitsTimeTurnAndUnwrittenFixTypes) {
                          .altitude = 100, .missed_altitude = 200,
                          .nested = {legs_record(0x2E, {timed, tf_leg()})}};
   std::string xml = airport_with({approach_record(skipped), approach_record(written)}, {"-f", "-m"});
-  EXPECT_EQ(xml, quiet_document("\t<Airport ident=\"KSEA\" name=\"Sea&#x2D;Tac\"\n"
+  EXPECT_EQ(xml, document("\t<Airport ident=\"KSEA\" name=\"Sea&#x2D;Tac\"\n"
                                 "\t\tlat=\"47.450000\" lon=\"-122.300000\"\n"
                                 "\t\tmagvar=\"0.00\" alt=\"426.504F\">\n"
                                 "\t\t<Approach type=\"12\" runway=\"SOUTHEAST\" suffix=\"\"\n"
@@ -679,7 +666,7 @@ TEST(DeleteAirport, BeforeTheNameAndAmongTheSubRecords) {
                                          .frequencies = {{.type = 15, .frequency_hz = 0x0FFFFFFF}}})};
   VexorResult r = run_quiet(airport_file({airport_record(a)}));
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.xml, quiet_document(small_airport_head() +
+  EXPECT_EQ(r.xml, document(small_airport_head() +
                                   "\t\t<Tower " + kHereText + " alt=\"1.00\" />\n"
                                   "\t\t<DeleteAirport\n"
                                   "\t\t\tdeleteAllApproaches = \"TRUE\"\n\t\t\tdeleteAllAprons = \"TRUE\"\n"
@@ -775,7 +762,7 @@ TEST(RunwayIls, PrimaryAndSecondaryEndsInListOrderAcrossNorth) {
                                             {runway_record(meridian_runway())});
   VexorResult r = run_quiet(file);
   EXPECT_EQ(r.exit_code, 0) << r.console;
-  EXPECT_EQ(r.xml, quiet_document(small_airport_head() + meridian_runway_head() + kNorthIls +
+  EXPECT_EQ(r.xml, document(small_airport_head() + meridian_runway_head() + kNorthIls +
                                   "\t\t\t<Ils lat=\"44.989014\" lon=\"7.500000\"\n"
                                   "\t\t\t\talt=\"0.00\" heading=\"179.80\"\n"
                                   "\t\t\t\tfrequency=\"109.900\" end=\"SECONDARY\" backCourse=\"TRUE\"\n"
@@ -867,7 +854,7 @@ TEST(AirportNames, FirstMatchingIndexEntryOnlyWithAttributeEscapes) {
                                  {.region = 1, .country = 0, .state = 0, .city = 1, .ident = ksea}}};
   VexorResult r = run_quiet(ils_file({}, {}, {name_list_record(names)}));
   EXPECT_EQ(r.exit_code, 0) << r.console;
-  EXPECT_EQ(r.xml, quiet_document("\t<Airport ident=\"KSEA\" name=\"Sea&#x2D;Tac\"\n"
+  EXPECT_EQ(r.xml, document("\t<Airport ident=\"KSEA\" name=\"Sea&#x2D;Tac\"\n"
                                   "\t\tlat=\"47.450000\" lon=\"-122.300000\"\n"
                                   "\t\tmagvar=\"0.00\" alt=\"130.00\"\n"
                                   "\t\tcity=\"A&#x26;B &#x3C;&#x22;C&#x22;>\"\n"
@@ -885,7 +872,7 @@ TEST(AirportNames, PositionsOutsideTheirTablesLeaveTheAttributeOut) {
                        .index = {{.region = 3, .country = 0, .state = 0, .city = 9,
                                   .ident = pack_ident("KSEA", 0x41)}}};
   VexorResult r = run_quiet(ils_file({}, {}, {name_list_record(names)}));
-  EXPECT_EQ(r.xml, quiet_document("\t<Airport ident=\"KSEA\" name=\"Sea&#x2D;Tac\"\n"
+  EXPECT_EQ(r.xml, document("\t<Airport ident=\"KSEA\" name=\"Sea&#x2D;Tac\"\n"
                                   "\t\tlat=\"47.450000\" lon=\"-122.300000\"\n"
                                   "\t\tmagvar=\"0.00\" alt=\"130.00\"\n"
                                   "\t\tstate=\"Washington\">\n" +
@@ -916,7 +903,7 @@ TEST(AirportDamage, SubRecordOfSizeZeroEndsTheWalk) {
   EXPECT_EQ(r.exit_code, 250);
   EXPECT_EQ(r.console, damaged_console("Damaged input at offset 0x0000009D: airport sub-record of size 0x0 is "
                                        "smaller than its 0x6 bytes\n"));
-  EXPECT_EQ(r.xml, quiet_document(small_airport_head() + airport_tail()));
+  EXPECT_EQ(r.xml, document(small_airport_head() + airport_tail()));
 }
 
 TEST(AirportDamage, RunwayRunningPastItsAirportIsNotWritten) {
@@ -955,13 +942,13 @@ TEST(AirportDamage, AirportSizeZeroOrPastTheFileEndsTheSection) {
   a.set_u32(2, 0);
   VexorResult zero = run_quiet(airport_file({a}));
   EXPECT_EQ(zero.exit_code, 250);
-  EXPECT_EQ(zero.xml, quiet_document(""));
+  EXPECT_EQ(zero.xml, document(""));
 
   std::vector<std::uint8_t> file = airport_file({airport_record(small_airport())});
   file.resize(file.size() - 3);
   VexorResult cut = run_quiet(file);
   EXPECT_EQ(cut.exit_code, 250);
-  EXPECT_EQ(cut.xml, quiet_document(""));
+  EXPECT_EQ(cut.xml, document(""));
 }
 
 TEST(AirportDamage, NameRecordPastTheAirportKeepsTheAirportWithoutSubRecords) {
@@ -992,7 +979,6 @@ TEST(AirportDamage, EveryCutOfAnAirportGivesAWellClosedDocument) {
     EXPECT_NE(xml.find("</FSData>"), std::string::npos);
   }
 }
-
 
 // Lists and nested records that run past what encloses them: each stops
 // with one damaged-input line, closes what it opened, and the airport's
@@ -1098,7 +1084,7 @@ TEST(AirportDamage, ComTooShortAndDeleteAirportPastItsAirport) {
   VexorResult d = run_quiet(airport_file({record}));
   EXPECT_EQ(d.exit_code, 250);
   EXPECT_NE(d.console.find("DeleteAirport record of size 0x800 goes past"), std::string::npos) << d.console;
-  EXPECT_EQ(d.xml, quiet_document("\t<Airport ident=\"KSEA\" name=\"\"\n"
+  EXPECT_EQ(d.xml, document("\t<Airport ident=\"KSEA\" name=\"\"\n"
                                   "\t\tlat=\"47.450000\" lon=\"-122.300000\"\n"
                                   "\t\tmagvar=\"0.00\" alt=\"130.00\">\n" +
                                   airport_tail()));
@@ -1112,7 +1098,7 @@ TEST(AirportDamage, ApronFollowerThatDoesNotFitIsLeftToTheWalk) {
   VexorResult r = run_quiet(airport_file({airport_record(a)}));
   EXPECT_EQ(r.exit_code, 250);
   EXPECT_NE(r.console.find("airport sub-record of size 0x300 goes past"), std::string::npos) << r.console;
-  EXPECT_EQ(r.xml, quiet_document(small_airport_head() +
+  EXPECT_EQ(r.xml, document(small_airport_head() +
                                   "\t\t<Aprons>\n"
                                   "\t\t\t<Apron surface=\"ASPHALT\" drawSurface=\"FALSE\" drawDetail=\"FALSE\">\n"
                                   "\t\t\t</Apron>\n\t\t</Aprons>\n" +

@@ -2,58 +2,24 @@
 // section's index of record references, end to end.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "bgl_builder.h"
 #include "boundary_records.h"
+#include "expected_text.h"
 #include "vexor_runner.h"
 
 namespace {
 
 // ---- expected text ----------------------------------------------------
 
-std::string hex8(std::uint32_t v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.8X", v);
-  return text;
-}
-
-std::string section_comment(std::uint32_t type, std::uint32_t table, std::uint32_t count, std::uint32_t size) {
-  return "<!--\n\tObject type: 0x" + hex8(type) + "\n\toffset: 0x" + hex8(table) +
-         "\n\tgroup count: " + std::to_string(count) + "\n\tunknown1: 0x00000000\n\ttable size: 0x" + hex8(size) +
-         "\n-->\n";
-}
-
-std::string record_comment(const char* label, std::uint32_t offset) {
-  return std::string("\n\t<!-- ") + label + ", offset 0x" + hex8(offset) + " (" + std::to_string(offset) +
-         ") -->\n";
-}
-
-std::string console_ok() {
-  return banner() + missing_catalogue_lines() + "Analyzing in.bgl...\nDone!\nOutput saved as in.xml\n";
-}
-
-// The console of a run that met damaged input: the damage lines between
-// "Analyzing" and the closing lines.
-std::string console_damaged(const std::string& damage_lines) {
-  return banner() + missing_catalogue_lines() + "Analyzing in.bgl...\n" + damage_lines +
-         "The input is damaged: the output holds what could be decoded.\nOutput saved as in.xml\n";
-}
-
-std::string document(const std::string& body) { return crlf(xml_head() + body + xml_tail()); }
-
 VexorResult run_with(std::vector<std::string> switches, const std::vector<std::uint8_t>& input) {
   switches.push_back("in.bgl");
   return run_vexor({.args = switches, .input = input});
 }
 
-std::string hex(std::uint32_t v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%X", v);
-  return text;
-}
+std::string hex(std::uint32_t v) { return printf_text("%X", v); }
 
 void patch_u32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<std::uint8_t>(v >> (8 * i));
@@ -126,7 +92,7 @@ TEST(Geopol, EachRecordOnceAtItsFirstListingWithComments) {
   GeopolFile f = listed_geopol_file();
   VexorResult r = run_with({}, f.bytes);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.console, console_ok());
+  EXPECT_EQ(r.console, done_console());
   EXPECT_EQ(r.xml, document(section_comment(0x23, f.table, 1, f.table_size) +  //
                             record_comment("Geopol", f.coast) + kCoastExtent + kCoastElement +
                             record_comment("Geopol", f.border) + kBorderExtent + kBorderElement +
@@ -276,7 +242,7 @@ TEST(Boundary, EveryShapeKindWithCentreNameAndComments) {
   BoundaryFile f = listed_boundary_file();
   VexorResult r = run_with({}, f.bytes);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.console, console_ok());
+  EXPECT_EQ(r.console, done_console());
   // The centre comment comes before the record comment.
   EXPECT_EQ(r.xml, document(section_comment(0x20, f.table, 1, f.table_size) +  //
                             record_comment("Boundary", f.unnamed) + kUnnamedElement + kCentreComment +
@@ -372,10 +338,6 @@ struct DamageCase {
   std::string damage;    // the console's damage lines
 };
 
-std::string damage_line(std::uint32_t offset, const std::string& what) {
-  return "Damaged input at offset 0x" + hex8(offset) + ": " + what + "\n";
-}
-
 // An index of `whole` complete entries for `record` followed by `extra`
 // bytes of a cut-off entry.
 DamageCase partial_entry_case(std::uint32_t whole, std::uint32_t extra) {
@@ -402,7 +364,7 @@ TEST(BoundaryDamage, PartialTrailingEntriesAreReportedNotWalked) {
       DamageCase c = partial_entry_case(whole, extra);
       VexorResult r = run_with({"-t"}, c.bytes);
       EXPECT_EQ(r.exit_code, 250) << whole << " + " << extra;
-      EXPECT_EQ(r.console, console_damaged(c.damage)) << whole << " + " << extra;
+      EXPECT_EQ(r.console, damaged_console(c.damage)) << whole << " + " << extra;
       EXPECT_EQ(r.xml, document(c.xml_body)) << whole << " + " << extra;
     }
   }
@@ -415,7 +377,7 @@ TEST(BoundaryDamage, AnEntryOfOffsetZeroIsNoRecord) {
   add_boundary_index(bgl, kGeopolSectionType, {{0, 24}, {at, size_of(b)}, {0, 0}});
   VexorResult r = run_with({"-t"}, bgl.build());
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.console, console_ok());
+  EXPECT_EQ(r.console, done_console());
   EXPECT_EQ(r.xml, document(kCoastElement));
 }
 
@@ -550,7 +512,7 @@ TEST(BoundaryDamage, DamagedIndexesAndRecordsAreReportedAndEveryElementClosed) {
   for (const DamageCase& c : damaged_files()) {
     VexorResult r = run_with({"-t"}, c.bytes);
     EXPECT_EQ(r.exit_code, 250) << c.what;
-    EXPECT_EQ(r.console, console_damaged(c.damage)) << c.what;
+    EXPECT_EQ(r.console, damaged_console(c.damage)) << c.what;
     EXPECT_EQ(r.xml, document(c.xml_body)) << c.what;
   }
 }

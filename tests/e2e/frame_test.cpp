@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "bgl_builder.h"
+#include "expected_text.h"
 #include "vexor_runner.h"
 
 namespace {
@@ -27,14 +28,6 @@ const std::string kHelp =
 std::string analyzing(const std::string& name = "in.bgl") {
   return missing_catalogue_lines() + "Analyzing " + name + "...\n";
 }
-
-std::string done(const std::string& name = "in.xml") { return "Done!\nOutput saved as " + name + "\n"; }
-
-std::string damaged_end(const std::string& name = "in.xml") {
-  return "The input is damaged: the output holds what could be decoded.\nOutput saved as " + name + "\n";
-}
-
-std::vector<std::uint8_t> empty_bgl() { return BglBuilder(0).build(); }
 
 TEST(Frame, CommandLineConsoleAndExitCodes) {
   const struct {
@@ -195,20 +188,10 @@ TEST(Frame, SectionWalkOrderAndComments) {
   BuiltSection b = bgl.add_section(0x65, {Subsection({}, 0x22), Subsection({}, 0x33)}, 0xB2);
   BuiltSection c = bgl.add_section(0xFFFFFFF0, {}, 0xC3);  // negative as a signed type: last
   BuiltSection d = bgl.add_section(0x65, {}, 0xD4);
-  auto section = [](std::uint32_t type, const BuiltSection& s, int groups, std::uint32_t unknown1) {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "<!--\n\tObject type: 0x%.8X\n\toffset: 0x%.8X\n\tgroup count: %d\n\tunknown1: 0x%.8X\n"
-                  "\ttable size: 0x%.8X\n-->\n",
-                  type, s.table_offset, groups, unknown1, groups * 16);
-    return std::string(text);
+  auto section = [](std::uint32_t type, const BuiltSection& s, std::uint32_t groups, std::uint32_t unknown1) {
+    return section_comment(type, s.table_offset, groups, groups * 16, unknown1);
   };
-  auto sub = [](std::uint32_t info, std::uint32_t offset) {
-    char text[120];
-    std::snprintf(text, sizeof text, "<!--\n\tLatInfo: 0x%.8X, offset: 0x%.8X, length: 0x00000000, count: 0\n-->\n",
-                  info, offset);
-    return std::string(text);
-  };
+  auto sub = [](std::uint32_t info, std::uint32_t offset) { return subsection_comment(info, offset, 0, 0); };
   std::string body = section(0x65, b, 2, 0xB2) + sub(0x22, b.subsection_offsets[0]) +
                      sub(0x33, b.subsection_offsets[1]) + section(0x65, d, 0, 0xD4) + section(0x03, a, 1, 0xA1) +
                      sub(0x11, a.subsection_offsets[0]) + section(0xFFFFFFF0, c, 0, 0xC3);

@@ -9,32 +9,26 @@
 
 #include "airport_records.h"
 #include "bgl_builder.h"
+#include "expected_text.h"
 #include "generation_file.h"
-#include "text_format.h"
 #include "vexor_runner.h"
 
 namespace {
 
 std::string other_generation_comment(std::uint32_t id, std::uint32_t offset) {
-  return format_text("\t<!-- airport record of another simulator generation (id 0x%.4X) at offset 0x%.8X: "
+  return printf_text("\t<!-- airport record of another simulator generation (id 0x%.4X) at offset 0x%.8X: "
                      "not decoded -->\n\n",
                      id, offset);
 }
 
 std::string generation_line(std::uint32_t id, std::uint32_t offset) {
-  return format_text("Airport record of id 0x%.4X at offset 0x%.8X: the file appears to be made for a later "
+  return printf_text("Airport record of id 0x%.4X at offset 0x%.8X: the file appears to be made for a later "
                      "simulator generation; its airports are not decoded, and other records may not be FS2004 "
                      "records either\n",
                      id, offset);
 }
 
-std::string console_head() { return banner() + missing_catalogue_lines() + "Analyzing in.bgl...\n"; }
 const char kSaved[] = "Output saved as in.xml\n";
-
-std::vector<std::string> with_input(std::vector<std::string> args) {
-  args.push_back("in.bgl");
-  return args;
-}
 
 bool has(const std::vector<std::string>& args, const char* s) {
   for (const std::string& a : args)
@@ -71,10 +65,6 @@ std::string field_element(const char* ident, const char* latlon) {
          "\n\t\tmagvar=\"0.00\" alt=\"0.00\">\n\t</Airport>\n\n";
 }
 
-std::string record_comment(std::uint32_t offset) {
-  return format_text("\n\t<!-- Airport, offset 0x%.8X (%u) -->\n", offset, offset);
-}
-
 TEST(OtherGeneration, RecordsBesideFs2004AirportsAreSteppedOverInOrder) {
   Interleaved f = interleaved_file();
   const std::vector<std::uint32_t>& at = f.offsets;
@@ -88,11 +78,12 @@ TEST(OtherGeneration, RecordsBesideFs2004AirportsAreSteppedOverInOrder) {
                                .input = f.bytes});
     std::string expected = xml_head();
     if (!quiet)
-      expected += format_text("<!--\n\tObject type: 0x00000003\n\toffset: 0x0000004C\n\tgroup count: 1\n"
+      expected += printf_text("<!--\n\tObject type: 0x00000003\n\toffset: 0x0000004C\n\tgroup count: 1\n"
                               "\tunknown1: 0x00000000\n\ttable size: 0x00000010\n-->\n"
                               "<!--\n\tLatInfo: 0x00000000, offset: 0x0000005C, length: 0x%.8X, count: 6\n-->\n",
                               static_cast<unsigned>(f.bytes.size() - 0x5C));
-    for (std::size_t i = 0; i < 6; ++i) expected += (fs2004[i] && !quiet ? record_comment(at[i]) : "") + body[i];
+    for (std::size_t i = 0; i < 6; ++i)
+      expected += (fs2004[i] && !quiet ? record_comment("Airport", at[i]) : "") + body[i];
     EXPECT_EQ(r.xml, crlf(expected + xml_tail())) << "quiet " << quiet;
     EXPECT_EQ(r.console,
               console_head() + generation_line(0x3C, at[1]) +
@@ -121,12 +112,12 @@ TEST(OtherGeneration, MixedWithNavaidsAndSceneryObjectsUnderEverySwitchSet) {
 
     std::string expected = ref.xml;
     if (!has(switches, "-t")) {
-      std::string empty = format_text("offset: 0x%.8X, length: 0x00000000, count: 0\r\n",
+      std::string empty = printf_text("offset: 0x%.8X, length: 0x00000000, count: 0\r\n",
                                       mixed.second_subsection_offset);
       std::size_t at = expected.find(empty);
       ASSERT_NE(at, std::string::npos) << what;
       expected.replace(at, empty.size(),
-                       format_text("offset: 0x%.8X, length: 0x%.8X, count: 3\r\n", mixed.second_subsection_offset,
+                       printf_text("offset: 0x%.8X, length: 0x%.8X, count: 3\r\n", mixed.second_subsection_offset,
                                    mixed.second_subsection_length));
     }
     std::string comments;

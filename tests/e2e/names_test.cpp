@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bgl_builder.h"
+#include "expected_text.h"
 #include "navaid_records.h"
 #include "vexor_runner.h"
 
@@ -23,7 +24,7 @@ TEST(NamesEndToEnd, CatalogueMessages) {
   // Missing: the open failure, then the run goes on.
   VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = file});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.console, banner() + missing_catalogue_lines() + kDone);
+  EXPECT_EQ(r.console, done_console());
 
   // Empty: one line, then the run goes on.
   TempDir dir;
@@ -52,7 +53,7 @@ TEST(NamesEndToEnd, NameListsWriteNothing) {
   file[s.table_offset + 4] = 5;
   VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = file});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.console, banner() + missing_catalogue_lines() + kDone);
+  EXPECT_EQ(r.console, done_console());
   EXPECT_EQ(r.xml, crlf(xml_head() + xml_tail()));
 }
 
@@ -63,14 +64,10 @@ TEST(NamesEndToEnd, DamagedNameList) {
   BuiltSection s = bgl.add_section(0x27, {Subsection({record})});
   VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = bgl.build()});
   EXPECT_EQ(r.exit_code, 250);
-  char line[160];
-  std::snprintf(line, sizeof line,
-                "Damaged input at offset 0x%.8X: an airport index of 3 entries goes past the end of its "
-                "subsection (room for 2)\n",
-                static_cast<unsigned>(s.record_offsets[0][0] + record.size() - 40));
-  EXPECT_EQ(r.console, banner() + missing_catalogue_lines() + "Analyzing in.bgl...\n" + line +
-                           "The input is damaged: the output holds what could be decoded.\nOutput saved as in.xml\n");
-  EXPECT_EQ(r.xml, crlf(xml_head() + xml_tail()));
+  EXPECT_EQ(r.console,
+            damaged_console(damage_line(static_cast<std::uint32_t>(s.record_offsets[0][0] + record.size() - 40),
+                                        "an airport index of 3 entries goes past the end of its subsection (room for 2)")));
+  EXPECT_EQ(r.xml, document(""));
 }
 
 }  // namespace

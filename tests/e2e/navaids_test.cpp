@@ -2,9 +2,8 @@
 // document bytes in every switch combination, and damaged records.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "bgl_builder.h"
+#include "expected_text.h"
 #include "navaid_records.h"
 #include "vexor_runner.h"
 
@@ -16,39 +15,6 @@ constexpr double kLat = 47.8125, kLon = -121.875;
 constexpr double kEastLon = -121.40625;  // 35 km east of the centre
 constexpr double kSouthLat = 47.109375;  // 78 km south
 constexpr double kFarLat = 45.0, kFarLon = -120.0;
-
-std::string done_console() {
-  return banner() + missing_catalogue_lines() + "Analyzing in.bgl...\nDone!\nOutput saved as in.xml\n";
-}
-
-std::string document(const std::string& body) { return crlf(xml_head() + body + xml_tail()); }
-
-std::string printf_text(const char* fmt, unsigned a, unsigned b, int c, unsigned d, unsigned e) {
-  char text[200];
-  std::snprintf(text, sizeof text, fmt, a, b, c, d, e);
-  return text;
-}
-
-std::string section_comment(std::uint32_t type, const BuiltSection& s) {
-  auto n = static_cast<unsigned>(s.subsection_offsets.size());
-  return printf_text("<!--\n\tObject type: 0x%.8X\n\toffset: 0x%.8X\n\tgroup count: %d\n\tunknown1: 0x%.8X\n"
-                     "\ttable size: 0x%.8X\n-->\n",
-                     type, s.table_offset, static_cast<int>(n), 0, n * 16);
-}
-
-std::string subsection_comment(std::uint32_t lat_info, std::uint32_t offset, std::uint32_t length, int count) {
-  char text[200];
-  std::snprintf(text, sizeof text, "<!--\n\tLatInfo: 0x%.8X, offset: 0x%.8X, length: 0x%.8X, count: %d\n-->\n",
-                lat_info, offset, length, count);
-  return text;
-}
-
-std::string record_comment(const char* label, std::uint32_t offset) {
-  char text[100];
-  std::snprintf(text, sizeof text, "\n\t<!-- %s, offset 0x%.8X (%d) -->\n", label, offset,
-                static_cast<int>(offset));
-  return text;
-}
 
 // One file with every navaid kind, spread over several sections and
 // subsections; the directory lists the VOR section first, the walk
@@ -364,17 +330,6 @@ TEST(Navaids, WalksAndComments) {
                             vor_element)),
             std::string::npos)
       << r.xml;
-}
-
-std::string damaged_console(const std::string& lines) {
-  return banner() + missing_catalogue_lines() + "Analyzing in.bgl...\n" + lines +
-         "The input is damaged: the output holds what could be decoded.\nOutput saved as in.xml\n";
-}
-
-std::string damage_line(std::uint32_t offset, const std::string& what) {
-  char text[40];
-  std::snprintf(text, sizeof text, "Damaged input at offset 0x%.8X: ", offset);
-  return text + what + "\n";
 }
 
 // A damaged record ends its walk with one line; what came before stays.

@@ -9,11 +9,10 @@
 #include "airport_records.h"
 #include "bgl_builder.h"
 #include "demo.h"
+#include "expected_text.h"
 #include "vexor_runner.h"
 
 namespace {
-
-std::vector<std::uint8_t> empty_bgl() { return BglBuilder(0).build(); }
 
 // A file whose sections all point at one subsection that starts past the
 // end: one damage line per section, enough to fill a pipe of one page.
@@ -69,8 +68,7 @@ TEST(Platform, MissingInputGivesTheSystemsTextAndCode) {
 TEST(Platform, ConsoleLineEnds) {
   VexorResult r = run_vexor({.args = {"in.bgl"}, .input = empty_bgl()});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.console,
-            banner() + missing_catalogue_lines() + "Analyzing in.bgl...\nDone!\nOutput saved as in.xml\n");
+  EXPECT_EQ(r.console, done_console());
   const auto line_ends = std::count(r.raw_console.begin(), r.raw_console.end(), '\n');
   const auto returns = std::count(r.raw_console.begin(), r.raw_console.end(), '\r');
   EXPECT_EQ(line_ends, 7);

@@ -4,20 +4,16 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "bgl_builder.h"
 #include "airport_records.h"
 #include "airports/taxiway_signs.h"
+#include "bgl_builder.h"
+#include "expected_text.h"
 #include "scenery_records.h"
 #include "vexor_runner.h"
 
 namespace {
 
 const ObjectPlacement kSeattle{.lat = 47.5, .lon = -122.25, .alt_mm = 12500, .heading = 0x8000};
-
-std::vector<std::string> with_input(std::vector<std::string> args) {
-  args.push_back("in.bgl");
-  return args;
-}
 
 VexorResult decode_objects(const std::vector<Bytes>& records, std::vector<std::string> args = {"-t"},
                            const std::string& catalogue = "") {
@@ -26,14 +22,7 @@ VexorResult decode_objects(const std::vector<Bytes>& records, std::vector<std::s
   return run_vexor({.args = with_input(args), .input = bgl.build(), .catalogue = catalogue});
 }
 
-std::string done() { return "Done!\nOutput saved as in.xml\n"; }
-std::string damaged_end() {
-  return "The input is damaged: the output holds what could be decoded.\nOutput saved as in.xml\n";
-}
-std::string console_head() { return banner() + missing_catalogue_lines() + "Analyzing in.bgl...\n"; }
 std::string console_head_with_catalogue() { return banner() + "Analyzing in.bgl...\n"; }
-
-std::string document(const std::string& body) { return crlf(xml_head() + body + xml_tail()); }
 
 std::string object_start(const char* lat = "47.500000", const char* lon = "-122.250000",
                          const char* alt = "\"12.50\"", const char* heading = "180.00") {
@@ -42,16 +31,6 @@ std::string object_start(const char* lat = "47.500000", const char* lon = "-122.
          "\"\n\t\timageComplexity=\"NORMAL\">\n";
 }
 const char kObjectEnd[] = "\t</SceneryObject>\n\n";
-
-std::string hex8(std::uint32_t v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.8X", v);
-  return text;
-}
-
-std::string record_comment(const char* label, std::uint32_t offset) {
-  return "\n\t<!-- " + std::string(label) + ", offset 0x" + hex8(offset) + " (" + std::to_string(offset) + ") -->\n";
-}
 
 // ---------------------------------------------------------------------------
 // The object frame
@@ -486,7 +465,6 @@ TEST(SceneryDamage, EveryCutOfAGoodFileStaysWellFormed) {
   }
 }
 
-
 // ---------------------------------------------------------------------------
 // Models
 
@@ -658,7 +636,6 @@ TEST(Exclusion, RecordPastTheEndOfTheFileWritesNothing) {
   EXPECT_EQ(r.exit_code, 250);
   EXPECT_EQ(r.xml, document(""));
 }
-
 
 // ---------------------------------------------------------------------------
 // Taxiway signs, written inside the airport that takes them

@@ -5,6 +5,8 @@
 #include <wx/image.h>
 #include <wx/timer.h>
 
+#include <cstdint>
+
 #include <pugixml.hpp>
 
 #include "control_ids.h"
@@ -99,7 +101,6 @@ class MapTest : public GuiTest {
 // The demo decoded from the dialog: its map holds Harbor Point Field, and
 // the saved views hold what the window shows.
 TEST_F(MapTest, DemoMapZoomsAndSaves) {
-  wxInitAllImageHandlers();
   dialog->SetDecoderPath(QUILLET_REAL_DECODER);
   // The decoder's mapping lock goes to a folder of this test's own, so
   // decoders run elsewhere on the machine cannot stop it.
@@ -155,7 +156,10 @@ TEST_F(MapTest, DemoMapZoomsAndSaves) {
     runways += std::string(node.node().parent().attribute("style").value()).find("fill:#464646") != std::string::npos;
   EXPECT_EQ(runways, 2);
 
-  // The PNG shows the runways where the view had them.
+  // The PNG is compressed (a map is mostly one colour) and shows the
+  // runways where the view had them; the window registered the handler.
+  const auto pngBytes = fs::file_size(dir / "map.png");
+  EXPECT_LT(pngBytes, static_cast<std::uintmax_t>(viewSize.x) * viewSize.y / 4) << pngBytes;
   wxImage png;
   ASSERT_TRUE(png.LoadFile(wxString::FromUTF8((dir / "map.png").string()), wxBITMAP_TYPE_PNG));
   EXPECT_EQ(png.GetSize(), viewSize);

@@ -143,3 +143,5 @@ std::vector<std::uint8_t> BglBuilder::build() const {
   if (added_ != sections_) throw std::logic_error("fewer sections than the directory declares");
   return file_.data;
 }
+
+std::vector<std::uint8_t> empty_bgl() { return BglBuilder(0).build(); }

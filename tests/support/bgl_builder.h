@@ -87,4 +87,7 @@ class BglBuilder {
   int added_ = 0;
 };
 
+// A file with the header and no section: decodes to an empty document.
+std::vector<std::uint8_t> empty_bgl();
+
 #endif

@@ -88,6 +88,11 @@ bool decoder_is_windows_build() {
 
 std::string decoder_dir_for_console() { return decoder_is_windows_build() ? ".\\" : "./"; }
 
+std::vector<std::string> with_input(std::vector<std::string> args) {
+  args.push_back("in.bgl");
+  return args;
+}
+
 std::string decoder_path_for_console() {
   return decoder_is_windows_build() ? ".\\vexor.exe" : "./vexor";
 }

@@ -47,6 +47,9 @@ struct VexorRun {
   bool native = false;                   // run this build's own decoder, whatever VEXOR_TEST_EXE names
 };
 
+// The switches `args` followed by the input's name, "in.bgl".
+std::vector<std::string> with_input(std::vector<std::string> args);
+
 // Runs the decoder in `dir` (a fresh TempDir when none is given).
 VexorResult run_vexor(const VexorRun& run);
 VexorResult run_vexor(const VexorRun& run, const TempDir& dir);

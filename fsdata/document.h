@@ -1,17 +1,19 @@
-// The decoder's document as plain structs: what the map draws, read once
-// from the XML with pugixml. Elements whose attributes are missing or do not
-// parse are left out and counted; a document that is not well-formed gives
-// what was read before the fault.
+// The decoder's document as plain structs, read once from its XML with
+// pugixml: the one model of the decoder's vocabulary that its readers (the
+// map, the scenery library index) share. Elements whose attributes are
+// missing or do not parse are left out and counted; a document that is not
+// well-formed gives what was read before the fault.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "map_geometry.h"
+#include "fsdata/values.h"
 
-namespace map {
+namespace fsdata {
 
 struct Runway {
   GeoPoint centre;
@@ -39,6 +41,8 @@ struct TaxiPath {
 enum class MarkKind {
   Start, Tower, Vor, Dme, Ndb, Ils, Marker, Waypoint, SceneryObject, Building, TaxiwaySign,
 };
+// Tables indexed by MarkKind have this many rows.
+inline constexpr size_t kMarkKindCount = static_cast<size_t>(MarkKind::TaxiwaySign) + 1;
 
 // A point feature drawn as a symbol: navaids, towers, starts, objects.
 struct Mark {
@@ -74,7 +78,7 @@ struct Airport {
   std::vector<Mark> marks;  // towers, starts, ILS, signs
 };
 
-struct MapDocument {
+struct Document {
   std::vector<Airport> airports;
   std::vector<Mark> marks;  // navaids and scenery objects outside airports
   std::vector<Outline> outlines;
@@ -85,8 +89,8 @@ struct MapDocument {
 
 // Reads the document at `path` (a file that cannot be read gives an empty
 // document that is not well-formed).
-MapDocument read_map_document(const std::filesystem::path& path);
+Document read_document(const std::filesystem::path& path);
 // Reads a document held in memory.
-MapDocument read_map_text(const std::string& text);
+Document read_document_text(std::string_view text);
 
-}  // namespace map
+}  // namespace fsdata

@@ -1,0 +1,354 @@
+#include "fsdata/document.h"
+
+#include <pugixml.hpp>
+
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace fsdata {
+
+namespace {
+
+// Reads the attributes of one element; any attribute that is missing or
+// does not parse marks the element as bad.
+class CAttributes {
+ public:
+  explicit CAttributes(pugi::xml_node node) : m_node(node) {}
+
+  bool Ok() const { return m_ok; }
+  GeoPoint Position() { return {Coordinate("lat", 90.0), Coordinate("lon", 180.0)}; }
+  double Coordinate(const char* name, double limit) { return Check(parse_coordinate(Value(name), limit)); }
+  double Length(const char* name) { return Check(parse_length(Value(name))); }
+  double Number(const char* name) { return Check(parse_number(Value(name))); }
+  std::string Text(const char* name) { return m_node.attribute(name).value(); }
+
+ private:
+  std::string_view Value(const char* name) {
+    const pugi::xml_attribute attribute = m_node.attribute(name);
+    if (!attribute) m_ok = false;
+    return attribute.value();
+  }
+  double Check(std::optional<double> value) {
+    if (!value) m_ok = false;
+    return value.value_or(0.0);
+  }
+
+  pugi::xml_node m_node;
+  bool m_ok = true;
+};
+
+// The attributes a point feature's symbol takes its heading and label from
+// (none: nullptr), indexed by MarkKind.
+struct MarkAttributes {
+  const char* heading;
+  const char* label;
+};
+constexpr MarkAttributes kMarkAttributes[] = {
+    {"heading", "number"},       // Start
+    {nullptr, nullptr},          // Tower
+    {nullptr, "ident"},          // Vor
+    {nullptr, nullptr},          // Dme
+    {nullptr, "ident"},          // Ndb
+    {"heading", "ident"},        // Ils
+    {"heading", "type"},         // Marker
+    {nullptr, "waypointIdent"},  // Waypoint
+    {"heading", nullptr},        // SceneryObject (labelled by its first child element)
+    {"heading", nullptr},        // Building
+    {"heading", "label"},        // TaxiwaySign
+};
+static_assert(std::size(kMarkAttributes) == kMarkKindCount);
+
+class CReader {
+ public:
+  explicit CReader(Document& document) : m_doc(document) {}
+
+  // The records are the children of the FSData root element.
+  void Read(const pugi::xml_document& xml) {
+    static constexpr Element kTopLevel[] = {
+        {"Airport", &CReader::AirportElement},
+        {"Vor", &CReader::MarkElement<MarkKind::Vor>},
+        {"Ndb", &CReader::MarkElement<MarkKind::Ndb>},
+        {"Marker", &CReader::MarkElement<MarkKind::Marker>},
+        {"Waypoint", &CReader::MarkElement<MarkKind::Waypoint>},
+        {"Ils", &CReader::MarkElement<MarkKind::Ils>},
+        // A DME of its own; a VOR's DME lies inside the VOR and is not drawn twice.
+        {"Dme", &CReader::MarkElement<MarkKind::Dme>},
+        {"SceneryObject", &CReader::SceneryObject},
+        {"Geopol", &CReader::OutlineElement},
+        {"Boundary", &CReader::OutlineElement},
+    };
+    Dispatch(xml.child("FSData"), kTopLevel);
+  }
+
+ private:
+  using Handler = void (CReader::*)(pugi::xml_node);
+  struct Element {
+    std::string_view name;
+    Handler handler;
+  };
+
+  // Every level of the document has one table of the elements it reads,
+  // by name, in the function that reads that level; other elements,
+  // comments and texts are passed over.
+  template <size_t N>
+  void Dispatch(pugi::xml_node parent, const Element (&table)[N]) {
+    for (pugi::xml_node node : parent.children()) {
+      if (node.type() != pugi::node_element) continue;
+      const std::string_view name = node.name();
+      for (const Element& element : table) {
+        if (element.name != name) continue;
+        (this->*element.handler)(node);
+        break;
+      }
+    }
+  }
+
+  // Keeps `item` when its attributes were good, else counts it as skipped.
+  template <typename T>
+  void Keep(const CAttributes& attributes, std::vector<T>& list, T&& item) {
+    if (attributes.Ok()) list.push_back(std::move(item));
+    else ++m_doc.skipped;
+  }
+
+  std::optional<Mark> ReadMark(pugi::xml_node node, MarkKind kind) {
+    const MarkAttributes& names = kMarkAttributes[static_cast<size_t>(kind)];
+    CAttributes a(node);
+    Mark mark;
+    mark.kind = kind;
+    mark.at = a.Position();
+    if (names.heading) mark.heading = a.Number(names.heading);
+    if (names.label) mark.label = a.Text(names.label);
+    if (kind == MarkKind::Ils) mark.width = a.Number("width");
+    if (a.Ok()) return mark;
+    ++m_doc.skipped;
+    return std::nullopt;
+  }
+
+  // Navaids, starts, towers and signs: inside an airport they are the
+  // airport's, elsewhere the document's.
+  template <MarkKind kind>
+  void MarkElement(pugi::xml_node node) {
+    if (auto mark = ReadMark(node, kind)) m_marks->push_back(std::move(*mark));
+  }
+
+  // A scenery object is labelled by the kind of its first child element
+  // ("LibraryObject"); one with a generic building is a building.
+  void SceneryObject(pugi::xml_node node) {
+    const MarkKind kind = node.child("GenericBuilding") ? MarkKind::Building : MarkKind::SceneryObject;
+    const pugi::xml_node first =
+        node.find_child([](pugi::xml_node child) { return child.type() == pugi::node_element; });
+    if (auto mark = ReadMark(node, kind)) {
+      mark->label = first.name();
+      m_doc.marks.push_back(std::move(*mark));
+    }
+  }
+
+  void AirportElement(pugi::xml_node node) {
+    CAttributes a(node);
+    Airport airport;
+    airport.at = a.Position();
+    airport.ident = a.Text("ident");
+    airport.name = a.Text("name");
+    if (!a.Ok()) {
+      ++m_doc.skipped;
+      return;
+    }
+    m_airport = &airport;
+    m_marks = &airport.marks;
+    m_points.clear();
+    m_parkings.clear();
+    m_pendingPaths.clear();
+    static constexpr Element kAirportLevel[] = {
+        {"Runway", &CReader::RunwayElement},
+        {"Helipad", &CReader::HelipadElement},
+        {"Start", &CReader::MarkElement<MarkKind::Start>},
+        {"Tower", &CReader::MarkElement<MarkKind::Tower>},
+        {"TaxiwaySign", &CReader::MarkElement<MarkKind::TaxiwaySign>},
+        {"TaxiwayPoint", &CReader::TaxiwayPoint},
+        {"TaxiwayParking", &CReader::ParkingElement},
+        {"TaxiwayPath", &CReader::TaxiwayPath},
+        {"Aprons", &CReader::ApronsElement},
+        {"Ils", &CReader::MarkElement<MarkKind::Ils>},
+        {"Vor", &CReader::MarkElement<MarkKind::Vor>},
+        {"Ndb", &CReader::MarkElement<MarkKind::Ndb>},
+    };
+    Dispatch(node, kAirportLevel);
+    ResolvePaths();
+    m_marks = &m_doc.marks;
+    m_airport = nullptr;
+    m_doc.airports.push_back(std::move(airport));
+  }
+
+  void RunwayElement(pugi::xml_node node) {
+    CAttributes a(node);
+    Runway runway;
+    runway.centre = a.Position();
+    runway.heading = a.Number("heading");
+    runway.length = a.Length("length");
+    runway.width = a.Length("width");
+    runway.number = a.Text("number");
+    runway.designator = a.Text("designator");
+    runway.surface = a.Text("surface");
+    Keep(a, m_airport->runways, std::move(runway));
+    static constexpr Element kRunwayLevel[] = {
+        {"Ils", &CReader::MarkElement<MarkKind::Ils>},
+    };
+    Dispatch(node, kRunwayLevel);
+  }
+
+  void HelipadElement(pugi::xml_node node) {
+    CAttributes a(node);
+    Helipad pad;
+    pad.centre = a.Position();
+    pad.heading = a.Number("heading");
+    pad.length = a.Length("length");
+    pad.width = a.Length("width");
+    Keep(a, m_airport->helipads, std::move(pad));
+  }
+
+  // Points and parkings are found by their index attribute; a repeated
+  // index keeps the first.
+  bool IndexedPoint(pugi::xml_node node, std::map<long, GeoPoint>& points) {
+    CAttributes a(node);
+    const GeoPoint at = a.Position();
+    const double index = a.Number("index");
+    if (!a.Ok() || index < 0 || index > 1e9) {
+      ++m_doc.skipped;
+      return false;
+    }
+    points.emplace(static_cast<long>(index), at);
+    return true;
+  }
+
+  void TaxiwayPoint(pugi::xml_node node) { IndexedPoint(node, m_points); }
+
+  void ParkingElement(pugi::xml_node node) {
+    if (!IndexedPoint(node, m_parkings)) return;
+    CAttributes a(node);
+    Parking parking;
+    parking.centre = a.Position();
+    parking.radius = a.Number("radius");
+    parking.name = a.Text("name") + " " + a.Text("number");
+    Keep(a, m_airport->parkings, std::move(parking));
+  }
+
+  // Paths are joined once every point and parking of the airport is known.
+  void TaxiwayPath(pugi::xml_node node) { m_pendingPaths.push_back(node); }
+
+  // A parking path runs from a taxiway point to a parking; every other path
+  // joins two taxiway points. A path to an index that is not there is skipped.
+  void ResolvePaths() {
+    for (pugi::xml_node node : m_pendingPaths) {
+      CAttributes a(node);
+      TaxiPath path;
+      path.type = a.Text("type");
+      path.width = a.Number("width");
+      const double start = a.Number("start"), end = a.Number("end");
+      const auto& ends = path.type == "PARKING" ? m_parkings : m_points;
+      const auto from = std::as_const(m_points).find(static_cast<long>(start));
+      const auto to = ends.find(static_cast<long>(end));
+      if (!a.Ok() || from == m_points.end() || to == ends.end()) {
+        ++m_doc.skipped;
+        continue;
+      }
+      path.from = from->second;
+      path.to = to->second;
+      m_airport->paths.push_back(std::move(path));
+    }
+  }
+
+  void ApronsElement(pugi::xml_node node) {
+    for (pugi::xml_node apron : node.children("Apron")) {
+      std::vector<GeoPoint> polygon;
+      bool ok = true;
+      for (pugi::xml_node vertex : apron.children("Vertex")) {
+        CAttributes a(vertex);
+        polygon.push_back(a.Position());
+        ok = ok && a.Ok();
+      }
+      if (ok && polygon.size() >= 3) m_airport->aprons.push_back(std::move(polygon));
+      else ++m_doc.skipped;
+    }
+  }
+
+  void OutlineElement(pugi::xml_node node) {
+    Outline outline;
+    outline.boundary = std::string_view(node.name()) == "Boundary";
+    outline.name = node.attribute(outline.boundary ? "name" : "type").value();
+    m_outline = &outline;
+    static constexpr Element kOutlineLevel[] = {
+        {"BoundaryStart", &CReader::PointStep<OutlineStep::Start>},
+        {"Vertex", &CReader::PointStep<OutlineStep::Line>},
+        {"Line", &CReader::PointStep<OutlineStep::Line>},
+        {"Origin", &CReader::PointStep<OutlineStep::Origin>},
+        {"Arc", &CReader::ArcStep},
+        {"Circle", &CReader::CircleStep},
+    };
+    Dispatch(node, kOutlineLevel);
+    m_outline = nullptr;
+    if (!outline.steps.empty()) m_doc.outlines.push_back(std::move(outline));
+  }
+
+  void KeepStep(const CAttributes& a, const OutlineStep& step) {
+    if (a.Ok()) m_outline->steps.push_back(step);
+    else ++m_doc.skipped;
+  }
+
+  template <OutlineStep::Kind kind>
+  void PointStep(pugi::xml_node node) {
+    CAttributes a(node);
+    OutlineStep step;
+    step.kind = kind;
+    step.at = a.Position();
+    KeepStep(a, step);
+  }
+
+  // An arc of a turn other than these two is passed over.
+  void ArcStep(pugi::xml_node node) {
+    const std::string_view type = node.attribute("type").value();
+    if (type == "CLOCKWISE") PointStep<OutlineStep::ArcClockwise>(node);
+    else if (type == "COUNTER_CLOCKWISE") PointStep<OutlineStep::ArcCounterClockwise>(node);
+  }
+
+  void CircleStep(pugi::xml_node node) {
+    CAttributes a(node);
+    OutlineStep step;
+    step.kind = OutlineStep::Circle;
+    step.radius = a.Length("radius");
+    KeepStep(a, step);
+  }
+
+  Document& m_doc;
+  Airport* m_airport = nullptr;  // the airport being read
+  Outline* m_outline = nullptr;  // the outline being read
+  std::vector<Mark>* m_marks = &m_doc.marks;
+  std::map<long, GeoPoint> m_points, m_parkings;
+  std::vector<pugi::xml_node> m_pendingPaths;
+};
+
+Document read_parsed(const pugi::xml_document& xml, const pugi::xml_parse_result& result) {
+  Document document;
+  document.wellFormed = static_cast<bool>(result);
+  if (!result) document.parseError = result.description();
+  CReader(document).Read(xml);
+  return document;
+}
+
+}  // namespace
+
+Document read_document(const std::filesystem::path& path) {
+  pugi::xml_document xml;
+  const pugi::xml_parse_result result = xml.load_file(path.c_str(), pugi::parse_default);
+  return read_parsed(xml, result);
+}
+
+Document read_document_text(std::string_view text) {
+  pugi::xml_document xml;
+  const pugi::xml_parse_result result = xml.load_buffer(text.data(), text.size(), pugi::parse_default);
+  return read_parsed(xml, result);
+}
+
+}  // namespace fsdata

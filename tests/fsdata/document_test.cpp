@@ -1,0 +1,124 @@
+// Reading the decoder's document into the model: every element of the
+// committed demo document, bad attributes and damaged documents.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "fsdata/document.h"
+
+namespace {
+
+using namespace fsdata;
+
+// The committed demo document: what the decoder writes for samples/demo.bgl
+// (an end-to-end test keeps the two in step).
+std::string demo_text() {
+  std::ifstream file(FSDATA_DEMO_XML, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST(Document, ReadsEveryKindOfTheDemoDocument) {
+  const Document doc = read_document(FSDATA_DEMO_XML);
+  EXPECT_TRUE(doc.wellFormed) << doc.parseError;
+  EXPECT_EQ(doc.skipped, 0u);
+  ASSERT_EQ(doc.airports.size(), 1u);
+  const Airport& ap = doc.airports[0];
+  EXPECT_EQ(ap.ident, "KHPF");
+  EXPECT_EQ(ap.name, "Harbor Point Field");
+  EXPECT_NEAR(ap.at.lat, 47.502683, 1e-9);
+  EXPECT_NEAR(ap.at.lon, -122.306833, 1e-9);
+  ASSERT_EQ(ap.runways.size(), 2u);
+  EXPECT_DOUBLE_EQ(ap.runways[0].length, 3000.0);
+  EXPECT_DOUBLE_EQ(ap.runways[0].width, 45.0);
+  EXPECT_EQ(ap.runways[0].number, "16");
+  EXPECT_EQ(ap.runways[1].surface, "GRASS");
+  ASSERT_EQ(ap.paths.size(), 2u);
+  EXPECT_EQ(ap.paths[0].type, "PARKING");
+  EXPECT_NEAR(ap.paths[0].to.lon, -122.310589, 1e-9);  // a parking path ends at its parking
+  EXPECT_NEAR(ap.paths[1].to.lon, -122.307584, 1e-9);
+  EXPECT_DOUBLE_EQ(ap.paths[1].width, 20.0);
+  ASSERT_EQ(ap.parkings.size(), 2u);
+  EXPECT_EQ(ap.parkings[0].name, "GATE_A 1");
+  EXPECT_DOUBLE_EQ(ap.parkings[1].radius, 8.0);
+  EXPECT_EQ(ap.aprons.size(), 1u);
+  ASSERT_EQ(ap.helipads.size(), 1u);
+  EXPECT_DOUBLE_EQ(ap.helipads[0].length, 20.0);
+  // The tower, the runway's ILS, two signs, the start.
+  ASSERT_EQ(ap.marks.size(), 5u);
+  const MarkKind airportKinds[] = {MarkKind::Tower, MarkKind::Ils, MarkKind::TaxiwaySign, MarkKind::TaxiwaySign,
+                                   MarkKind::Start};
+  for (size_t i = 0; i < ap.marks.size(); ++i) EXPECT_EQ(ap.marks[i].kind, airportKinds[i]) << i;
+  EXPECT_EQ(ap.marks[1].label, "IHPF");
+  EXPECT_DOUBLE_EQ(ap.marks[1].width, 5.0);
+  EXPECT_EQ(ap.marks[2].label, "lA->16");
+  EXPECT_EQ(ap.marks[4].label, "16");
+
+  // Eight scenery objects, two waypoints, two markers, an NDB, two VORs (the
+  // DME of the first is part of it).
+  ASSERT_EQ(doc.marks.size(), 15u);
+  EXPECT_EQ(doc.marks[0].kind, MarkKind::Building);
+  EXPECT_EQ(doc.marks[2].label, "LibraryObject");
+  EXPECT_EQ(doc.marks[8].label, "ORCAS");
+  EXPECT_EQ(doc.marks[10].label, "OUTER");
+  EXPECT_DOUBLE_EQ(doc.marks[10].heading, 159.53);
+  EXPECT_EQ(doc.marks[13].label, "HPT");
+  ASSERT_EQ(doc.outlines.size(), 2u);
+  EXPECT_FALSE(doc.outlines[0].boundary);
+  EXPECT_EQ(doc.outlines[0].name, "COASTLINE");
+  EXPECT_EQ(doc.outlines[1].name, "Harbor Class C");
+  const OutlineStep::Kind steps[] = {OutlineStep::Start, OutlineStep::Line, OutlineStep::Origin,
+                                     OutlineStep::ArcClockwise, OutlineStep::ArcCounterClockwise, OutlineStep::Circle};
+  ASSERT_EQ(doc.outlines[1].steps.size(), std::size(steps));
+  for (size_t i = 0; i < std::size(steps); ++i) EXPECT_EQ(doc.outlines[1].steps[i].kind, steps[i]) << i;
+  EXPECT_DOUBLE_EQ(doc.outlines[1].steps[5].radius, 9260.0);
+}
+
+TEST(Document, BadAttributesAreSkippedAndCounted) {
+  const std::string text =
+      "<FSData>"
+      "<Vor lat=\"47.5\" ident=\"NOLON\" />"                           // missing
+      "<Ndb lat=\"47.5x\" lon=\"1\" ident=\"BAD\" />"                  // unparsable
+      "<Ndb lat=\"95\" lon=\"1\" ident=\"FAR\" />"                     // out of range
+      "<Ndb lat=\"47.5\" lon=\"1\" ident=\"OK\" />"
+      "<Airport ident=\"A\" name=\"A\" lat=\"1\" lon=\"1\">"
+      "<Runway lat=\"1\" lon=\"1\" heading=\"x\" length=\"10\" width=\"1\" number=\"01\" designator=\"NONE\" />"
+      "<TaxiwayPoint index=\"0\" lat=\"1\" lon=\"1\" />"
+      "<TaxiwayPath type=\"TAXI\" start=\"0\" end=\"7\" width=\"10\" />"  // no point 7
+      "<Aprons><Apron><Vertex lat=\"1\" lon=\"1\" /></Apron></Aprons>"    // too few vertices
+      "</Airport>"
+      "<Airport ident=\"B\" lat=\"1\" />"
+      "<Boundary name=\"X\"><BoundaryStart lat=\"1\" lon=\"1\" /><Circle radius=\"?\" /></Boundary>"
+      "</FSData>";
+  const Document doc = read_document_text(text);
+  EXPECT_TRUE(doc.wellFormed);
+  EXPECT_EQ(doc.skipped, 8u);
+  ASSERT_EQ(doc.marks.size(), 1u);
+  EXPECT_EQ(doc.marks[0].label, "OK");
+  ASSERT_EQ(doc.airports.size(), 1u);
+  EXPECT_TRUE(doc.airports[0].runways.empty());
+  EXPECT_TRUE(doc.airports[0].paths.empty());
+}
+
+TEST(Document, BrokenDocumentsGiveWhatWasRead) {
+  const std::string whole = demo_text();
+  ASSERT_FALSE(whole.empty()) << FSDATA_DEMO_XML;
+  const size_t cut = whole.find("<Runway", whole.find("<Airport"));
+  const Document partial = read_document_text(whole.substr(0, whole.find("<Runway", cut + 1) + 10));
+  EXPECT_FALSE(partial.wellFormed);
+  EXPECT_FALSE(partial.parseError.empty());
+  ASSERT_EQ(partial.airports.size(), 1u);
+  EXPECT_EQ(partial.airports[0].runways.size(), 1u);
+  EXPECT_EQ(partial.marks.size(), 15u);
+
+  // Every cut of the document reads without a fault.
+  for (size_t length = 0; length <= whole.size(); length += 7) {
+    const Document doc = read_document_text(whole.substr(0, length));
+    EXPECT_LE(doc.airports.size(), 1u);
+  }
+  EXPECT_FALSE(read_document_text("not xml at all").wellFormed);
+  EXPECT_FALSE(read_document("/nonexistent/none.xml").wellFormed);
+}
+
+}  // namespace
