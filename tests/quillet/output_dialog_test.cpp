@@ -1,6 +1,8 @@
 // "&Go!": the save dialog, the decoder run and the output window.
 #include "gui_test_support.h"
 
+#include <algorithm>
+
 #include <wx/checkbox.h>
 #include <wx/settings.h>
 #include <wx/stdpaths.h>
@@ -230,6 +232,34 @@ TEST_F(Go, RunsTheRealDecoder) {
   const std::string written = ReadFile(xml);
   EXPECT_GT(written.size(), 1000u);
   EXPECT_TRUE(masked(written) == masked(ReadFile(direct.outputPath)));
+}
+
+// Folders named in Cyrillic and CJK letters for the input, in Greek letters
+// for the output: the decoder opens and writes them, the window shows the
+// names as they were given, and the models land beside the output.
+TEST_F(Go, RunsTheRealDecoderOnNamesInAnyScript) {
+  const fs::path from = dir / fs::u8path("Аэропорты/机场");
+  const fs::path into = dir / fs::u8path("Ελλάδα");
+  fs::create_directories(from);
+  fs::create_directories(into);
+  fs::copy_file(fs::u8path(QUILLET_DEMO_BGL), from / "demo.bgl");
+  const std::string input = (from / "demo.bgl").u8string();
+  const std::string xml = (into / "demo.xml").u8string();
+  dialog->SetDecoderPath(QUILLET_REAL_DECODER);
+  static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))->ChangeValue(wxString::FromUTF8(input));
+  dialog->answer = wxString::FromUTF8(xml);
+  const std::vector<std::string> lines = RunToEnd();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Analyzing " + input + "..."), lines.end());
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Done!");
+  EXPECT_EQ(lines.back(), "Output saved as " + xml);
+  EXPECT_GT(ReadFile(into / "demo.xml").size(), 1000u);
+  size_t written = 0;
+  for (const std::string& line : lines) written += line.rfind("Writing model ", 0) == 0;
+  size_t models = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(into)) models += e.path().extension() == ".mdl";
+  EXPECT_GT(written, 0u);
+  EXPECT_EQ(models, written);
 }
 #endif
 
