@@ -25,10 +25,10 @@ std::string demo_catalogue() {
 // The ".mdl" files of a folder, name to bytes.
 std::map<std::string, std::string> models_in(const std::string& folder) {
   std::map<std::string, std::string> models;
-  for (const fs::directory_entry& e : fs::directory_iterator(fs::u8path(folder))) {
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
     if (e.path().extension() != ".mdl") continue;
     std::ifstream f(e.path(), std::ios::binary);
-    models[e.path().filename().u8string()] =
+    models[e.path().filename().string()] =
         std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   }
   return models;
@@ -67,8 +67,8 @@ TEST(UnicodeNames, DemoFromAndIntoFoldersInAnyScript) {
     TempDir dir;
     const std::string input = std::string(f.input) + "/demo.bgl";
     const std::string output = std::string(f.output) + "/demo.xml";
-    fs::create_directories(fs::u8path(dir.file(f.input)));
-    fs::create_directories(fs::u8path(dir.file(f.output)));
+    fs::create_directories(dir.file(f.input));
+    fs::create_directories(dir.file(f.output));
     std::vector<std::uint8_t> bgl = build_demo_bgl();
     dir.write(input, bgl);
     VexorResult r = run_vexor({.args = {input, output}, .catalogue = catalogue, .output_name = output}, dir);

@@ -238,13 +238,17 @@ TEST_F(Go, RunsTheRealDecoder) {
 // for the output: the decoder opens and writes them, the window shows the
 // names as they were given, and the models land beside the output.
 TEST_F(Go, RunsTheRealDecoderOnNamesInAnyScript) {
-  const fs::path from = dir / fs::u8path("Аэропорты/机场");
-  const fs::path into = dir / fs::u8path("Ελλάδα");
+  auto utf8 = [](const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+  };
+  const fs::path from = dir / fs::path(u8"Аэропорты") / fs::path(u8"机场");
+  const fs::path into = dir / fs::path(u8"Ελλάδα");
   fs::create_directories(from);
   fs::create_directories(into);
-  fs::copy_file(fs::u8path(QUILLET_DEMO_BGL), from / "demo.bgl");
-  const std::string input = (from / "demo.bgl").u8string();
-  const std::string xml = (into / "demo.xml").u8string();
+  fs::copy_file(QUILLET_DEMO_BGL, from / "demo.bgl");
+  const std::string input = utf8(from / "demo.bgl");
+  const std::string xml = utf8(into / "demo.xml");
   dialog->SetDecoderPath(QUILLET_REAL_DECODER);
   static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))->ChangeValue(wxString::FromUTF8(input));
   dialog->answer = wxString::FromUTF8(xml);
