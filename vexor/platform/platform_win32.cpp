@@ -281,6 +281,7 @@ void stop_console_relay() {
   WaitForSingleObject(g_relay.thread, INFINITE);
   CloseHandle(g_relay.thread);
   CloseHandle(g_relay.read_end);
+  CloseHandle(g_relay.console);
 }
 
 }  // namespace
@@ -289,17 +290,27 @@ void platform_start_console() {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   if (out == nullptr || out == INVALID_HANDLE_VALUE || !GetConsoleMode(out, &mode)) return;
+  // A handle of its own: the C library closes the one behind its
+  // standard output when the pipe takes that place.
+  HANDLE console = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), out, GetCurrentProcess(), &console, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS))
+    return;
   HANDLE read_end = nullptr;
   HANDLE write_end = nullptr;
-  if (!CreatePipe(&read_end, &write_end, nullptr, 0)) return;
+  if (!CreatePipe(&read_end, &write_end, nullptr, 0)) {
+    CloseHandle(console);
+    return;
+  }
   int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(write_end), _O_WRONLY | _O_TEXT);
   if (fd < 0) {
+    CloseHandle(console);
     CloseHandle(read_end);
     CloseHandle(write_end);
     return;
   }
   std::fflush(stdout);
-  g_relay.console = out;
+  g_relay.console = console;
   g_relay.read_end = read_end;
   g_relay.thread = CreateThread(nullptr, 0, relay_to_console, nullptr, 0, nullptr);
   if (g_relay.thread == nullptr || _dup2(fd, _fileno(stdout)) != 0) {
@@ -309,6 +320,7 @@ void platform_start_console() {
       CloseHandle(g_relay.thread);
     }
     CloseHandle(read_end);
+    CloseHandle(console);
     g_relay = ConsoleRelay{};
     return;
   }
