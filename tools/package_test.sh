@@ -4,8 +4,9 @@
 #   - the manual pages render without warnings;
 #   - lintian finds no error in the .deb, and apt could install it here;
 #   - unpacked into a scratch root, the .deb's vexor decodes the demo
-#     exactly as the Linux build does, man finds vexor(1), and the desktop
-#     entry is valid and finds its icon;
+#     exactly as the Linux build does, reads the user's catalogue in
+#     $XDG_CONFIG_HOME/vexor when none lies beside it, man finds vexor(1),
+#     and the desktop entry is valid and finds its icon;
 #   - unzipped into a scratch folder, the zip holds the programs, the
 #     catalogue and CR LF texts, its vexor.exe decodes the demo exactly
 #     as the Linux build does under wine, also from and into folders named
@@ -100,6 +101,15 @@ done
 decode "$scratch/deb" "$debroot/usr/bin" >"$scratch/deb.xml"
 cmp "$scratch/expected.xml" "$scratch/deb.xml" || fail "the packaged vexor decodes the demo differently"
 for model in "$scratch"/native/*.mdl; do cmp "$model" "$scratch/deb/${model##*/}"; done
+# Started by its full path, as quillet starts it, the packaged decoder
+# finds no catalogue beside itself and reads the user's own.
+mkdir -p "$scratch/user/config/vexor" "$scratch/user/work"
+cp samples/objfile.txt "$scratch/user/config/vexor/"
+cp samples/demo.bgl "$scratch/user/work/"
+(cd "$scratch/user/work" && XDG_CONFIG_HOME=$scratch/user/config XDG_RUNTIME_DIR=$scratch/user \
+   "$debroot/usr/bin/vexor" demo.bgl demo.xml >console.txt) || fail "the packaged vexor exited with $?"
+grep -q '^Writing model hangar_large.mdl...$' "$scratch/user/work/console.txt" && ! grep -q "Can't open" "$scratch/user/work/console.txt" ||
+  fail "the packaged vexor does not read the user's catalogue: $(cat "$scratch/user/work/console.txt")"
 [ "$(man -M "$debroot/usr/share/man" -w vexor)" = "$debroot/usr/share/man/man1/vexor.1.gz" ] || fail "man finds no vexor(1)"
 for page in "$debroot"/usr/share/man/man1/*.1.gz; do
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
