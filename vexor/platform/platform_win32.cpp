@@ -81,7 +81,7 @@ PlatformArguments::PlatformArguments(int argc, char** argv) {
   pointers_.push_back(nullptr);
 }
 
-// FindFirstFileA gives the size from the directory without opening the
+// FindFirstFileW gives the size from the directory without opening the
 // file.  A directory has no size to decode; it is refused with the code
 // that opening it for reading would give.
 int platform_file_size(const char* path, std::uint64_t* size) {
