@@ -57,7 +57,7 @@ decode "$scratch/native" "$root_dir/$linux_build" >"$scratch/expected.xml"
 static_notices() {
   local archive name pattern notice found
   sed -n '/^Archive member included/,/^\(Discarded input sections\|Allocating common symbols\|Memory Configuration\)/p' "$@" |
-    grep -oE '^[^ ].*\.a\(' | sed 's/($//' | sort -u |
+    grep -oE '^[^ (]+\.a\(' | sed 's/($//' | sort -u |
     while read -r archive; do
       case $archive in /*) ;; *) continue ;; esac
       name=${archive##*/}
