@@ -234,6 +234,22 @@ TEST_F(Go, RunsTheRealDecoder) {
   EXPECT_TRUE(masked(written) == masked(ReadFile(direct.outputPath)));
 }
 
+#ifndef __WINDOWS__
+// The decoder beside the front end has no catalogue beside it, as in the
+// package; it names the models from the user's own catalogue.
+TEST_F(Go, TheRealDecoderNamesModelsFromTheUsersCatalogue) {
+  fs::create_directories(dir / "config" / "vexor");
+  fs::copy_file(fs::path(QUILLET_DEMO_BGL).parent_path() / "objfile.txt", dir / "config" / "vexor" / "objfile.txt");
+  dialog->SetDecoderPath(QUILLET_REAL_DECODER);
+  static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))->ChangeValue(QUILLET_DEMO_BGL);
+  dialog->answer = wxString::FromUTF8((dir / "out" / "demo.xml").string());
+  const std::vector<std::string> lines = RunToEnd();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Writing model hangar_large.mdl..."), lines.end());
+  for (const std::string& line : lines) EXPECT_NE(line.rfind("Can't open", 0), 0u) << line;
+  EXPECT_TRUE(fs::exists(dir / "out" / "hangar_large.mdl"));
+}
+#endif
+
 // Folders named in Cyrillic and CJK letters for the input, in Greek letters
 // for the output: the decoder opens and writes them, the window shows the
 // names as they were given, and the models land beside the output.

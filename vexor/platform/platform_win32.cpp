@@ -325,6 +325,9 @@ void platform_start_console() {
     return;
   }
   _close(fd);
+  // A pipe would be fully buffered; each line goes to the console as the
+  // program prints it, as it did before.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::atexit(stop_console_relay);
 }
 
