@@ -237,6 +237,7 @@ void write_console(const std::string& utf8) {
   std::size_t left = wide.size();
   while (left > 0) {
     DWORD chunk = left > 8192 ? 8192 : static_cast<DWORD>(left);
+    if (chunk < left && IS_HIGH_SURROGATE(p[chunk - 1])) --chunk;  // a pair stays whole
     DWORD written = 0;
     if (!WriteConsoleW(g_relay.console, p, chunk, &written, nullptr) || written == 0) return;
     p += written;
@@ -244,30 +245,19 @@ void write_console(const std::string& utf8) {
   }
 }
 
-// The bytes at the end of `text` that start a UTF-8 sequence not yet
-// complete; they wait for the next read.
-std::size_t incomplete_tail(const std::string& text) {
-  std::size_t n = text.size();
-  for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
-    unsigned char c = static_cast<unsigned char>(text[n - back]);
-    if (c < 0x80) return 0;
-    if (c >= 0xC0) {
-      std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-      return length > back ? back : 0;
-    }
-  }
-  return 0;
-}
-
+// Whole lines go to the console: the program's standard output is
+// unbuffered, so a line may arrive in pieces, and a character is never
+// cut by a line end.  The rest goes once the program has ended.
 DWORD WINAPI relay_to_console(void*) {
   std::string pending;
   char buffer[4096];
   DWORD got = 0;
   while (ReadFile(g_relay.read_end, buffer, sizeof buffer, &got, nullptr) && got > 0) {
     pending.append(buffer, got);
-    std::size_t keep = incomplete_tail(pending);
-    write_console(pending.substr(0, pending.size() - keep));
-    pending.erase(0, pending.size() - keep);
+    std::size_t end = pending.rfind('\n');
+    if (end == std::string::npos) continue;
+    write_console(pending.substr(0, end + 1));
+    pending.erase(0, end + 1);
   }
   write_console(pending);
   return 0;
@@ -325,8 +315,8 @@ void platform_start_console() {
     return;
   }
   _close(fd);
-  // A pipe would be fully buffered; each line goes to the console as the
-  // program prints it, as it did before.
+  // A pipe would be fully buffered; unbuffered, each line reaches the
+  // console as the program prints it, as it did before.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::atexit(stop_console_relay);
 }
