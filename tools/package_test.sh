@@ -144,7 +144,7 @@ for notice in $notices; do
   [ -f "$folder/$notice-licence.txt" ] || fail "$notice-licence.txt is not in $zip"
   tr -d '\r' <"$folder/$notice-licence.txt" | cmp -s - "packaging/notices/$notice.txt" ||
     fail "$notice-licence.txt in $zip is not packaging/notices/$notice.txt"
-  grep -qv $'\r$' "$folder/$notice-licence.txt" && fail "$notice-licence.txt has lines without CR LF"
+  if grep -qv $'\r$' "$folder/$notice-licence.txt"; then fail "$notice-licence.txt has lines without CR LF"; fi
 done
 echo "statically linked into the zip's programs, with a notice: $notices"
 for f in README.txt LICENSE.txt; do
