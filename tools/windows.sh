@@ -114,7 +114,7 @@ done
 [ -f "$console_dir/Ελλάδα/hangar_large.mdl" ] || { echo "the models are not beside the output" >&2; exit 1; }
 
 echo "== vexor.exe reads the user's catalogue in %APPDATA%\\vexor where none lies beside it"
-appdata=$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')")
+appdata=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)
 if [ -e "$appdata/vexor" ]; then
   echo "$appdata/vexor is there already: the user's catalogue is not tried" >&2
 else
