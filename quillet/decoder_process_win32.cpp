@@ -26,34 +26,84 @@ std::string system_message(DWORD code) {
 
 }  // namespace
 
+// The attribute list that lets the new process inherit `handle` and no
+// other handle, whatever else of this process is inheritable at the
+// moment (the pipe of a decoder that another thread starts, say).
+class CInheritOnly {
+ public:
+  explicit CInheritOnly(HANDLE handle) : m_handle(handle) {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    m_storage.resize(size);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(m_storage.data());
+    if (size == 0 || !InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
+    if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &m_handle, sizeof m_handle,
+                                   nullptr, nullptr)) {
+      DeleteProcThreadAttributeList(list);
+      return;
+    }
+    m_list = list;
+  }
+  ~CInheritOnly() {
+    if (m_list) DeleteProcThreadAttributeList(m_list);
+  }
+  CInheritOnly(const CInheritOnly&) = delete;
+  CInheritOnly& operator=(const CInheritOnly&) = delete;
+
+  LPPROC_THREAD_ATTRIBUTE_LIST List() const { return m_list; }
+
+ private:
+  HANDLE m_handle;
+  std::vector<char> m_storage;
+  LPPROC_THREAD_ATTRIBUTE_LIST m_list = nullptr;
+};
+
 bool CDecoderProcess::SpawnWithPipe(const DecoderRequest& request, std::string& error) {
   Close();
-  SECURITY_ATTRIBUTES security{sizeof security, nullptr, TRUE};
+  // Neither end is inheritable: the decoder gets its end through the
+  // handle list alone, which needs it inheritable only while it starts.
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &security, 0)) {
+  if (!CreatePipe(&readEnd, &writeEnd, nullptr, 0)) {
     error = system_message(GetLastError());
     return false;
   }
-  // Only the write end goes to the decoder.
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  HANDLE childEnd = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), writeEnd, GetCurrentProcess(), &childEnd, 0, TRUE,
+                       DUPLICATE_SAME_ACCESS)) {
+    error = system_message(GetLastError());
+    CloseHandle(readEnd);
+    CloseHandle(writeEnd);
+    return false;
+  }
+  CloseHandle(writeEnd);
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_HIDE;
-  startup.hStdInput = nullptr;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
+  CInheritOnly inheritOnly(childEnd);
+  if (!inheritOnly.List()) {
+    error = system_message(GetLastError());
+    CloseHandle(readEnd);
+    CloseHandle(childEnd);
+    return false;
+  }
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+  startup.StartupInfo.wShowWindow = SW_HIDE;
+  startup.StartupInfo.hStdInput = nullptr;
+  startup.StartupInfo.hStdOutput = childEnd;
+  startup.StartupInfo.hStdError = childEnd;
+  startup.lpAttributeList = inheritOnly.List();
   PROCESS_INFORMATION info{};
   std::wstring commandLine = widen(build_command_line(request));
   commandLine.push_back(L'\0');
   // The decoder is a console program: without CREATE_NO_WINDOW every run
   // would flash up a console window of its own.
-  const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info);
+  const BOOL started =
+      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                     CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                     &startup.StartupInfo, &info);
   const DWORD code = GetLastError();
-  CloseHandle(writeEnd);  // the pipe ends when the decoder lets go of its copy
+  CloseHandle(childEnd);  // the pipe ends when the decoder lets go of its copy
   if (!started) {
     CloseHandle(readEnd);
     error = system_message(code);

@@ -99,6 +99,36 @@ echo "== End-to-end suite against vexor.exe under wine"
 # prefix, as they are by every process of a Windows logon.
 VEXOR_TEST_EXE=$vexor_exe VEXOR_TEST_RUNNER=wine "$linux_build/tests/e2e_tests" --gtest_brief=1
 
+echo "== vexor.exe in a console: names in other scripts shown as typed"
+# A pseudo-terminal makes wine give the program a console, which shows
+# what the program hands it; the models land beside the output.
+console_dir=$(mktemp -d "${TMPDIR:-/tmp}/vexor-console.XXXXXX")
+mkdir -p "$console_dir/Аэропорты/机场" "$console_dir/Ελλάδα"
+cp samples/demo.bgl samples/objfile.txt "$console_dir/Аэропорты/机场/"
+cp "$vexor_exe" "$console_dir/Аэропорты/机场/vexor.exe"
+shown=$(cd "$console_dir" &&
+        script -qec "wine 'Аэропорты/机场/vexor.exe' 'Аэропорты/机场/demo.bgl' 'Ελλάδα/demo.xml'" /dev/null </dev/null)
+for line in 'Analyzing Аэропорты/机场/demo.bgl...' 'Output saved as Ελλάδα/demo.xml' 'Writing model hangar_large.mdl...'; do
+  grep -qaF "$line" <<<"$shown" || { echo "the console does not show \"$line\": $shown" >&2; exit 1; }
+done
+[ -f "$console_dir/Ελλάδα/hangar_large.mdl" ] || { echo "the models are not beside the output" >&2; exit 1; }
+
+echo "== vexor.exe reads the user's catalogue in %APPDATA%\\vexor where none lies beside it"
+appdata=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)
+if [ -e "$appdata/vexor" ]; then
+  echo "$appdata/vexor is there already: the user's catalogue is not tried" >&2
+else
+  mkdir -p "$appdata/vexor"
+  cp samples/objfile.txt "$appdata/vexor/"
+  mkdir "$console_dir/plain"
+  cp "$vexor_exe" samples/demo.bgl "$console_dir/plain/"
+  shown=$(cd "$console_dir/plain" && wine vexor.exe demo.bgl) || true
+  rm -rf "$appdata/vexor"
+  grep -qaF 'Writing model hangar_large.mdl...' <<<"$shown" && ! grep -qa "Can't open" <<<"$shown" ||
+    { echo "the user's catalogue was not read: $shown" >&2; exit 1; }
+fi
+rm -rf "$console_dir"
+
 if [ -f "$uidgen_exe" ] && [ -x "$linux_build/tests/uidgen/uidgen_tests" ]; then
   echo "== uidgen.exe under wine"
   UIDGEN_TEST_EXE=$uidgen_exe VEXOR_TEST_RUNNER=wine UIDGEN_TEST_BURST=200 \

@@ -1,3 +1,8 @@
+#include "platform.h"
 #include "vexor.h"
 
-int main(int argc, char** argv) { return vexor_main(argc, argv); }
+int main(int argc, char** argv) {
+  PlatformArguments arguments(argc, argv);
+  platform_start_console();
+  return vexor_main(arguments.count(), arguments.values());
+}

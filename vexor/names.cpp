@@ -242,6 +242,14 @@ void parse_object_catalogue(NameTable* catalogue, const char* text, std::size_t 
     if (!p.added) mem_free(reinterpret_cast<void*>(p.value));
 }
 
+std::string find_object_catalogue(const std::string& beside) {
+  std::uint64_t size = 0;
+  if (!platform_is_missing(platform_file_size(beside.c_str(), &size))) return beside;
+  std::string user = platform_user_config_path("vexor", "objfile.txt");
+  if (!user.empty() && platform_file_size(user.c_str(), &size) == 0) return user;
+  return beside;
+}
+
 void load_object_catalogue(Run& run, const char* path) {
   MappedFile catalogue;
   if (map_file(path, kCatalogueMappingName, catalogue) != 0) return;

@@ -13,6 +13,13 @@ struct Run;
 // catalogue; a missing or empty file is reported and the run goes on.
 void load_object_catalogue(Run& run, const char* path);
 
+// The catalogue to load: `beside` (the one in the decoder's folder) when
+// anything is there under that name; otherwise the user's own catalogue
+// (objfile.txt in the folder "vexor" of the user's configuration folder)
+// when there is one; otherwise `beside` again, whose open failure the
+// load then reports.
+std::string find_object_catalogue(const std::string& beside);
+
 // Fills the catalogue from the text of a catalogue file: one "key,name"
 // line each, ';' starting a comment.  The first line with a key wins;
 // lines without a name, or with a key longer than 63 characters, are

@@ -177,7 +177,7 @@ int vexor_main(int argc, char** argv) {
   set_partial_circle(run);
   run.output_dir = directory_part(names.output);
 
-  std::string catalogue = directory_part(argv[0] ? argv[0] : "") + "objfile.txt";
+  std::string catalogue = find_object_catalogue(directory_part(argv[0] ? argv[0] : "") + "objfile.txt");
   if (catalogue.size() > kMaxFileName)
     std::printf("Error: the catalogue path is longer than %zu characters; no object names\n", kMaxFileName);
   else

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #ifdef _WIN32
+#include <windows.h>
 #include <process.h>
 #define getpid _getpid
 #else
@@ -140,5 +141,56 @@ TEST_F(DecoderProcess, ReaderThreadDeliversChunksThenTheEnd) {
 #endif
   EXPECT_TRUE(received == "a" + eol + std::string(10000, 'W') + eol + "b" + eol) << received.size();
 }
+
+#ifdef _WIN32
+// While a decoder is being started, the end of its pipe that it is to
+// inherit is inheritable; a decoder started at that moment must not take
+// it along too, or that pipe would not end before the second decoder
+// does.  Here the other pipe is held open while the second decoder starts.
+TEST_F(DecoderProcess, ADecoderStartedMeanwhileKeepsNoOtherPipeOpen) {
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  HANDLE otherRead = nullptr;
+  HANDLE otherWrite = nullptr;
+  ASSERT_TRUE(CreatePipe(&otherRead, &otherWrite, &inheritable, 0));
+  const fs::path go = dir / "go";
+  DecoderRequest r;
+  r.decoderPath = QUILLET_FAKE_DECODER;
+  r.inputName = script("out started\nwait " + go.string() + "\nout done\n");
+  CDecoderProcess process;
+  std::string error;
+  ASSERT_TRUE(process.SpawnWithPipe(r, error)) << error;
+  std::string received;
+  char buffer[64];
+  while (received.find('\n') == std::string::npos) {
+    const size_t got = process.Read(buffer, sizeof buffer);
+    if (got == 0) break;
+    received.append(buffer, got);
+  }
+  EXPECT_EQ(received.substr(0, 7), "started");
+
+  // With its only write end closed, the other pipe ends at once, while
+  // the decoder still waits.
+  CloseHandle(otherWrite);
+  bool ended = false;
+  for (int i = 0; i < 300 && !ended; ++i) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(otherRead, nullptr, 0, nullptr, &available, nullptr))
+      ended = GetLastError() == ERROR_BROKEN_PIPE;
+    else
+      Sleep(10);
+  }
+  EXPECT_TRUE(ended) << "the second decoder holds the other pipe open";
+  CloseHandle(otherRead);
+
+  std::ofstream(go) << "go";
+  for (;;) {
+    const size_t got = process.Read(buffer, sizeof buffer);
+    if (got == 0) break;
+    received.append(buffer, got);
+  }
+  process.Close();
+  EXPECT_EQ(received, "started\r\ndone\r\n");
+}
+#endif
 
 }  // namespace

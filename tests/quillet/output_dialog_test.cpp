@@ -1,6 +1,8 @@
 // "&Go!": the save dialog, the decoder run and the output window.
 #include "gui_test_support.h"
 
+#include <algorithm>
+
 #include <wx/checkbox.h>
 #include <wx/settings.h>
 #include <wx/stdpaths.h>
@@ -230,6 +232,54 @@ TEST_F(Go, RunsTheRealDecoder) {
   const std::string written = ReadFile(xml);
   EXPECT_GT(written.size(), 1000u);
   EXPECT_TRUE(masked(written) == masked(ReadFile(direct.outputPath)));
+}
+
+#ifndef __WINDOWS__
+// The decoder beside the front end has no catalogue beside it, as in the
+// package; it names the models from the user's own catalogue.
+TEST_F(Go, TheRealDecoderNamesModelsFromTheUsersCatalogue) {
+  fs::create_directories(dir / "config" / "vexor");
+  fs::copy_file(fs::path(QUILLET_DEMO_BGL).parent_path() / "objfile.txt", dir / "config" / "vexor" / "objfile.txt");
+  dialog->SetDecoderPath(QUILLET_REAL_DECODER);
+  static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))->ChangeValue(QUILLET_DEMO_BGL);
+  dialog->answer = wxString::FromUTF8((dir / "out" / "demo.xml").string());
+  const std::vector<std::string> lines = RunToEnd();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Writing model hangar_large.mdl..."), lines.end());
+  for (const std::string& line : lines) EXPECT_NE(line.rfind("Can't open", 0), 0u) << line;
+  EXPECT_TRUE(fs::exists(dir / "out" / "hangar_large.mdl"));
+}
+#endif
+
+// Folders named in Cyrillic and CJK letters for the input, in Greek letters
+// for the output: the decoder opens and writes them, the window shows the
+// names as they were given, and the models land beside the output.
+TEST_F(Go, RunsTheRealDecoderOnNamesInAnyScript) {
+  auto utf8 = [](const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+  };
+  const fs::path from = dir / fs::path(u8"Аэропорты") / fs::path(u8"机场");
+  const fs::path into = dir / fs::path(u8"Ελλάδα");
+  fs::create_directories(from);
+  fs::create_directories(into);
+  fs::copy_file(QUILLET_DEMO_BGL, from / "demo.bgl");
+  const std::string input = utf8(from / "demo.bgl");
+  const std::string xml = utf8(into / "demo.xml");
+  dialog->SetDecoderPath(QUILLET_REAL_DECODER);
+  static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))->ChangeValue(wxString::FromUTF8(input));
+  dialog->answer = wxString::FromUTF8(xml);
+  const std::vector<std::string> lines = RunToEnd();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Analyzing " + input + "..."), lines.end());
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Done!");
+  EXPECT_EQ(lines.back(), "Output saved as " + xml);
+  EXPECT_GT(ReadFile(into / "demo.xml").size(), 1000u);
+  size_t written = 0;
+  for (const std::string& line : lines) written += line.rfind("Writing model ", 0) == 0;
+  size_t models = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(into)) models += e.path().extension() == ".mdl";
+  EXPECT_GT(written, 0u);
+  EXPECT_EQ(models, written);
 }
 #endif
 

@@ -209,6 +209,13 @@ pid_t start_decoder(const VexorRun& run, const TempDir& dir, int console_fd, int
     if (other_fd >= 0) close(other_fd);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir.path() + "/config").c_str(), 1);
+    for (const auto& [name, value] : run.environment) {
+      if (value.empty())
+        unsetenv(name.c_str());
+      else
+        setenv(name.c_str(), value.c_str(), 1);
+    }
     std::vector<char*> argv;
     for (std::string& a : argv_text) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -3,7 +3,8 @@
 //
 // The decoder is started as "./vexor" from that folder, so it looks for
 // "objfile.txt" there, and with XDG_RUNTIME_DIR pointing into it, so that
-// runs in parallel never share a mapping name.  VEXOR_TEST_EXE names
+// runs in parallel never share a mapping name.  XDG_CONFIG_HOME points to
+// the folder "config" in it, so no catalogue of the user's own takes part.  VEXOR_TEST_EXE names
 // another decoder binary, VEXOR_TEST_RUNNER a program to start it with
 // (wine, for instance).
 #ifndef TESTS_VEXOR_RUNNER_H
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TempDir {
@@ -45,6 +47,9 @@ struct VexorRun {
   std::string catalogue;                 // written as "objfile.txt" unless empty
   std::string output_name = "in.xml";    // the document collected afterwards
   bool native = false;                   // run this build's own decoder, whatever VEXOR_TEST_EXE names
+  // Set in the decoder's environment after the runner's own variables;
+  // an empty value unsets the variable.
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // The switches `args` followed by the input's name, "in.bgl".

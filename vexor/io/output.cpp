@@ -15,7 +15,7 @@ Output::~Output() {
 
 bool Output::open(const char* file_name) {
   stop_writer();
-  file_ = std::fopen(file_name, "wb");
+  file_ = platform_create_output(file_name);
   used_ = 0;
   error_ = 0;
   if (!file_) return false;

@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 // Lets the compiler check every printf-style call.
 #if defined(__GNUC__) || defined(__clang__)
@@ -69,9 +71,41 @@ int platform_write_whole_file(const char* path, const void* bytes,
 // writers follow it, so each build writes what it always wrote.
 bool platform_printf_signs_nan();
 
+// The program's arguments as UTF-8 texts (on Windows read from the wide
+// command line, so that they hold any character), with argv's layout.
+class PlatformArguments {
+ public:
+  PlatformArguments(int argc, char** argv);
+  int count() const { return static_cast<int>(texts_.size()); }
+  char** values() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> texts_;
+  std::vector<char*> pointers_;
+};
+
+// Makes the UTF-8 text written to standard output show as such in a
+// console window (on Windows, which shows bytes in the console's own
+// code page); a pipe or a file gets the bytes as they are.
+void platform_start_console();
+
+// Creates (or empties) a file for writing bytes as they are; null with
+// the C library's error set when it cannot.
+std::FILE* platform_create_output(const char* path);
+
 // Makes standard output write bytes as they are (no LF to CR LF), for
 // output that carries its own line ends.
 void platform_binary_stdout();
+
+// Whether a code of platform_file_size says that nothing is there under
+// the name (no such file, or a folder of its path missing).
+bool platform_is_missing(int code);
+
+// The path of `file` in the folder `app` of the user's configuration
+// folder: $XDG_CONFIG_HOME, else ~/.config on POSIX (each taken only when
+// it is an absolute path); %APPDATA% on Windows.  Empty when the
+// environment names no such folder.
+std::string platform_user_config_path(const char* app, const char* file);
 
 // The local time, field for field as the Win32 SYSTEMTIME holds it.
 struct LocalTime {

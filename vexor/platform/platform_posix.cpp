@@ -37,6 +37,21 @@ int platform_open_read(const char* path, PlatformHandle* file) {
   return 0;
 }
 
+bool platform_is_missing(int code) { return code == ENOENT || code == ENOTDIR; }
+
+std::string platform_user_config_path(const char* app, const char* file) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string dir;
+  if (config && config[0] == '/') {
+    dir = config;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return std::string();
+    dir = std::string(home) + "/.config";
+  }
+  return dir + "/" + app + "/" + file;
+}
+
 static std::string lock_path(const char* name) {
   const char* dir = std::getenv("XDG_RUNTIME_DIR");
   std::string path;
@@ -145,6 +160,16 @@ int platform_write_whole_file(const char* path, const void* bytes,
   }
   return 0;
 }
+
+PlatformArguments::PlatformArguments(int argc, char** argv) {
+  for (int i = 0; i < argc; ++i) texts_.push_back(argv[i] ? argv[i] : "");
+  for (std::string& text : texts_) pointers_.push_back(text.data());
+  pointers_.push_back(nullptr);
+}
+
+void platform_start_console() {}
+
+std::FILE* platform_create_output(const char* path) { return std::fopen(path, "wb"); }
 
 void platform_binary_stdout() {}
 

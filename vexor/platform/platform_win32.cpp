@@ -1,5 +1,10 @@
 // Win32 implementation of the platform layer.
 //
+// Every name the program holds is UTF-8; the system is asked through its
+// wide (UTF-16) calls, so a name holds any character whatever the
+// system's ANSI code page, and the arguments are read from the wide
+// command line.
+//
 // A named mapping is a real named file-mapping object.  Its name lives in
 // the session's namespace, so every process of the same logon sees it: a
 // second decoder asking for a name that a live mapping holds is told
@@ -20,7 +25,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <windows.h>
+#include <shellapi.h>
 
 static_assert(kErrorAlreadyExists == ERROR_ALREADY_EXISTS);
 
@@ -31,14 +39,54 @@ PlatformHandle from_handle(HANDLE h) { return reinterpret_cast<PlatformHandle>(h
 
 int last_error() { return static_cast<int>(GetLastError()); }
 
+std::wstring widen_from(UINT code_page, DWORD flags, const char* text) {
+  int n = MultiByteToWideChar(code_page, flags, text, -1, nullptr, 0);
+  if (n <= 1) return std::wstring();
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(code_page, flags, text, -1, wide.data(), n);
+  wide.pop_back();
+  return wide;
+}
+
+// A text that is not UTF-8 (a catalogue saved in the ANSI code page, say)
+// is read in the ANSI code page, as the system's ANSI calls read it.
+std::wstring widen(const char* text) {
+  if (*text == '\0') return std::wstring();
+  std::wstring wide = widen_from(CP_UTF8, MB_ERR_INVALID_CHARS, text);
+  return wide.empty() ? widen_from(CP_ACP, 0, text) : wide;
+}
+
+std::string narrow(const wchar_t* text, int length) {
+  if (length <= 0) return std::string();
+  int n = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), n, nullptr, nullptr);
+  return utf8;
+}
+
+std::string narrow(const wchar_t* text) { return narrow(text, static_cast<int>(wcslen(text))); }
+
 }  // namespace
 
-// FindFirstFileA gives the size from the directory without opening the
+PlatformArguments::PlatformArguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide) {
+    for (int i = 0; i < count; ++i) texts_.push_back(narrow(wide[i]));
+    LocalFree(wide);
+  } else {
+    for (int i = 0; i < argc; ++i) texts_.push_back(argv[i] ? argv[i] : "");
+  }
+  for (std::string& text : texts_) pointers_.push_back(text.data());
+  pointers_.push_back(nullptr);
+}
+
+// FindFirstFileW gives the size from the directory without opening the
 // file.  A directory has no size to decode; it is refused with the code
 // that opening it for reading would give.
 int platform_file_size(const char* path, std::uint64_t* size) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(path, &found);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(widen(path).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return last_error();
   FindClose(search);
   if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED;
@@ -47,7 +95,7 @@ int platform_file_size(const char* path, std::uint64_t* size) {
 }
 
 int platform_open_read(const char* path, PlatformHandle* file) {
-  HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return last_error();
   *file = from_handle(h);
@@ -90,11 +138,11 @@ void platform_close_file(PlatformHandle file) { CloseHandle(to_handle(file)); }
 // The system's own message table in the user's default language; the
 // text ends in a full stop and CR LF, which the console lines do without.
 std::string platform_error_text(int code) {
-  char buffer[512];
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+  wchar_t buffer[512];
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                            static_cast<DWORD>(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                           buffer, sizeof buffer, nullptr);
-  std::string text(buffer, n < sizeof buffer ? n : 0);
+                           buffer, sizeof buffer / sizeof buffer[0], nullptr);
+  std::string text = narrow(buffer, n < sizeof buffer / sizeof buffer[0] ? static_cast<int>(n) : 0);
   while (!text.empty()) {
     unsigned char c = static_cast<unsigned char>(text.back());
     if (c == ' ' || c == '.' || c < 0x20 || c == 0x7F)
@@ -132,7 +180,7 @@ int platform_last_crt_error() {
 // field allows (one for every model a BGL can hold).
 int platform_write_whole_file(const char* path, const void* bytes,
                               std::size_t length, int* failed_step) {
-  HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_ARCHIVE,
+  HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_ARCHIVE,
                          nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     *failed_step = 1;
@@ -158,6 +206,121 @@ int platform_write_whole_file(const char* path, const void* bytes,
   return 0;
 }
 
+std::FILE* platform_create_output(const char* path) { return _wfopen(widen(path).c_str(), L"wb"); }
+
+bool platform_is_missing(int code) {
+  return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
+std::string platform_user_config_path(const char* app, const char* file) {
+  const wchar_t* appdata = _wgetenv(L"APPDATA");
+  if (!appdata || !*appdata) return std::string();
+  return narrow(appdata) + "\\" + app + "\\" + file;
+}
+
+namespace {
+
+// A console shows what it is given in its own code page; the program
+// writes UTF-8.  While the program runs, its standard output is a pipe
+// whose bytes a thread hands to the console as UTF-16 (WriteConsoleW), so
+// the console itself is left as it was.
+struct ConsoleRelay {
+  HANDLE console = nullptr;
+  HANDLE read_end = nullptr;
+  HANDLE thread = nullptr;
+};
+ConsoleRelay g_relay;
+
+void write_console(const std::string& utf8) {
+  std::wstring wide = widen(utf8.c_str());
+  const wchar_t* p = wide.data();
+  std::size_t left = wide.size();
+  while (left > 0) {
+    DWORD chunk = left > 8192 ? 8192 : static_cast<DWORD>(left);
+    if (chunk < left && IS_HIGH_SURROGATE(p[chunk - 1])) --chunk;  // a pair stays whole
+    DWORD written = 0;
+    if (!WriteConsoleW(g_relay.console, p, chunk, &written, nullptr) || written == 0) return;
+    p += written;
+    left -= written;
+  }
+}
+
+// Whole lines go to the console: the program's standard output is
+// unbuffered, so a line may arrive in pieces, and a character is never
+// cut by a line end.  The rest goes once the program has ended.
+DWORD WINAPI relay_to_console(void*) {
+  std::string pending;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(g_relay.read_end, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    pending.append(buffer, got);
+    std::size_t end = pending.rfind('\n');
+    if (end == std::string::npos) continue;
+    write_console(pending.substr(0, end + 1));
+    pending.erase(0, end + 1);
+  }
+  write_console(pending);
+  return 0;
+}
+
+// Closing the program's end of the pipe lets the thread write the rest
+// and end; the program does not end before it has.
+void stop_console_relay() {
+  std::fflush(stdout);
+  _close(_fileno(stdout));
+  WaitForSingleObject(g_relay.thread, INFINITE);
+  CloseHandle(g_relay.thread);
+  CloseHandle(g_relay.read_end);
+  CloseHandle(g_relay.console);
+}
+
+}  // namespace
+
+void platform_start_console() {
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (out == nullptr || out == INVALID_HANDLE_VALUE || !GetConsoleMode(out, &mode)) return;
+  // A handle of its own: the C library closes the one behind its
+  // standard output when the pipe takes that place.
+  HANDLE console = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), out, GetCurrentProcess(), &console, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS))
+    return;
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, nullptr, 0)) {
+    CloseHandle(console);
+    return;
+  }
+  int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(write_end), _O_WRONLY | _O_TEXT);
+  if (fd < 0) {
+    CloseHandle(console);
+    CloseHandle(read_end);
+    CloseHandle(write_end);
+    return;
+  }
+  std::fflush(stdout);
+  g_relay.console = console;
+  g_relay.read_end = read_end;
+  g_relay.thread = CreateThread(nullptr, 0, relay_to_console, nullptr, 0, nullptr);
+  if (g_relay.thread == nullptr || _dup2(fd, _fileno(stdout)) != 0) {
+    _close(fd);
+    if (g_relay.thread) {
+      WaitForSingleObject(g_relay.thread, INFINITE);
+      CloseHandle(g_relay.thread);
+    }
+    CloseHandle(read_end);
+    CloseHandle(console);
+    g_relay = ConsoleRelay{};
+    return;
+  }
+  _close(fd);
+  // A pipe would be fully buffered; unbuffered, each line reaches the
+  // console as the program prints it, as it did before.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  std::atexit(stop_console_relay);
+}
+
 void platform_binary_stdout() { _setmode(_fileno(stdout), _O_BINARY); }
 
 LocalTime platform_local_time() {
@@ -173,7 +336,7 @@ std::uint32_t platform_tick_count() { return GetTickCount(); }
 // for but the serial number.  A volume that cannot be read gives 0.
 std::uint32_t platform_volume_serial() {
   DWORD serial = 0;
-  if (!GetVolumeInformationA(nullptr, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0))
+  if (!GetVolumeInformationW(nullptr, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0))
     return 0;
   return serial;
 }
