@@ -67,8 +67,8 @@ void load_list(Run& run, NameTable* table, std::uint64_t record, const ListField
     }
     std::size_t length = static_cast<std::size_t>(static_cast<const char*>(zero) - (data + at));
     if (length > kLongestPlaceName)
-      run.in.report_damage(at, "name %u of a name list of %u is %zu bytes long; its first %zu are kept", i + 1, count,
-                           length, kLongestPlaceName);
+      run.in.report_damage(at, "name %u of a name list of %u is %llu bytes long; its first %u are kept", i + 1, count,
+                           static_cast<unsigned long long>(length), static_cast<unsigned>(kLongestPlaceName));
     pending.push_back({std::string(data + at, std::min(length, kLongestPlaceName)), static_cast<std::uintptr_t>(at)});
     at += length + 1;
   }
