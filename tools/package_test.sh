@@ -123,7 +123,7 @@ copyright=$(cat "$debroot/usr/share/doc/vexor-tools/copyright")
 for notice in $notices; do
   [[ "$copyright" == *"$(cat "packaging/notices/$notice.txt")"* ]] || fail "the copyright file lacks the notice of $notice"
 done
-echo "statically linked into the .deb's programs, with a notice: ${notices:-none}"
+echo "statically linked into the .deb's programs, with a notice:" ${notices:-none}
 "$debroot/usr/bin/uidgen" | grep -qE '^([0-9A-F]{8} ){4}'$'\r''$' || fail "the packaged uidgen prints no identifier"
 
 echo "== $zip"
@@ -146,7 +146,7 @@ for notice in $notices; do
     fail "$notice-licence.txt in $zip is not packaging/notices/$notice.txt"
   if grep -qv $'\r$' "$folder/$notice-licence.txt"; then fail "$notice-licence.txt has lines without CR LF"; fi
 done
-echo "statically linked into the zip's programs, with a notice: $notices"
+echo "statically linked into the zip's programs, with a notice:" $notices
 for f in README.txt LICENSE.txt; do
   if grep -qv $'\r$' "$folder/$f"; then fail "$f has lines without CR LF"; fi
 done
