@@ -9,6 +9,10 @@
 
 #include "text_util.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace library {
 
 namespace {
@@ -26,14 +30,35 @@ struct Found {
 // A file as the database holds it.
 struct Known {
   std::int64_t file_id = 0;
+  std::int64_t area_id = 0;
   std::int64_t size = 0;
   std::int64_t mtime_ns = 0;
   bool seen = false;
 };
 
+#ifdef _WIN32
 std::int64_t to_unix_ns(fs::file_time_type t) {
   auto sys = std::chrono::file_clock::to_sys(t);
   return std::chrono::duration_cast<std::chrono::nanoseconds>(sys.time_since_epoch()).count();
+}
+#endif
+
+// The size and modification time of a file, from one look at it (the
+// file system library asks the system once for each).  False when the
+// system would not say.
+bool file_facts(const fs::path& file, std::int64_t& size, std::int64_t& mtime_ns) {
+#ifdef _WIN32
+  std::error_code ec;
+  size = static_cast<std::int64_t>(fs::file_size(file, ec));
+  if (!ec) mtime_ns = to_unix_ns(fs::last_write_time(file, ec));
+  return !ec;
+#else
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0) return false;
+  size = static_cast<std::int64_t>(st.st_size);
+  mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+#endif
 }
 
 std::string area_label(const LibraryArea& a) { return "area " + std::to_string(a.number) + " (" + a.title + ")"; }
@@ -50,10 +75,8 @@ void list_area(const LibraryArea& area, std::size_t index, std::vector<Found>& o
     std::error_code fec;
     if (!it->is_regular_file(fec)) continue;
     Found f{index, it->path(), utf8_of(it->path()), name};
-    f.size = static_cast<std::int64_t>(it->file_size(fec));
-    if (!fec) f.mtime_ns = to_unix_ns(it->last_write_time(fec));
     // A file whose size or time cannot be had is classified every time.
-    if (fec) f.size = -1;
+    if (!file_facts(f.path, f.size, f.mtime_ns)) f.size = -1;
     here.push_back(std::move(f));
   }
   if (ec) {
@@ -121,8 +144,8 @@ std::vector<std::int64_t> write_areas(Database& db, const Library& lib) {
 
 std::map<std::string, Known> known_files(Database& db) {
   std::map<std::string, Known> known;
-  Statement s(db.handle(), "SELECT path, file_id, size_bytes, mtime_ns FROM files");
-  while (s.step()) known[s.text(0)] = Known{s.int64(1), s.int64(2), s.int64(3)};
+  Statement s(db.handle(), "SELECT path, file_id, area_id, size_bytes, mtime_ns FROM files");
+  while (s.step()) known[s.text(0)] = Known{s.int64(1), s.int64(2), s.int64(3), s.int64(4)};
   return known;
 }
 
@@ -180,14 +203,17 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
                      "INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason, content_level) "
                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0) ON CONFLICT (path) DO UPDATE SET area_id = ?1, "
                      "name = ?3, size_bytes = ?4, mtime_ns = ?5, kind = ?6, reason = ?7, content_level = 0");
-    Statement move(db.handle(), "UPDATE files SET area_id = ?1 WHERE file_id = ?2 AND area_id <> ?1");
+    Statement move(db.handle(), "UPDATE files SET area_id = ?1 WHERE file_id = ?2");
     for (const Found& f : found) {
       auto it = known.find(f.path_text);
       if (it != known.end()) {
         it->second.seen = true;
         if (f.size >= 0 && it->second.size == f.size && it->second.mtime_ns == f.mtime_ns) {
-          move.bind(1, area_ids[f.area]).bind(2, it->second.file_id).step();
-          move.reset();
+          // An area's id changes only when its folder moved to another area.
+          if (it->second.area_id != area_ids[f.area]) {
+            move.bind(1, area_ids[f.area]).bind(2, it->second.file_id).step();
+            move.reset();
+          }
           continue;
         }
       }
