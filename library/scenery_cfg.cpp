@@ -183,8 +183,8 @@ class Parser {
   }
 
   void take_general(int, std::string_view key, std::string_view value) {
-    if (iequals(key, "title")) cfg_.title = cp1252_to_utf8(value);
-    if (iequals(key, "description")) cfg_.description = cp1252_to_utf8(value);
+    if (iequals(key, "title")) cfg_.title = std::string(value);
+    if (iequals(key, "description")) cfg_.description = std::string(value);
   }
 
   // A key given twice in one area: the later value is used, as a reader
@@ -201,17 +201,19 @@ class Parser {
   }
 
   void take_area(int line, std::string_view key, std::string_view value) {
-    if (key.size() >= 7 && iequals(key.substr(0, 7), "exclude")) return take_exclude(line, value);
+    // Exclude= and numbered ones, Exclude.2= ...
+    if (iequals(key, "exclude") || (key.size() > 8 && iequals(key.substr(0, 8), "exclude.")))
+      return take_exclude(line, value);
     if (iequals(key, "title")) {
       first_time(line, key);
-      area_.title = cp1252_to_utf8(value);
+      area_.title = std::string(value);
     } else if (iequals(key, "local")) {
       first_time(line, key);
-      area_.local = cp1252_to_utf8(value);
+      area_.local = std::string(value);
       has_local_ = !value.empty();
     } else if (iequals(key, "remote")) {
       first_time(line, key);
-      area_.remote = cp1252_to_utf8(value);
+      area_.remote = std::string(value);
     } else if (iequals(key, "active") || iequals(key, "required")) {
       first_time(line, key);
       std::optional<bool> b = parse_bool(value);
@@ -346,7 +348,8 @@ bool parse_cfg_coordinate(std::string_view text, bool latitude, double& degrees,
 SceneryCfg parse_scenery_cfg(std::string_view text) {
   // A byte-order mark from an editor that saved the file as UTF-8.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text = text.substr(3);
-  return Parser{}.run(text);
+  // The file is in one encoding: decided once for the whole text.
+  return Parser{}.run(cp1252_to_utf8(text));
 }
 
 }  // namespace library

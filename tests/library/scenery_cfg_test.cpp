@@ -85,6 +85,10 @@ TEST(SceneryCfg, AreasAndDiagnostics) {
        "[Area.1]\nTitle=Sc\xE8nes \x80\nLocal=Sc\xE8nes\nLayer=1\n",
        {"1|Sc\xC3\xA8nes \xE2\x82\xAC|Sc\xC3\xA8nes|1|on|opt"},
        {}},
+      {"one encoding for the whole file: a Windows code page byte anywhere makes it so",
+       "[Area.1]\nTitle=\xC3\xA9t\xE9\nLocal=a\nLayer=1\n",
+       {"1|\xC3\x83\xC2\xA9t\xC3\xA9|a|1|on|opt"},
+       {}},
       {"UTF-8 text and its byte-order mark are kept",
        "\xEF\xBB\xBF[Area.1]\nLocal=Sc\xC3\xA8nes\nLayer=1\n",
        {"1||Sc\xC3\xA8nes|1|on|opt"},
@@ -164,7 +168,8 @@ TEST(SceneryCfg, ExcludeLines) {
 }
 
 TEST(SceneryCfg, SeveralExcludeLinesInOneArea) {
-  SceneryCfg cfg = parse_scenery_cfg("[Area.1]\nLocal=a\nExclude=N2,W2,N1,W1\nExclude.2=N4,W4,N3,W3,vors\nLayer=1\n");
+  SceneryCfg cfg = parse_scenery_cfg(
+      "[Area.1]\nLocal=a\nExclude=N2,W2,N1,W1\nExclude.2=N4,W4,N3,W3,vors\nExcluded=N6,W6,N5,W5\nLayer=1\n");
   ASSERT_EQ(cfg.areas.size(), 1u);
   ASSERT_EQ(cfg.areas[0].excludes.size(), 2u);
   EXPECT_EQ(cfg.areas[0].excludes[1].line, 4);
