@@ -17,7 +17,14 @@ namespace {
   throw DatabaseError(code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
 }
 
-std::string quoted(const fs::path& file) { return "'" + utf8_of(file) + "'"; }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) about a literal
+// put before a temporary string at -O3.
+std::string quoted(const fs::path& file) {
+  std::string out = "'";
+  out += utf8_of(file);
+  out += '\'';
+  return out;
+}
 
 // What the header and the tables of an opened database say about it.
 enum class Verdict { ours, empty, replaceable, refused };

@@ -90,7 +90,12 @@ void list_area(const LibraryArea& area, std::size_t index, std::vector<Found>& o
 // An area's key in the database: its folder, or for one not placed its
 // position and Local, which no folder can be.
 std::string area_key(const LibraryArea& a, std::size_t index) {
-  return a.folder.empty() ? "\n" + std::to_string(index) + "\n" + a.local : utf8_of(a.folder);
+  if (!a.folder.empty()) return utf8_of(a.folder);
+  std::string key = "\n";
+  key += std::to_string(index);
+  key += '\n';
+  key += a.local;
+  return key;
 }
 
 std::string joined(const std::vector<std::string>& words) {

@@ -107,7 +107,8 @@ bool name_library(const VexscanOptions& o, Named& named, std::string& error) {
       return false;
     }
     folders.push_back(canonical_or_absolute(p));
-    named.key += "\n" + utf8_of(folders.back());
+    named.key += '\n';
+    named.key += utf8_of(folders.back());
   }
   named.lib = place_folders(folders);
   named.label = utf8_of(folders.front().filename());
@@ -116,7 +117,8 @@ bool name_library(const VexscanOptions& o, Named& named, std::string& error) {
 }
 
 void print_summary(const Named& named, const fs::path& db_file, const ScanSummary& s, std::ostream& out) {
-  out << "Library:  " << named.what << ", " << s.areas << " areas (" << s.active_areas << " active)\n";
+  out << "Library:  " << named.what << ", " << s.areas << (s.areas == 1 ? " area (" : " areas (") << s.active_areas
+      << " active)\n";
   if (!named.lib.windows_root.empty()) out << "Windows folder: " << named.lib.windows_root << "\n";
   out << "Database: " << utf8_of(db_file) << "\n";
   for (const Diagnostic& d : named.diagnostics) out << "scenery.cfg line " << d.line << ": " << d.reason << "\n";
