@@ -184,7 +184,9 @@ bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions&
   return true;
 }
 
-int run_vexscan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   VexscanOptions o;
   std::string error;
   if (!parse_vexscan_options(args, o, error)) {
@@ -220,6 +222,19 @@ int run_vexscan(const std::vector<std::string>& args, std::ostream& out, std::os
   print_summary(named, db_file, summary, out);
   bool problems = !summary.problems.empty() || !summary.area_problems.empty() || !named.diagnostics.empty();
   return problems ? kExitProblems : kExitClean;
+}
+
+}  // namespace
+
+int run_vexscan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // What no step expects (memory, a name the system cannot convert) ends
+  // the run with a message, never with an abort.
+  try {
+    return run(args, out, err);
+  } catch (const std::exception& e) {
+    err << "vexscan: " << e.what() << "\n";
+    return kExitFailed;
+  }
 }
 
 }  // namespace library

@@ -176,5 +176,26 @@ TEST(SceneryCfg, SeveralExcludeLinesInOneArea) {
   EXPECT_EQ(cfg.areas[0].excludes[1].categories, std::vector<std::string>{"vors"});
 }
 
+// Every cut of a file and every byte value at every place: the parser
+// ends, and what it reports stays within the text (the sanitizers watch).
+TEST(SceneryCfg, CutAndMutatedTexts) {
+  const std::string text =
+      "[General]\r\nTitle=FS9\r\n[Area.001]\r\nTitle=A\xE9\r\nLocal=Scenery\\World\r\nActive=TRUE\r\n"
+      "Layer=1\r\nExclude=N47 30,W122 20,N47 20,W122 10,objects\r\n[Area.2]\r\nLocal=x\r\nLayer=2\r\n";
+  const int lines = 12;
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    SceneryCfg cfg = parse_scenery_cfg(text.substr(0, cut));
+    for (const auto& d : cfg.diagnostics) EXPECT_LE(d.line, lines);
+  }
+  for (std::size_t at = 0; at < text.size(); ++at)
+    for (int b : {0x00, 0x0A, 0x0D, 0x2C, 0x3B, 0x3D, 0x5B, 0x5D, 0x80, 0xC3, 0xFF}) {
+      std::string mutated = text;
+      mutated[at] = static_cast<char>(b);
+      SceneryCfg cfg = parse_scenery_cfg(mutated);
+      for (const auto& d : cfg.diagnostics) EXPECT_LE(d.line, lines + 1);
+      EXPECT_LE(cfg.areas.size(), 3u);
+    }
+}
+
 }  // namespace
 }  // namespace library
