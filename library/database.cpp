@@ -71,7 +71,7 @@ std::optional<fs::path> default_database_path(std::string_view library_key, std:
                                               std::string& error) {
   fs::path data;
 #ifdef _WIN32
-  const char* local = std::getenv("LOCALAPPDATA");
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
   if (local && *local) data = fs::path(local);
 #else
   // A relative XDG_DATA_HOME is to be ignored, as the XDG rules say.

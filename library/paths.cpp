@@ -170,18 +170,23 @@ std::optional<fs::path> find_case_insensitive(const fs::path& base, const std::v
       at = at.parent_path();
       continue;
     }
-    fs::path exact = at / path_from_utf8(name);
-    std::error_code ec;
-    if (fs::exists(exact, ec)) {
-      at = exact;
-      continue;
-    }
+    // The entries are read even where the system would find the name
+    // itself: Windows would accept any spelling, and the path must come out
+    // spelled as on the disk, the same on every system.
     std::optional<fs::path> match;
-    for (fs::directory_iterator it(at, ec), end; !ec && it != end; it.increment(ec)) {
-      fs::path entry = it->path().filename();
-      if (iequals(utf8_of(entry), name) && (!match || entry < match->filename())) match = it->path();
+    bool exact = false;
+    std::error_code ec;
+    for (fs::directory_iterator it(at, ec), end; !ec && it != end && !exact; it.increment(ec)) {
+      std::string entry = utf8_of(it->path().filename());
+      exact = entry == name;
+      if (exact || (iequals(entry, name) && (!match || it->path().filename() < match->filename()))) match = it->path();
     }
-    if (!match) return std::nullopt;
+    if (!match) {
+      // A folder that may be passed but not listed.
+      fs::path direct = at / path_from_utf8(name);
+      if (!fs::exists(direct, ec)) return std::nullopt;
+      match = direct;
+    }
     at = *match;
   }
   return at;

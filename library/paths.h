@@ -36,9 +36,10 @@ std::vector<std::string> path_names(std::string_view text);
 bool is_drive_path(std::string_view text);
 
 // Finds the path made of `names` under `base`, each name matched without
-// regard to the letter case of ASCII letters ("..": the parent).  Where
-// several entries match one name, the exact spelling wins, else the first in
-// byte order.  Nothing when a name has no match.
+// regard to the letter case of ASCII letters ("..": the parent), and
+// spelled as the entry on the disk.  Where several entries match one name,
+// the exact spelling wins, else the first in byte order.  Nothing when a
+// name has no match.
 std::optional<fs::path> find_case_insensitive(const fs::path& base, const std::vector<std::string>& names);
 
 // One area of the library, placed or not.

@@ -81,7 +81,7 @@ struct Named {
 
 bool name_library(const VexscanOptions& o, Named& named, std::string& error) {
   std::error_code ec;
-  bool single_file = o.inputs.size() == 1 && fs::is_regular_file(o.inputs[0], ec);
+  bool single_file = o.inputs.size() == 1 && fs::is_regular_file(path_from_utf8(o.inputs[0]), ec);
   if (single_file) {
     fs::path cfg_file = canonical_or_absolute(path_from_utf8(o.inputs[0]));
     std::string text;
