@@ -39,8 +39,8 @@ const char* const kUsage =
     "  0  scanned; no problem\n"
     "  1  scanned; with problem files (later generation, damaged, unreadable), areas that\n"
     "     could not be read, or scenery.cfg lines that could not be used\n"
-    "  2  nothing scanned: a wrong command line, scenery.cfg unreadable, or the database\n"
-    "     could not be opened or written (it is left as it was)\n";
+    "  2  nothing scanned: a wrong command line, scenery.cfg unreadable or without areas,\n"
+    "     or the database could not be opened or written (it is left as it was)\n";
 
 // Reads a whole file; false with the system's reason.
 bool read_file(const fs::path& file, std::string& text, std::string& error) {
@@ -90,6 +90,11 @@ bool name_library(const VexscanOptions& o, Named& named, std::string& error) {
       return false;
     }
     SceneryCfg cfg = parse_scenery_cfg(text);
+    // Most likely another file: its database is not touched.
+    if (cfg.areas.empty()) {
+      error = utf8_of(cfg_file) + " holds no [Area.NNN] section with a Local folder; nothing scanned";
+      return false;
+    }
     named.lib = place_cfg_areas(cfg, cfg_file.parent_path(), o.windows_root);
     named.key = "scenery.cfg:" + utf8_of(cfg_file);
     named.label = utf8_of(cfg_file.parent_path().filename());
