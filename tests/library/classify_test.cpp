@@ -67,6 +67,7 @@ TEST(Classify, UnreadableWithTheSystemsReason) {
   fs::path locked = t.file("locked.bgl", facility_file());
   ::chmod(locked.c_str(), 0);
   library_test::WithoutFileOverride as_a_user;
+  if (!as_a_user.holds()) GTEST_SKIP() << "file permissions cannot be made to hold for root here";
   const struct {
     fs::path file;
     const char* reason;

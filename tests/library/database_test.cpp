@@ -77,6 +77,7 @@ struct BadDatabase {
   std::function<void(const fs::path&)> make;
   const char* message;  // {db} stands for the quoted file name
   bool replaceable;
+  bool needs_permissions = false;  // holds only where root can be made to meet file permissions
 };
 
 std::string expand(std::string text, const fs::path& file) {
@@ -121,7 +122,7 @@ const BadDatabase kBadDatabases[] = {
        make_ours(f, kKey);
        ::chmod(f.c_str(), 0444);
      },
-     "cannot write the database {db}: it is read-only; it is left as it was", false},
+     "cannot write the database {db}: it is read-only; it is left as it was", false, true},
     {"not a file", [](const fs::path& f) { fs::create_directory(f); }, "{db} is not a file", false},
 };
 
@@ -135,6 +136,7 @@ TEST(Database, BadDatabasesAreRefusedAndLeftAsTheyWere) {
       std::string before = read_bytes(file);
       std::string error;
       library_test::WithoutFileOverride as_a_user;
+      if (c.needs_permissions && !as_a_user.holds()) continue;
       auto db = Database::open(file, kKey, quick(rebuild), error);
       if (rebuild && c.replaceable) {
         ASSERT_TRUE(db) << error;

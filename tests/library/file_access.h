@@ -23,6 +23,10 @@ class WithoutFileOverride {
   ~WithoutFileOverride() {
     if (changed_) syscall(SYS_capset, &header_, saved_);
   }
+  // False when permissions may still be bypassed (root, and the system
+  // refused to drop the capabilities): tests of them must be skipped.
+  bool holds() const { return changed_ || geteuid() != 0; }
+
   WithoutFileOverride(const WithoutFileOverride&) = delete;
   WithoutFileOverride& operator=(const WithoutFileOverride&) = delete;
 

@@ -211,6 +211,7 @@ TEST(Scan, ProblemFilesAndAreas) {
   tree.write_cfg(std::string(kCfg) + "[Area.9]\r\nTitle=Gone\r\nLocal=Addon Scenery\\Gone\r\nLayer=9\r\n"
                                 "[Area.10]\r\nTitle=Off\r\nLocal=Addon Scenery\\Off\r\nLayer=10\r\nActive=FALSE\r\n");
   library_test::WithoutFileOverride as_a_user;
+  if (!as_a_user.holds()) GTEST_SKIP() << "file permissions cannot be made to hold for root here";
   ScanSummary s = tree.scan();
   ASSERT_EQ(s.problems.size(), 1u);
   EXPECT_EQ(s.problems[0].path, (t / "fs9/Scenery/Base/scenery/LOCKED.bgl").string());

@@ -78,6 +78,7 @@ TEST(Vexscan, ExitCodes) {
     int code;
     const char* out;  // a line the output holds
     const char* err;  // the first line of the error output
+    bool needs_permissions = false;  // holds only where root can be made to meet file permissions
   } cases[] = {
       {"help", nullptr, {"--help"}, 0, "Exit codes:\n", ""},
       {"no library", nullptr, {}, 2, "", "vexscan: name a scenery.cfg or one or more folders"},
@@ -110,7 +111,7 @@ TEST(Vexscan, ExitCodes) {
       {"an unreadable file",
        [](const TempTree& t) { make_library(t), ::chmod((t / "fs9/Scenery/Base/scenery/APX1.bgl").c_str(), 0); },
        {"--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"}, 1,
-       "Problem files: 1\n  unreadable: {root}/fs9/Scenery/Base/scenery/APX1.bgl: Permission denied\n", ""},
+       "Problem files: 1\n  unreadable: {root}/fs9/Scenery/Base/scenery/APX1.bgl: Permission denied\n", "", true},
       {"folders as layers", make_library,
        {"--db", "{root}/lib.sqlite", "{root}/fs9/Scenery/Base", "{root}/fs9/Addon Scenery/KSEA"}, 0,
        "Library:  2 folders, 2 areas (2 active)\n", ""},
@@ -120,6 +121,7 @@ TEST(Vexscan, ExitCodes) {
     TempTree t;
     if (c.prepare) c.prepare(t);
     library_test::WithoutFileOverride as_a_user;
+    if (c.needs_permissions && !as_a_user.holds()) continue;
     Outcome got = run(t, c.args);
     EXPECT_EQ(got.code, c.code);
     EXPECT_NE(got.out.find(c.out), std::string::npos) << got.out;
