@@ -75,7 +75,7 @@ static_notices() {
 # program_maps BUILD SUFFIX: the linker maps of the packaged programs.
 program_maps() {
   local program map
-  for program in vexor uidgen quillet; do
+  for program in vexor uidgen quillet vexscan; do
     map=$(find "$1" -name "$program$2.map" -print -quit)
     [ -z "$map" ] || echo "$map"
   done
@@ -92,8 +92,9 @@ lintian --fail-on error "$deb"
 apt-get install --simulate -q "./$deb" >/dev/null || fail "apt cannot install $deb"
 debroot=$scratch/debroot
 dpkg-deb -x "$deb" "$debroot"
-for f in usr/bin/vexor usr/bin/uidgen usr/bin/quillet usr/share/man/man1/vexor.1.gz usr/share/man/man1/uidgen.1.gz \
-         usr/share/man/man1/quillet.1.gz usr/share/applications/quillet.desktop \
+for f in usr/bin/vexor usr/bin/uidgen usr/bin/quillet usr/bin/vexscan usr/share/man/man1/vexor.1.gz \
+         usr/share/man/man1/uidgen.1.gz usr/share/man/man1/quillet.1.gz usr/share/man/man1/vexscan.1.gz \
+         usr/share/applications/quillet.desktop \
          usr/share/icons/hicolor/scalable/apps/quillet.svg usr/share/doc/vexor-tools/copyright \
          usr/share/doc/vexor-tools/objfile.txt usr/share/doc/vexor-tools/README.md; do
   [ -f "$debroot/$f" ] || fail "$f is not in $deb"
@@ -136,6 +137,9 @@ done
 # whenever quillet.exe (which links it statically) is there.
 if [ -n "$(find build/windows -name quillet.exe -print -quit)" ] && [ ! -f "$folder/quillet.exe" ]; then
   fail "quillet.exe is not in $zip"
+fi
+if [ -n "$(find build/windows -name vexscan.exe -print -quit)" ] && [ ! -f "$folder/vexscan.exe" ]; then
+  fail "vexscan.exe is not in $zip"
 fi
 mapfile -t maps < <(program_maps build/windows .exe)
 [ "${#maps[@]}" -ge 2 ] || fail "build/windows has no linker maps of vexor.exe and uidgen.exe"

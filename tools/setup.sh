@@ -13,7 +13,7 @@ if [ $# -gt 0 ]; then
   packages=("$@")
 else
   packages=(build-essential cmake ninja-build clang libclang-rt-dev libgtest-dev libgmock-dev
-            libwxgtk3.2-dev libpugixml-dev xvfb xauth)
+            libwxgtk3.2-dev libpugixml-dev libsqlite3-dev xvfb xauth)
 fi
 missing=()
 for p in "${packages[@]}"; do

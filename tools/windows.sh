@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cross-builds vexor.exe, uidgen.exe and quillet.exe with mingw-w64, runs
+# Cross-builds vexor.exe, uidgen.exe, vexscan.exe and quillet.exe with mingw-w64, runs
 # the end-to-end suite of the Linux build against them under wine, and the
 # front end's own tests, cross-built, under wine on a virtual X display.
 #
@@ -8,8 +8,8 @@
 #
 # The Linux build provides the decoder's test programs (e2e_tests,
 # uidgen_tests); they are built there when missing.  wxWidgets for Windows
-# and pugixml come from tools/wxmsw.sh and tools/pugixml_msw.sh (built once
-# per machine, then reused).  Wine
+# and pugixml come from tools/wxmsw.sh and tools/pugixml_msw.sh, SQLite from
+# tools/sqlite_msw.sh (built once per machine, then reused).  Wine
 # gets a prefix of its own in build/wine-prefix; its first start builds the
 # prefix (a minute at most).  With QUILLET_SCREENSHOTS=DIR the window tests
 # also leave main.png, output.png, map.png and map_all.png (the demo's map),
@@ -29,23 +29,26 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # wine command, `wine64` the 64-bit loader it starts.
 bash tools/setup.sh --no-recommends g++-mingw-w64-x86-64-posix wine64 wine xvfb xauth
 
-echo "== wxWidgets and pugixml for Windows"
+echo "== wxWidgets, pugixml and SQLite for Windows"
 wx_dir=$(bash tools/wxmsw.sh)
 pugixml_dir=$(bash tools/pugixml_msw.sh)
+sqlite_dir=$(bash tools/sqlite_msw.sh)
 
 echo "== Windows cross build"
 cmake -S . -B "$windows_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
       -DCMAKE_BUILD_TYPE=Release -DVEXOR_WERROR=ON -DwxWidgets_CONFIG_EXECUTABLE="$wx_dir/build/wx-config" \
-      -Dpugixml_DIR="$pugixml_dir"
+      -Dpugixml_DIR="$pugixml_dir" -DSQLite3_INCLUDE_DIR="$sqlite_dir/include" \
+      -DSQLite3_LIBRARY="$sqlite_dir/lib/libsqlite3.a"
 cmake --build "$windows_build" -j"$jobs"
 vexor_exe=$PWD/$windows_build/vexor.exe
 uidgen_exe=$PWD/$windows_build/uidgen/uidgen.exe
 quillet_exe=$PWD/$windows_build/quillet/quillet.exe
+vexscan_exe=$PWD/$windows_build/library/vexscan.exe
 # Static: nothing but the system's own DLLs may be imported (the front end
 # adds those of the windows, dialogs and shell).
 system_dlls='kernel32|msvcrt|advapi32|user32|bcrypt|gdi32|comdlg32|comctl32|shell32|shlwapi|ole32|oleaut32'
 system_dlls+='|uxtheme|version|winspool\.drv|winmm|rpcrt4|oleacc|ws2_32|wsock32|imm32|winhttp'
-for exe in "$vexor_exe" "$uidgen_exe" "$quillet_exe"; do
+for exe in "$vexor_exe" "$uidgen_exe" "$quillet_exe" "$vexscan_exe"; do
   [ -f "$exe" ] || continue
   if x86_64-w64-mingw32-objdump -p "$exe" | grep 'DLL Name:' |
        grep -viE "DLL Name: ($system_dlls)(\.dll)?\$"; then
@@ -136,6 +139,26 @@ if [ -f "$uidgen_exe" ] && [ -x "$linux_build/tests/uidgen/uidgen_tests" ]; then
 else
   echo "== uidgen.exe not built here: its run tests are skipped"
 fi
+
+if [ -f "$vexscan_exe" ]; then
+  echo "== vexscan.exe under wine"
+  # A library of two folders: a facility header and a terrain file, then
+  # the same scan again, which reads nothing.
+  lib=$(mktemp -d "${TMPDIR:-/tmp}/vexscan-wine.XXXXXX")
+  mkdir -p "$lib/pile"
+  { printf '\001'; head -c 15 /dev/zero; printf '\003\030\005\010'; head -c 136 /dev/zero; } >"$lib/pile/AF2_KSEA.bgl"
+  head -c 300 /dev/zero >"$lib/pile/TERRAIN.BGL"
+  for expected in "Read:     2 new or changed, 0 removed" "Read:     0 new or changed, 0 removed"; do
+    out=$(wine "$vexscan_exe" --db "$(winepath -w "$lib/lib.sqlite")" "$(winepath -w "$lib/pile")" | tr -d '\r') ||
+      { echo "vexscan.exe failed" >&2; exit 1; }
+    grep -qxF "Files:    2 BGL files: 1 facility, 1 not a facility file" <<<"$out" &&
+      grep -qxF "$expected" <<<"$out" || { echo "$out" >&2; echo "vexscan.exe: unexpected summary" >&2; exit 1; }
+  done
+  rm -rf "$lib"
+fi
+
+echo "== The document model's tests under wine"
+wine "$windows_build/tests/fsdata/fsdata_tests.exe" --gtest_brief=1
 
 echo "== quillet's tests under wine"
 quillet_tests=$windows_build/tests/quillet

@@ -1,0 +1,245 @@
+#include "vexscan.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+#include "classify.h"
+#include "database.h"
+#include "paths.h"
+#include "scan.h"
+#include "scenery_cfg.h"
+
+namespace library {
+
+namespace {
+
+const char* const kUsage =
+    "Usage: vexscan [options] SCENERY.CFG\n"
+    "       vexscan [options] FOLDER...\n"
+    "\n"
+    "Scans a scenery library into its database and lists the files that need attention.\n"
+    "The library is the simulator's scenery.cfg (its areas, their layers and Exclude= lines),\n"
+    "or folders of BGL files, each a layer in the order given (a folder's BGL files are in its\n"
+    "scenery subfolder when it has one). A re-scan reads only new and changed files.\n"
+    "\n"
+    "Options:\n"
+    "  --db PATH            the database to write; by default one per library in\n"
+    "                       $XDG_DATA_HOME/vexor (else ~/.local/share/vexor; %LOCALAPPDATA%\\vexor on Windows)\n"
+    "  --windows-root DIR   the simulator's folder as it was on Windows (for example\n"
+    "                       'C:\\Program Files\\Microsoft Games\\Flight Simulator 9'): absolute Local\n"
+    "                       folders under it are found under the folder of scenery.cfg. Without it,\n"
+    "                       the folder is learned from the absolute Local folders that can be found.\n"
+    "  --rebuild            start the database anew, also when it is of another version or program\n"
+    "  -h, --help           this text\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  scanned; no problem\n"
+    "  1  scanned; with problem files (later generation, damaged, unreadable), areas that\n"
+    "     could not be read, or scenery.cfg lines that could not be used\n"
+    "  2  nothing scanned: a wrong command line, scenery.cfg unreadable or without areas,\n"
+    "     or the database could not be opened or written (it is left as it was)\n";
+
+// Reads a whole file; false with the system's reason.
+bool read_file(const fs::path& file, std::string& text, std::string& error) {
+  errno = 0;
+#ifdef _WIN32
+  std::FILE* f = _wfopen(file.c_str(), L"rb");
+#else
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+#endif
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+  bool failed = std::ferror(f);
+  int code = errno;
+  std::fclose(f);
+  if (failed) error = std::strerror(code ? code : EIO);
+  return !failed;
+}
+
+fs::path canonical_or_absolute(const fs::path& p) {
+  std::error_code ec;
+  fs::path c = fs::canonical(p, ec);
+  return ec ? fs::absolute(p, ec) : c;
+}
+
+// The library named on the command line, with what identifies it.
+struct Named {
+  Library lib;
+  std::string key;    // what identifies the library in its database
+  std::string label;  // a readable part of the database's name
+  std::string what;   // for the summary
+  std::vector<Diagnostic> diagnostics;
+};
+
+bool name_library(const VexscanOptions& o, Named& named, std::string& error) {
+  std::error_code ec;
+  bool single_file = o.inputs.size() == 1 && fs::is_regular_file(path_from_utf8(o.inputs[0]), ec);
+  if (single_file) {
+    fs::path cfg_file = canonical_or_absolute(path_from_utf8(o.inputs[0]));
+    std::string text;
+    if (!read_file(cfg_file, text, error)) {
+      error = "cannot read " + utf8_of(cfg_file) + ": " + error;
+      return false;
+    }
+    SceneryCfg cfg = parse_scenery_cfg(text);
+    // Most likely another file: its database is not touched.
+    if (cfg.areas.empty()) {
+      error = utf8_of(cfg_file) + " holds no [Area.NNN] section with a Local folder; nothing scanned";
+      return false;
+    }
+    named.lib = place_cfg_areas(cfg, cfg_file.parent_path(), o.windows_root);
+    named.key = "scenery.cfg:" + utf8_of(cfg_file);
+    named.label = utf8_of(cfg_file.parent_path().filename());
+    named.what = utf8_of(cfg_file);
+    named.diagnostics = std::move(cfg.diagnostics);
+    return true;
+  }
+  std::vector<fs::path> folders;
+  named.key = "folders:";
+  for (const std::string& input : o.inputs) {
+    fs::path p = path_from_utf8(input);
+    if (!fs::is_directory(p, ec)) {
+      error = input + (fs::exists(p, ec) ? ": a scenery.cfg must be named alone; the others must be folders"
+                                         : ": no such file or folder");
+      return false;
+    }
+    folders.push_back(canonical_or_absolute(p));
+    named.key += '\n';
+    named.key += utf8_of(folders.back());
+  }
+  named.lib = place_folders(folders);
+  named.label = utf8_of(folders.front().filename());
+  named.what = std::to_string(folders.size()) + (folders.size() == 1 ? " folder" : " folders");
+  return true;
+}
+
+void print_summary(const Named& named, const fs::path& db_file, const ScanSummary& s, std::ostream& out) {
+  out << "Library:  " << named.what << ", " << s.areas << (s.areas == 1 ? " area (" : " areas (") << s.active_areas
+      << " active)\n";
+  if (!named.lib.windows_root.empty()) out << "Windows folder: " << named.lib.windows_root << "\n";
+  out << "Database: " << utf8_of(db_file) << "\n";
+  for (const Diagnostic& d : named.diagnostics) out << "scenery.cfg line " << d.line << ": " << d.reason << "\n";
+  for (const std::string& p : s.area_problems) out << p << "\n";
+  out << "Files:    " << s.files << " BGL files";
+  const char* sep = ": ";
+  for (int k = 0; k < kFileKindCount; ++k) {
+    if (s.by_kind[k] == 0) continue;
+    out << sep << s.by_kind[k] << " " << kind_name(static_cast<FileKind>(k));
+    sep = ", ";
+  }
+  out << "\nRead:     " << s.read << " new or changed, " << s.removed << " removed\n";
+  if (s.problems.empty()) return;
+  out << "Problem files: " << s.problems.size() << "\n";
+  for (const ProblemFile& p : s.problems)
+    out << "  " << kind_name(p.kind) << ": " << p.path << (p.reason.empty() ? "" : ": ") << p.reason << "\n";
+}
+
+}  // namespace
+
+bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions& o, std::string& error) {
+  bool options_end = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name, std::string& into) {
+      std::string flag = name;
+      if (a.compare(0, flag.size() + 1, flag + "=") == 0) {
+        into = a.substr(flag.size() + 1);
+        return true;
+      }
+      if (a != flag) return false;
+      if (i + 1 >= args.size()) {
+        error = flag + " needs a value";
+        return true;
+      }
+      into = args[++i];
+      return true;
+    };
+    if (options_end || a.empty() || a[0] != '-' || a == "-") {
+      o.inputs.push_back(a);
+    } else if (a == "--") {
+      options_end = true;
+    } else if (a == "-h" || a == "--help") {
+      o.help = true;
+    } else if (a == "--rebuild") {
+      o.rebuild = true;
+    } else if (value("--db", o.db) || value("--windows-root", o.windows_root)) {
+      if (!error.empty()) return false;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  if (o.help) return true;
+  if (o.inputs.empty()) {
+    error = "name a scenery.cfg or one or more folders";
+    return false;
+  }
+  if (!o.windows_root.empty() && !is_drive_path(o.windows_root)) {
+    error = "--windows-root takes a Windows folder with its drive, such as 'C:\\FS9'";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  VexscanOptions o;
+  std::string error;
+  if (!parse_vexscan_options(args, o, error)) {
+    err << "vexscan: " << error << "\n\n" << kUsage;
+    return kExitFailed;
+  }
+  if (o.help) {
+    out << kUsage;
+    return kExitClean;
+  }
+  Named named;
+  if (!name_library(o, named, error)) {
+    err << "vexscan: " << error << "\n";
+    return kExitFailed;
+  }
+  fs::path db_file;
+  if (!o.db.empty()) {
+    db_file = path_from_utf8(o.db);
+  } else if (auto d = default_database_path(named.key, named.label, error)) {
+    db_file = *d;
+  } else {
+    err << "vexscan: " << error << "\n";
+    return kExitFailed;
+  }
+  Database::Options db_options;
+  db_options.rebuild = o.rebuild;
+  std::unique_ptr<Database> db = Database::open(db_file, named.key, db_options, error);
+  ScanSummary summary;
+  if (!db || !scan_library(*db, named.lib, summary, error)) {
+    err << "vexscan: " << error << "\n";
+    return kExitFailed;
+  }
+  print_summary(named, db_file, summary, out);
+  bool problems = !summary.problems.empty() || !summary.area_problems.empty() || !named.diagnostics.empty();
+  return problems ? kExitProblems : kExitClean;
+}
+
+}  // namespace
+
+int run_vexscan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // What no step expects (memory, a name the system cannot convert) ends
+  // the run with a message, never with an abort.
+  try {
+    return run(args, out, err);
+  } catch (const std::exception& e) {
+    err << "vexscan: " << e.what() << "\n";
+    return kExitFailed;
+  }
+}
+
+}  // namespace library

@@ -1,0 +1,35 @@
+// The vexscan program: its command line, its run and its exit codes, apart
+// from main so that tests run it in-process.
+#ifndef LIBRARY_VEXSCAN_H
+#define LIBRARY_VEXSCAN_H
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace library {
+
+enum ExitCode {
+  kExitClean = 0,     // scanned; nothing to report
+  kExitProblems = 1,  // scanned; problem files, areas not read or scenery.cfg lines not used
+  kExitFailed = 2,    // nothing scanned: the command line, scenery.cfg or the database failed
+};
+
+struct VexscanOptions {
+  std::vector<std::string> inputs;  // one scenery.cfg, or folders
+  std::string db;                   // empty: the default database of the library
+  std::string windows_root;
+  bool rebuild = false;
+  bool help = false;
+};
+
+// Parses the arguments after the program name.  False, with `error` set,
+// for a command line that cannot be run.
+bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions& options, std::string& error);
+
+// Runs the program: the summary to `out`, failures to `err`.  Returns the exit code.
+int run_vexscan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace library
+
+#endif
