@@ -104,13 +104,13 @@ cmp "$scratch/expected.xml" "$scratch/deb.xml" || fail "the packaged vexor decod
 for model in "$scratch"/native/*.mdl; do cmp "$model" "$scratch/deb/${model##*/}"; done
 # Started by its full path, as quillet starts it, the packaged decoder
 # finds no catalogue beside itself and reads the user's own.
-mkdir -p "$scratch/user/config/vexor" "$scratch/user/work"
+mkdir -p "$scratch/user/config/vexor" "$scratch/user/decode"
 cp samples/objfile.txt "$scratch/user/config/vexor/"
-cp samples/demo.bgl "$scratch/user/work/"
-(cd "$scratch/user/work" && XDG_CONFIG_HOME=$scratch/user/config XDG_RUNTIME_DIR=$scratch/user \
+cp samples/demo.bgl "$scratch/user/decode/"
+(cd "$scratch/user/decode" && XDG_CONFIG_HOME=$scratch/user/config XDG_RUNTIME_DIR=$scratch/user \
    "$debroot/usr/bin/vexor" demo.bgl demo.xml >console.txt) || fail "the packaged vexor exited with $?"
-grep -q '^Writing model hangar_large.mdl...$' "$scratch/user/work/console.txt" && ! grep -q "Can't open" "$scratch/user/work/console.txt" ||
-  fail "the packaged vexor does not read the user's catalogue: $(cat "$scratch/user/work/console.txt")"
+grep -q '^Writing model hangar_large.mdl...$' "$scratch/user/decode/console.txt" && ! grep -q "Can't open" "$scratch/user/decode/console.txt" ||
+  fail "the packaged vexor does not read the user's catalogue: $(cat "$scratch/user/decode/console.txt")"
 [ "$(man -M "$debroot/usr/share/man" -w vexor)" = "$debroot/usr/share/man/man1/vexor.1.gz" ] || fail "man finds no vexor(1)"
 for page in "$debroot"/usr/share/man/man1/*.1.gz; do
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)

@@ -9,11 +9,12 @@
 # The build lives outside the checkout, in ${VEXOR_CACHE:-~/.cache/vexor},
 # under a name made of the pugixml version and a digest of the build flags,
 # so every checkout and every later run of the machine reuses it. The
-# source package is fetched through a private sources list, as in
-# tools/wxmsw.sh: the machine's apt configuration is not touched.
+# source package is fetched as tools/lib.sh says; no other version is
+# taken in its place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+. tools/lib.sh
 
 bash tools/setup.sh --no-recommends g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev >&2
 
@@ -35,18 +36,8 @@ start=$(date +%s)
 # The "done" mark comes last, so a build cut short is started again.
 rm -rf "$dest"
 work=$dest/work
-mkdir -p "$work/apt/lists/partial" "$work/apt/none"
-chmod 755 "$dest" "$work" "$work/apt" "$work/apt/lists"
-
-suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-cat >"$work/apt/sources.list" <<SOURCES
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $suite main
-SOURCES
-apt_private=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=$work/apt/none"
-             -o "Dir::State::Lists=$work/apt/lists" -o "APT::Sandbox::User=root")
-apt-get "${apt_private[@]}" update -q >&2
-(cd "$work" && apt-get "${apt_private[@]}" source --download-only -q "pugixml=$version-0.2") >&2 ||
-  (cd "$work" && apt-get "${apt_private[@]}" source --download-only -q pugixml) >&2
+mkdir -p "$work"
+fetch_debian_source "$work" "pugixml=$version-0.2"
 tarball=$(ls "$work"/pugixml_*.orig.tar.* | head -n1)
 mkdir -p "$work/src"
 tar -xf "$tarball" -C "$work/src" --strip-components=1
@@ -60,6 +51,6 @@ cmake --build "$work/build" -j"$(nproc 2>/dev/null || echo 2)" >"$dest/build.log
 [ -f "$package/pugixml-config.cmake" ] || { echo "no CMake package in $package" >&2; exit 1; }
 
 rm -rf "$work"
-echo "$(( $(date +%s) - start )) s" >"$dest/done"
+build_done "$dest" "$start"
 echo "== pugixml built in $(cat "$dest/done")" >&2
 echo "$package"

@@ -15,6 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+. tools/lib.sh
 
 bash tools/setup.sh --no-recommends g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev tcl make gcc >&2
 
@@ -35,17 +36,8 @@ start=$(date +%s)
 # The "done" mark comes last, so a build cut short is started again.
 rm -rf "$dest"
 work=$dest/work
-mkdir -p "$work/apt/lists/partial" "$work/apt/none"
-chmod 755 "$dest" "$work" "$work/apt" "$work/apt/lists"
-
-suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-cat >"$work/apt/sources.list" <<SOURCES
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $suite main
-SOURCES
-apt_private=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=$work/apt/none"
-             -o "Dir::State::Lists=$work/apt/lists" -o "APT::Sandbox::User=root")
-apt-get "${apt_private[@]}" update -q >&2
-(cd "$work" && apt-get "${apt_private[@]}" source --download-only -q sqlite3) >&2
+mkdir -p "$work"
+fetch_debian_source "$work" sqlite3
 dsc=$(ls "$work"/sqlite3_"$version"-*.dsc 2>/dev/null | head -n1)
 [ -n "$dsc" ] || { echo "Debian's sqlite3 source is not version $version" >&2; exit 1; }
 # Debian's patches applied, as in the Linux library.
@@ -73,6 +65,6 @@ cmake --build "$work/build" -j"$(nproc 2>/dev/null || echo 2)" >"$dest/build.log
   { echo "no library in $prefix" >&2; exit 1; }
 
 rm -rf "$work"
-echo "$(( $(date +%s) - start )) s" >"$dest/done"
+build_done "$dest" "$start"
 echo "== SQLite built in $(cat "$dest/done")" >&2
 echo "$prefix"
