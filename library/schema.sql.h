@@ -1,4 +1,4 @@
-// The database's schema, version 1.  Units are in the column names:
+// The database's schema, version 2.  Units are in the column names:
 // _deg degrees (latitudes north and longitudes east positive, headings
 // true), _m metres, _mhz and _khz frequencies, _bytes, _ns nanoseconds
 // since 1970-01-01 UTC.  Record offsets are byte offsets in their file.
@@ -6,13 +6,14 @@
 // Areas and files are what a scan finds; the tables from airports on hold
 // what decoding a facility file yields and belong to their file (deleting
 // a file deletes its records).  A file's content_level tells which of
-// them it has been read into: 0 for the header alone.
+// them it has been read into: 0 for the header alone, 1 for every table
+// below.
 #ifndef LIBRARY_SCHEMA_SQL_H
 #define LIBRARY_SCHEMA_SQL_H
 
 namespace library {
 
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 // PRAGMA application_id of our databases: "VXLI".
 inline constexpr int kApplicationId = 0x56584C49;
 
@@ -170,7 +171,8 @@ CREATE TABLE airport_deletes (      -- DeleteAirport records: they hide parts of
   airport_id    INTEGER NOT NULL REFERENCES airports ON DELETE CASCADE,
   record_offset INTEGER NOT NULL,
   flags         INTEGER NOT NULL,   -- as stored in the file
-  deletes       TEXT NOT NULL       -- the parts it deletes whole, comma-separated: runways, starts, frequencies ...
+  deletes       TEXT NOT NULL       -- the parts it deletes whole, comma-separated, of: approaches, aprons,
+                                    -- frequencies, helipads, runways, starts, taxiways
 );
 CREATE INDEX airport_deletes_airport ON airport_deletes(airport_id);
 CREATE TABLE airport_delete_items ( -- single runways, starts and frequencies a DeleteAirport record names
@@ -187,9 +189,20 @@ CREATE TABLE exclusions (           -- exclusion rectangles of facility files
   south_lat_deg REAL NOT NULL,
   east_lon_deg  REAL NOT NULL,
   flags         INTEGER NOT NULL,   -- as stored in the file
-  categories    TEXT NOT NULL       -- comma-separated names of the flags set
+  categories    TEXT NOT NULL       -- comma-separated names of the flags set: all, or scenery_objects categories
 );
 CREATE INDEX exclusions_file ON exclusions(file_id);
+CREATE TABLE scenery_objects (      -- placed objects: what exclusion rectangles hide
+  object_id     INTEGER PRIMARY KEY,
+  file_id       INTEGER NOT NULL REFERENCES files ON DELETE CASCADE,
+  record_offset INTEGER NOT NULL,
+  category      TEXT NOT NULL,      -- beacon, effect, generic_building, library, taxiway_sign, trigger, windsock
+  name          TEXT,               -- a library object's name, an effect's name
+  lat_deg       REAL NOT NULL,
+  lon_deg       REAL NOT NULL,
+  heading_deg   REAL
+);
+CREATE INDEX scenery_objects_file ON scenery_objects(file_id);
 CREATE VIEW airport_definitions AS  -- every airport with the file, area and layer that define it
   SELECT a.airport_id, a.ident, a.name, a.lat_deg, a.lon_deg, a.elevation_m, a.record_offset,
          f.file_id, f.path, ar.area_id, ar.title AS area_title, ar.layer, ar.active
