@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <charconv>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -24,6 +25,10 @@ class CAttributes {
   double Length(const char* name) { return Check(parse_length(Value(name))); }
   double Number(const char* name) { return Check(parse_number(Value(name))); }
   std::string Text(const char* name) { return m_node.attribute(name).value(); }
+  // Attributes that not every writer of an element gives: 0 when missing
+  // or bad, and the element stays good.
+  double OptionalLength(const char* name) { return parse_length(m_node.attribute(name).value()).value_or(0.0); }
+  double OptionalNumber(const char* name) { return parse_number(m_node.attribute(name).value()).value_or(0.0); }
 
  private:
   std::string_view Value(const char* name) {
@@ -61,6 +66,62 @@ constexpr MarkAttributes kMarkAttributes[] = {
 };
 static_assert(std::size(kMarkAttributes) == kMarkKindCount);
 
+// The record offset a comment gives: "Airport, offset 0x00000423 (1059)",
+// "LatInfo: 0x00000000, offset: 0x00000A94, ...".  Nothing for others.
+std::optional<std::uint64_t> comment_offset(std::string_view text) {
+  const size_t at = text.find("offset");
+  if (at == std::string_view::npos) return std::nullopt;
+  text.remove_prefix(at + 6);
+  if (!text.empty() && text.front() == ':') text.remove_prefix(1);
+  if (text.size() < 3 || text.substr(0, 3) != " 0x") return std::nullopt;
+  text.remove_prefix(3);
+  std::uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (ec != std::errc() || end == text.data()) return std::nullopt;
+  return value;
+}
+
+// A flag attribute, the name of what it stands for, and its bit in the
+// record.
+struct Flag {
+  const char* attribute;
+  const char* category;
+  std::uint32_t mask;
+};
+
+// The categories of object an exclusion rectangle hides.
+constexpr Flag kExclusionFlags[] = {
+    {"excludeAllObjects", "all", 0x0008},
+    {"excludeBeaconObjects", "beacon", 0x0010},
+    {"excludeEffectObjects", "effect", 0x0020},
+    {"excludeGenericBuildingObjects", "generic_building", 0x0040},
+    {"excludeLibraryObjects", "library", 0x0080},
+    {"excludeTaxiwaySignObjects", "taxiway_sign", 0x0100},
+    {"excludeTriggerObjects", "trigger", 0x0200},
+    {"excludeWindSockObjects", "windsock", 0x0400},
+};
+
+// The facilities a DeleteAirport record deletes as a whole.
+constexpr Flag kDeleteAllFlags[] = {
+    {"deleteAllApproaches", "approaches", 0x01}, {"deleteAllAprons", "aprons", 0x04},
+    {"deleteAllFrequencies", "frequencies", 0x08}, {"deleteAllHelipads", "helipads", 0x10},
+    {"deleteAllRunways", "runways", 0x20},       {"deleteAllStarts", "starts", 0x40},
+    {"deleteAllTaxiways", "taxiways", 0x80},
+};
+
+// The names of the flags set to "TRUE", and their bits.
+template <size_t N>
+std::vector<std::string> flags_set(pugi::xml_node node, const Flag (&table)[N], std::uint32_t& bits) {
+  std::vector<std::string> names;
+  bits = 0;
+  for (const Flag& flag : table) {
+    if (std::string_view(node.attribute(flag.attribute).value()) != "TRUE") continue;
+    names.emplace_back(flag.category);
+    bits |= flag.mask;
+  }
+  return names;
+}
+
 class CReader {
  public:
   explicit CReader(Document& document) : m_doc(document) {}
@@ -79,6 +140,7 @@ class CReader {
         {"SceneryObject", &CReader::SceneryObject},
         {"Geopol", &CReader::OutlineElement},
         {"Boundary", &CReader::OutlineElement},
+        {"ExclusionRectangle", &CReader::ExclusionElement},
     };
     Dispatch(xml.child("FSData"), kTopLevel);
   }
@@ -91,15 +153,22 @@ class CReader {
   };
 
   // Every level of the document has one table of the elements it reads,
-  // by name, in the function that reads that level; other elements,
-  // comments and texts are passed over.
+  // by name, in the function that reads that level; other elements and
+  // texts are passed over, and comments only give the record offset of
+  // the elements after them.
   template <size_t N>
   void Dispatch(pugi::xml_node parent, const Element (&table)[N]) {
+    std::uint64_t offset = m_offset;
     for (pugi::xml_node node : parent.children()) {
+      if (node.type() == pugi::node_comment) {
+        if (auto found = comment_offset(node.value())) offset = *found;
+        continue;
+      }
       if (node.type() != pugi::node_element) continue;
       const std::string_view name = node.name();
       for (const Element& element : table) {
         if (element.name != name) continue;
+        m_offset = offset;
         (this->*element.handler)(node);
         break;
       }
@@ -122,6 +191,18 @@ class CReader {
     if (names.heading) mark.heading = a.Number(names.heading);
     if (names.label) mark.label = a.Text(names.label);
     if (kind == MarkKind::Ils) mark.width = a.Number("width");
+    mark.elevation = a.OptionalLength("alt");
+    mark.frequency = a.OptionalNumber("frequency");
+    mark.range = a.OptionalLength("range");
+    mark.magvar = a.OptionalNumber("magvar");
+    const bool waypoint = kind == MarkKind::Waypoint;
+    mark.ident = a.Text(waypoint ? "waypointIdent" : "ident");
+    mark.region = a.Text(waypoint ? "waypointRegion" : "region");
+    mark.type = a.Text(waypoint ? "waypointType" : "type");
+    mark.name = a.Text("name");
+    if (kind == MarkKind::Start) mark.runway = runway_ident(a.Text("number"), a.Text("designator"));
+    if (kind == MarkKind::Ils) mark.runway = m_runway;
+    mark.offset = m_offset;
     if (a.Ok()) return mark;
     ++m_doc.skipped;
     return std::nullopt;
@@ -142,6 +223,8 @@ class CReader {
         node.find_child([](pugi::xml_node child) { return child.type() == pugi::node_element; });
     if (auto mark = ReadMark(node, kind)) {
       mark->label = first.name();
+      mark->type = first.name();
+      mark->name = first.attribute(mark->type == "Effect" ? "effectName" : "name").value();
       m_doc.marks.push_back(std::move(*mark));
     }
   }
@@ -152,6 +235,13 @@ class CReader {
     airport.at = a.Position();
     airport.ident = a.Text("ident");
     airport.name = a.Text("name");
+    airport.elevation = a.OptionalLength("alt");
+    airport.magvar = a.OptionalNumber("magvar");
+    airport.region = a.Text("region");
+    airport.city = a.Text("city");
+    airport.state = a.Text("state");
+    airport.country = a.Text("country");
+    airport.offset = m_offset;
     if (!a.Ok()) {
       ++m_doc.skipped;
       return;
@@ -174,8 +264,13 @@ class CReader {
         {"Ils", &CReader::MarkElement<MarkKind::Ils>},
         {"Vor", &CReader::MarkElement<MarkKind::Vor>},
         {"Ndb", &CReader::MarkElement<MarkKind::Ndb>},
+        {"Com", &CReader::ComElement},
+        {"TaxiName", &CReader::TaxiName},
+        {"DeleteAirport", &CReader::DeleteAirportElement},
     };
     Dispatch(node, kAirportLevel);
+    airport.taxiway_points = m_points.size();
+    airport.taxiway_paths = m_pendingPaths.size();
     ResolvePaths();
     m_marks = &m_doc.marks;
     m_airport = nullptr;
@@ -192,11 +287,52 @@ class CReader {
     runway.number = a.Text("number");
     runway.designator = a.Text("designator");
     runway.surface = a.Text("surface");
+    runway.elevation = a.OptionalLength("alt");
+    runway.offset = m_offset;
+    m_runway = runway_ident(runway.number, runway.designator);
     Keep(a, m_airport->runways, std::move(runway));
     static constexpr Element kRunwayLevel[] = {
         {"Ils", &CReader::MarkElement<MarkKind::Ils>},
     };
     Dispatch(node, kRunwayLevel);
+    m_runway.clear();
+  }
+
+  void ComElement(pugi::xml_node node) {
+    CAttributes a(node);
+    Com com;
+    com.frequency = a.Number("frequency");
+    com.type = a.Text("type");
+    com.name = a.Text("name");
+    com.offset = m_offset;
+    Keep(a, m_airport->coms, std::move(com));
+  }
+
+  void TaxiName(pugi::xml_node) { ++m_airport->taxi_names; }
+
+  void DeleteAirportElement(pugi::xml_node node) {
+    AirportDelete removal;
+    removal.all = flags_set(node, kDeleteAllFlags, removal.flags);
+    for (pugi::xml_node item : node.children("DeleteRunway"))
+      removal.runways.push_back(runway_ident(item.attribute("number").value(), item.attribute("designator").value()));
+    for (pugi::xml_node item : node.children("DeleteStart"))
+      removal.starts.push_back(runway_ident(item.attribute("number").value(), item.attribute("designator").value()));
+    for (pugi::xml_node item : node.children("DeleteFrequency"))
+      removal.frequencies.emplace_back(item.attribute("frequency").value());
+    removal.offset = m_offset;
+    m_airport->deletes.push_back(std::move(removal));
+  }
+
+  void ExclusionElement(pugi::xml_node node) {
+    CAttributes a(node);
+    Exclusion exclusion;
+    exclusion.south = a.Coordinate("latitudeMinimum", 90.0);
+    exclusion.north = a.Coordinate("latitudeMaximum", 90.0);
+    exclusion.west = a.Coordinate("longitudeMinimum", 180.0);
+    exclusion.east = a.Coordinate("longitudeMaximum", 180.0);
+    exclusion.categories = flags_set(node, kExclusionFlags, exclusion.flags);
+    exclusion.offset = m_offset;
+    Keep(a, m_doc.exclusions, std::move(exclusion));
   }
 
   void HelipadElement(pugi::xml_node node) {
@@ -206,6 +342,10 @@ class CReader {
     pad.heading = a.Number("heading");
     pad.length = a.Length("length");
     pad.width = a.Length("width");
+    pad.elevation = a.OptionalLength("alt");
+    pad.type = a.Text("type");
+    pad.surface = a.Text("surface");
+    pad.offset = m_offset;
     Keep(a, m_airport->helipads, std::move(pad));
   }
 
@@ -232,6 +372,12 @@ class CReader {
     parking.centre = a.Position();
     parking.radius = a.Number("radius");
     parking.name = a.Text("name") + " " + a.Text("number");
+    parking.base_name = a.Text("name");
+    parking.type = a.Text("type");
+    parking.airline_codes = a.Text("airlineCodes");
+    parking.number = static_cast<long>(a.OptionalNumber("number"));
+    parking.heading = a.OptionalNumber("heading");
+    parking.offset = m_offset;
     Keep(a, m_airport->parkings, std::move(parking));
   }
 
@@ -325,9 +471,14 @@ class CReader {
   Airport* m_airport = nullptr;  // the airport being read
   Outline* m_outline = nullptr;  // the outline being read
   std::vector<Mark>* m_marks = &m_doc.marks;
+  std::uint64_t m_offset = 0;  // of the record being read
+  std::string m_runway;        // the runway being read, for its ILS
   std::map<long, GeoPoint> m_points, m_parkings;
   std::vector<pugi::xml_node> m_pendingPaths;
 };
+
+// Comments are kept: they give the record offsets.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments;
 
 Document read_parsed(const pugi::xml_document& xml, const pugi::xml_parse_result& result) {
   Document document;
@@ -341,13 +492,13 @@ Document read_parsed(const pugi::xml_document& xml, const pugi::xml_parse_result
 
 Document read_document(const std::filesystem::path& path) {
   pugi::xml_document xml;
-  const pugi::xml_parse_result result = xml.load_file(path.c_str(), pugi::parse_default);
+  const pugi::xml_parse_result result = xml.load_file(path.c_str(), kParseOptions);
   return read_parsed(xml, result);
 }
 
 Document read_document_text(std::string_view text) {
   pugi::xml_document xml;
-  const pugi::xml_parse_result result = xml.load_buffer(text.data(), text.size(), pugi::parse_default);
+  const pugi::xml_parse_result result = xml.load_buffer(text.data(), text.size(), kParseOptions);
   return read_parsed(xml, result);
 }
 

@@ -3,9 +3,14 @@
 // map, the scenery library index) share. Elements whose attributes are
 // missing or do not parse are left out and counted; a document that is not
 // well-formed gives what was read before the fault.
+//
+// `offset` is the file offset of the record an element came from, taken
+// from the record comment before it (or the comment of the record list
+// that holds it); 0 in a document written without comments.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,18 +23,52 @@ namespace fsdata {
 struct Runway {
   GeoPoint centre;
   double heading = 0, length = 0, width = 0;  // degrees, metres
-  std::string number, designator, surface;
+  double elevation = 0;                       // metres
+  std::string number, designator, surface;    // "16", "LEFT", "ASPHALT"
+  std::uint64_t offset = 0;
 };
 
 struct Helipad {
   GeoPoint centre;
   double heading = 0, length = 0, width = 0;
+  double elevation = 0;
+  std::string type, surface;
+  std::uint64_t offset = 0;
 };
 
 struct Parking {
   GeoPoint centre;
   double radius = 0;
   std::string name;  // "GATE_A 1"
+  std::string base_name, type, airline_codes;  // "GATE_A", "GATE_MEDIUM", "HPA,XYZ"
+  long number = 0;
+  double heading = 0;
+  std::uint64_t offset = 0;
+};
+
+struct Com {
+  double frequency = 0;  // MHz
+  std::string type, name;
+  std::uint64_t offset = 0;
+};
+
+// A DeleteAirport record: the facilities of lower layers' airports of the
+// same ident that go as a whole ("runways", "starts" ...), and the single
+// ones named ("16L", "118.300").
+struct AirportDelete {
+  std::vector<std::string> all;
+  std::vector<std::string> runways, starts, frequencies;
+  std::uint32_t flags = 0;  // the record's bits of `all`
+  std::uint64_t offset = 0;
+};
+
+// An exclusion rectangle; `categories` names the kinds of object it hides
+// ("all", "library", "generic_building" ...).
+struct Exclusion {
+  double north = 0, south = 0, west = 0, east = 0;  // degrees
+  std::vector<std::string> categories;
+  std::uint32_t flags = 0;  // the record's bits of `categories`
+  std::uint64_t offset = 0;
 };
 
 struct TaxiPath {
@@ -51,6 +90,15 @@ struct Mark {
   double heading = 0;    // starts, ILS course, markers, objects
   double width = 0;      // ILS course width, degrees
   std::string label;     // ident or short text
+  // What the library index keeps of navaids, starts and objects; 0 or
+  // empty where an element has no such attribute.
+  double elevation = 0;  // metres
+  double frequency = 0;  // MHz; kHz for an NDB
+  double range = 0;      // metres
+  double magvar = 0;
+  std::string ident, region, name, type;  // a start's type; a scenery object's library name or effect
+  std::string runway;    // a start's runway, an ILS's runway ("16L")
+  std::uint64_t offset = 0;
 };
 
 // One step of an outline: a point joined by a line or by an arc around the
@@ -70,18 +118,25 @@ struct Outline {
 struct Airport {
   std::string ident, name;
   GeoPoint at;
+  double elevation = 0, magvar = 0;
+  std::string region, city, state, country;
   std::vector<Runway> runways;
   std::vector<Helipad> helipads;
   std::vector<Parking> parkings;
   std::vector<TaxiPath> paths;
   std::vector<std::vector<GeoPoint>> aprons;
   std::vector<Mark> marks;  // towers, starts, ILS, signs
+  std::vector<Com> coms;
+  std::vector<AirportDelete> deletes;
+  std::size_t taxiway_points = 0, taxiway_paths = 0, taxi_names = 0;  // as written, joined or not
+  std::uint64_t offset = 0;
 };
 
 struct Document {
   std::vector<Airport> airports;
   std::vector<Mark> marks;  // navaids and scenery objects outside airports
   std::vector<Outline> outlines;
+  std::vector<Exclusion> exclusions;
   size_t skipped = 0;       // elements left out for missing or bad attributes
   bool wellFormed = true;
   std::string parseError;   // pugixml's description when not well-formed

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace fsdata {
@@ -23,6 +24,10 @@ std::optional<double> parse_coordinate(std::string_view text, double limit);
 // metres ("9842.40"), feet with -f ("3.281F") or nautical miles with -m
 // ("10.00N"), converted back with the decoder's own factors.
 std::optional<double> parse_length(std::string_view text);
+
+// A runway's short ident from the number and designator words:
+// ("16", "LEFT") gives "16L", ("NORTH", "NONE") "NORTH", ("9", "WATER") "9W".
+std::string runway_ident(std::string_view number, std::string_view designator);
 
 // A plain decimal number (headings, radii, indexes), finite, nothing after it.
 std::optional<double> parse_number(std::string_view text);

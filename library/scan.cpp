@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <mutex>
+#include <new>
+#include <optional>
 #include <system_error>
+#include <thread>
 
+#include "content.h"
+#include "decode.h"
 #include "text_util.h"
 
 #ifndef _WIN32
@@ -59,6 +66,86 @@ bool file_facts(const fs::path& file, std::int64_t& size, std::int64_t& mtime_ns
   mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return true;
 #endif
+}
+
+// Decodes files on worker threads and hands the results over in the
+// order of the list.  The workers stay at most `window` files ahead of
+// the one taken last, so the documents in memory do not grow with the
+// library.
+class DecodePool {
+ public:
+  DecodePool(std::vector<fs::path> files, unsigned threads)
+      : files_(std::move(files)), results_(files_.size()), window_(2 * std::size_t{threads} + 2) {
+    for (unsigned i = 0; i < threads && i < files_.size(); ++i) workers_.emplace_back([this] { work(); });
+  }
+  ~DecodePool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    room_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+  DecodePool(const DecodePool&) = delete;
+  DecodePool& operator=(const DecodePool&) = delete;
+
+  // The result of file `i`; called for 0, 1, 2 ... in turn.
+  DecodedFile take(std::size_t i) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (workers_.empty()) {  // no thread could be started: decode here
+      lock.unlock();
+      return decode_guarded(files_[i]);
+    }
+    ready_.wait(lock, [&] { return results_[i].has_value(); });
+    DecodedFile r = std::move(*results_[i]);
+    results_[i].reset();
+    taken_ = i + 1;
+    room_.notify_all();
+    return r;
+  }
+
+ private:
+  static DecodedFile decode_guarded(const fs::path& file) {
+    try {
+      return decode_library_file(file);
+    } catch (const std::bad_alloc&) {
+      DecodedFile r;
+      r.kind = {FileKind::unreadable, "not enough memory to decode it"};
+      return r;
+    }
+  }
+
+  void work() {
+    for (;;) {
+      std::size_t i;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [&] { return stop_ || next_ >= files_.size() || next_ < taken_ + window_; });
+        if (stop_ || next_ >= files_.size()) return;
+        i = next_++;
+      }
+      DecodedFile r = decode_guarded(files_[i]);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        results_[i] = std::move(r);
+      }
+      ready_.notify_all();
+    }
+  }
+
+  std::vector<fs::path> files_;
+  std::vector<std::optional<DecodedFile>> results_;
+  std::size_t window_;
+  std::size_t next_ = 0, taken_ = 0;
+  bool stop_ = false;
+  std::mutex mutex_;
+  std::condition_variable ready_, room_;
+  std::vector<std::thread> workers_;
+};
+
+unsigned thread_count(unsigned asked) {
+  if (asked > 0) return asked;
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::string area_label(const LibraryArea& a) { return "area " + std::to_string(a.number) + " (" + a.title + ")"; }
@@ -186,7 +273,8 @@ void read_back(Database& db, ScanSummary& summary) {
 
 bool is_bgl_name(std::string_view name) { return name.size() > 4 && iequals(name.substr(name.size() - 4), ".bgl"); }
 
-bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::string& error) {
+bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::string& error,
+                  const ScanOptions& options) {
   summary = ScanSummary{};
   std::vector<Found> found;
   for (std::size_t i = 0; i < lib.areas.size(); ++i) {
@@ -206,9 +294,11 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     std::vector<std::int64_t> area_ids = write_areas(db, lib);
     Statement upsert(db.handle(),
                      "INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason, content_level) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0) ON CONFLICT (path) DO UPDATE SET area_id = ?1, "
-                     "name = ?3, size_bytes = ?4, mtime_ns = ?5, kind = ?6, reason = ?7, content_level = 0");
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 1) ON CONFLICT (path) DO UPDATE SET area_id = ?1, "
+                     "name = ?3, size_bytes = ?4, mtime_ns = ?5, kind = ?6, reason = ?7, content_level = 1 "
+                     "RETURNING file_id");
     Statement move(db.handle(), "UPDATE files SET area_id = ?1 WHERE file_id = ?2");
+    std::vector<const Found*> to_read;
     for (const Found& f : found) {
       auto it = known.find(f.path_text);
       if (it != known.end()) {
@@ -222,14 +312,36 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
           continue;
         }
       }
-      Classification c = classify_header(f.path);
+      to_read.push_back(&f);
+    }
+    std::vector<fs::path> paths;
+    for (const Found* f : to_read) paths.push_back(f->path);
+    DecodePool pool(std::move(paths), thread_count(options.threads));
+    ContentWriter content(db);
+    ScanProgress progress;
+    progress.total = to_read.size();
+    for (std::size_t i = 0; i < to_read.size(); ++i) {
+      const Found& f = *to_read[i];
+      DecodedFile d = pool.take(i);
+      const Classification& c = d.kind;
       ++summary.read;
       upsert.bind(1, area_ids[f.area]).bind(2, f.path_text).bind(3, f.name).bind(4, f.size).bind(5, f.mtime_ns);
       upsert.bind(6, static_cast<std::int64_t>(c.kind));
       if (c.reason.empty()) upsert.bind_null(7);
       else upsert.bind(7, c.reason);
       upsert.step();
+      const std::int64_t file_id = upsert.int64(0);
       upsert.reset();
+      content.clear(file_id);
+      content.write(file_id, d.document);
+      if (d.bytes_read > 0) ++summary.decoded;
+      summary.bytes_decoded += d.bytes_read;
+      if (options.progress) {
+        progress.done = i + 1;
+        progress.bytes = summary.bytes_decoded;
+        progress.area = lib.areas[f.area].title;
+        options.progress(progress);
+      }
     }
     Statement drop(db.handle(), "DELETE FROM files WHERE file_id = ?1");
     for (const auto& [path, k] : known) {

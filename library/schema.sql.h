@@ -149,7 +149,7 @@ CREATE TABLE navaids (
   navaid_id     INTEGER PRIMARY KEY,
   file_id       INTEGER NOT NULL REFERENCES files ON DELETE CASCADE,
   record_offset INTEGER NOT NULL,
-  kind          TEXT NOT NULL,      -- VOR, VORDME, DME, ILS, NDB, MARKER, WAYPOINT
+  kind          TEXT NOT NULL,      -- VOR, DME, ILS, NDB, MARKER, WAYPOINT
   ident         TEXT NOT NULL,
   region        TEXT,
   name          TEXT,
@@ -170,7 +170,7 @@ CREATE TABLE airport_deletes (      -- DeleteAirport records: they hide parts of
   delete_id     INTEGER PRIMARY KEY,
   airport_id    INTEGER NOT NULL REFERENCES airports ON DELETE CASCADE,
   record_offset INTEGER NOT NULL,
-  flags         INTEGER NOT NULL,   -- as stored in the file
+  flags         INTEGER NOT NULL,   -- the bits of `deletes` as the record stores them
   deletes       TEXT NOT NULL       -- the parts it deletes whole, comma-separated, of: approaches, aprons,
                                     -- frequencies, helipads, runways, starts, taxiways
 );
@@ -188,7 +188,7 @@ CREATE TABLE exclusions (           -- exclusion rectangles of facility files
   west_lon_deg  REAL NOT NULL,
   south_lat_deg REAL NOT NULL,
   east_lon_deg  REAL NOT NULL,
-  flags         INTEGER NOT NULL,   -- as stored in the file
+  flags         INTEGER NOT NULL,   -- the bits of `categories` as the record stores them
   categories    TEXT NOT NULL       -- comma-separated names of the flags set: all, or scenery_objects categories
 );
 CREATE INDEX exclusions_file ON exclusions(file_id);

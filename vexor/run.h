@@ -50,6 +50,9 @@ struct Run {
   Switches switches;
   PartialCircle partial_circle;
   std::string output_dir;  // OutputDir: with its trailing separator, or empty
+  // False for a caller that decodes in-process: the ModelData elements are
+  // written, their model files are not (and nothing is said of them).
+  bool write_model_files = true;
   Collections collections;
   // Airport records of another simulator generation the walk stepped over.
   unsigned other_generation_airports = 0;

@@ -44,14 +44,19 @@ void Input::bytes(std::uint64_t offset, void* out, std::size_t length) {
 
 void Input::report_damage(std::uint64_t offset, const char* fmt, ...) {
   ++damage_count_;
+  char line[600];
   if (damage_count_ > 100) {
-    if (damage_count_ == 101) std::printf("Damaged input: further incidents are not reported\n");
-    return;
+    if (damage_count_ != 101) return;
+    std::snprintf(line, sizeof line, "Damaged input: further incidents are not reported\n");
+  } else {
+    char what[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(what, sizeof what, fmt, args);
+    va_end(args);
+    std::snprintf(line, sizeof line, "Damaged input at offset 0x%08llX: %s\n", static_cast<unsigned long long>(offset),
+                  what);
   }
-  char what[512];
-  va_list args;
-  va_start(args, fmt);
-  std::vsnprintf(what, sizeof what, fmt, args);
-  va_end(args);
-  std::printf("Damaged input at offset 0x%08llX: %s\n", static_cast<unsigned long long>(offset), what);
+  if (damage_lines_) damage_lines_->append(line);
+  else std::fputs(line, stdout);
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform.h"
 
@@ -52,6 +53,10 @@ class Input {
   void report_damage(std::uint64_t offset, const char* fmt, ...)
       VEXOR_PRINTF_FORMAT(3, 4);
 
+  // Damage lines go to the end of `lines` instead of the console, for a
+  // caller that decodes in-process (nullptr: the console again).
+  void keep_damage_lines(std::string* lines) { damage_lines_ = lines; }
+
   bool damaged() const { return damage_count_ > 0; }
   unsigned damage_count() const { return damage_count_; }
 
@@ -68,6 +73,7 @@ class Input {
   const std::uint8_t* data_ = nullptr;
   std::uint32_t size_ = 0;
   unsigned damage_count_ = 0;
+  std::string* damage_lines_ = nullptr;
 };
 
 #endif

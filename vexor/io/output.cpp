@@ -15,6 +15,7 @@ Output::~Output() {
 
 bool Output::open(const char* file_name) {
   stop_writer();
+  memory_ = nullptr;
   file_ = platform_create_output(file_name);
   used_ = 0;
   error_ = 0;
@@ -25,9 +26,23 @@ bool Output::open(const char* file_name) {
   return true;
 }
 
+void Output::open_memory(std::string* text, std::size_t limit) {
+  stop_writer();
+  memory_ = text;
+  memory_limit_ = limit;
+  used_ = 0;
+  error_ = 0;
+}
+
 // Without an open file the text is dropped, so the buffer never overflows.
 void Output::flush() {
   if (used_ == 0) return;
+  if (memory_) {
+    if (error_ == 0 && used_ > memory_limit_ - std::min(memory_limit_, memory_->size())) error_ = EFBIG;
+    if (error_ == 0) memory_->append(buffer_, used_);
+    used_ = 0;
+    return;
+  }
   if (writer_) {
     buffer_ = writer_->hand_over(used_);
     used_ = 0;
@@ -85,6 +100,11 @@ void Output::put_plain_long(const char* text, std::size_t length) {
 void Output::put(const char* text) { put(text, std::strlen(text)); }
 
 int Output::close() {
+  if (memory_) {
+    flush();
+    memory_ = nullptr;
+    return error_;
+  }
   if (!file_) return error_;
   flush();
   stop_writer();

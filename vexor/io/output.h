@@ -30,7 +30,11 @@ class Output {
 
   // Creates or truncates the file; false when it cannot be created.
   bool open(const char* file_name);
-  bool is_open() const { return file_ != nullptr; }
+  // Keeps the text at the end of `text` instead of writing a file, up to
+  // `limit` bytes in all; what passes the limit is dropped, and close()
+  // gives EFBIG.
+  void open_memory(std::string* text, std::size_t limit);
+  bool is_open() const { return file_ != nullptr || memory_ != nullptr; }
 
   // printf's bytes of a format known when the decoder is built, cut into
   // its pieces by the compiler (format_fixed.h).
@@ -74,6 +78,8 @@ class Output {
   void stop_writer();
 
   std::FILE* file_ = nullptr;
+  std::string* memory_ = nullptr;
+  std::size_t memory_limit_ = 0;
   // The buffer being filled: a block of the writer's, or local_ when
   // there is no writer thread (no file, a short output so far, or no
   // thread could be started).

@@ -58,7 +58,7 @@ bool is_plain_file_name(const char* name) {
 int write_model_data(Run& run, const std::string& source_name, const std::string& object_name,
                      std::uint64_t file_offset, std::uint32_t length) {
   bool inside = run.in.contains(file_offset, length);
-  if (inside)
+  if (inside && run.write_model_files)
     std::printf("Writing model %s.mdl...\n", source_name.c_str());
   else
     run.in.report_damage(file_offset, "the model %s of 0x%X bytes goes past the end of the file; %s.mdl is not written",
@@ -66,7 +66,7 @@ int write_model_data(Run& run, const std::string& source_name, const std::string
   run.out.print<"\t<ModelData\n\t\tname=\"%s\"\n\t\tsourceFile=\"">(object_name);
   write_attribute_text(run.out, source_name);
   run.out.print<".mdl\"\n\t\tfileOffset=\"0\" />\n">();
-  if (!inside) return 0;
+  if (!inside || !run.write_model_files) return 0;
   std::string path = run.output_dir + source_name + ".mdl";
   if (path.size() > kMaxFileName) {
     std::printf("Can't write %s.mdl: its path is longer than %zu characters\n", source_name.c_str(), kMaxFileName);
