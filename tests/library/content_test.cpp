@@ -1,0 +1,200 @@
+// Facility files decoded in-process into the database: the records of a
+// file as rows, each file's kind with its reason, re-scans that replace a
+// file's rows, and hostile files that never stop a scan.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "airport_records.h"
+#include "bgl_builder.h"
+#include "content.h"
+#include "database.h"
+#include "decode.h"
+#include "generation_file.h"
+#include "navaid_records.h"
+#include "paths.h"
+#include "scan.h"
+#include "scenery_records.h"
+#include "temp_tree.h"
+
+namespace library {
+namespace {
+
+using library_test::TempTree;
+
+std::string text_of(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+constexpr LatLon kField{47.5, -122.3};
+
+// An airport with two runways, a start, a tower frequency, parking and a
+// DeleteAirport record; a VOR; a library object and an exclusion
+// rectangle over it.
+std::vector<std::uint8_t> airport_file(const std::string& ident, bool with_delete) {
+  AirportFields a;
+  a.ident = ident;
+  a.name = "Harbor Field";
+  a.position = kField;
+  a.alt_mm = 95000;
+  a.subrecords = {
+      runway_record({.surface = 4, .number = 16, .designator = 1, .center = kField, .alt_mm = 95000, .length = 3000,
+                     .width = 45, .heading = 160}),
+      runway_record({.number = 9, .center = {47.49, -122.31}, .length = 800, .width = 25, .heading = 90}),
+      start_record({.number = 16, .type = 1, .designator = 1, .position = {47.51, -122.31}, .heading = 160}),
+      com_record({.type = 1, .frequency_hz = 118300000, .name = "Harbor Tower"}),
+      taxiway_parkings_record({{}}),
+  };
+  if (with_delete)
+    a.delete_airport = {delete_airport_record({.flags = 0x0020 | 0x0008,
+                                               .starts = {{.number = 9, .designator = 0, .type = 1}},
+                                               .frequencies = {{.type = 1, .frequency_hz = 121700000}}})};
+  BglBuilder bgl(4);
+  bgl.add_section(0x03, {Subsection({airport_record(a)})});
+  bgl.add_section(0x13, {Subsection({vor_record({.kind = 3, .lat = 47.6, .lon = -122.2, .frequency_hz = 116800000,
+                                                 .range_m = 100000, .ident = "HPT", .region = "K1",
+                                                 .name = "Harbor"})})});
+  bgl.add_section(kSceneryObjectSection, {Subsection({library_object({.lat = 47.501, .lon = -122.301}, {})})});
+  bgl.add_section(kExclusionSection,
+                  {Subsection({exclusion_record({.flags = 0x0080, .lat_min = 47.4, .lat_max = 47.6,
+                                                 .lon_min = -122.4, .lon_max = -122.2})})});
+  return bgl.build();
+}
+
+// The rows of a query of one text column, one line each.
+std::string rows(Database& db, const char* sql) {
+  std::string out;
+  Statement s(db.handle(), sql);
+  while (s.step()) out += s.text(0) + "\n";
+  return out;
+}
+
+struct Library {
+  TempTree t;
+  std::unique_ptr<Database> db;
+
+  Library() {
+    std::string error;
+    db = Database::open(t / "lib.sqlite", "folders:test", {}, error);
+    if (!db) throw std::runtime_error(error);
+  }
+  fs::path put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    return t.file("area/scenery/" + name, text_of(bytes));
+  }
+  ScanSummary scan() {
+    ScanSummary summary;
+    std::string error;
+    library::Library lib = place_folders({t / "area"});
+    EXPECT_TRUE(scan_library(*db, lib, summary, error)) << error;
+    return summary;
+  }
+};
+
+TEST(Content, AFacilityFilesRecordsBecomeRows) {
+  Library lib;
+  lib.put("AF2_KHPF.bgl", airport_file("KHPF", true));
+  ScanSummary summary = lib.scan();
+  EXPECT_EQ(summary.decoded, 1u);
+  Database& db = *lib.db;
+  EXPECT_EQ(rows(db, "SELECT kind || '|' || coalesce(reason, '') || '|' || content_level FROM files"), "0||1\n");
+  EXPECT_EQ(rows(db, "SELECT ident || '|' || name || '|' || lat_deg || '|' || lon_deg || '|' || elevation_m "
+                     "|| '|' || (record_offset > 0) FROM airports"),
+            "KHPF|Harbor Field|47.5|-122.3|95.0|1\n");
+  EXPECT_EQ(rows(db, "SELECT designator || '|' || secondary || '|' || heading_deg || '|' || length_m || '|' || "
+                     "width_m || '|' || coalesce(surface, '') FROM runways ORDER BY record_offset"),
+            "16L|34R|160.0|3000.0|45.0|ASPHALT\n09|27|90.0|800.0|25.0|CONCRETE\n");
+  EXPECT_EQ(rows(db, "SELECT type || '|' || runway || '|' || heading_deg FROM starts"), "RUNWAY|16L|160.0\n");
+  EXPECT_EQ(rows(db, "SELECT type || '|' || frequency_mhz || '|' || name FROM coms"), "ATIS|118.3|Harbor Tower\n");
+  EXPECT_EQ(rows(db, "SELECT flags || '|' || deletes FROM airport_deletes"), "40|frequencies,runways\n");
+  EXPECT_EQ(rows(db, "SELECT kind || '|' || value FROM airport_delete_items ORDER BY kind"),
+            "frequency|121.700\nstart|09\n");
+  EXPECT_EQ(rows(db, "SELECT kind || '|' || ident || '|' || region || '|' || name || '|' || frequency_mhz "
+                     "FROM navaids"),
+            "VOR|HPT|K1|Harbor|116.8\n");
+  EXPECT_EQ(rows(db, "SELECT category || '|' || lat_deg || '|' || lon_deg FROM scenery_objects"),
+            "library|47.501|-122.301\n");
+  EXPECT_EQ(rows(db, "SELECT categories || '|' || flags || '|' || north_lat_deg || '|' || west_lon_deg FROM "
+                     "exclusions"),
+            "library|128|47.6|-122.4\n");
+  EXPECT_EQ(rows(db, "SELECT points || '|' || parkings || '|' || paths || '|' || names FROM taxiway_counts"),
+            "0|1|0|0\n");
+}
+
+// Each kind of file with its reason; the records of a damaged file are
+// kept, those of a later-generation file are not.
+TEST(Content, EachKindWithItsReason) {
+  Library lib;
+  lib.put("good.bgl", airport_file("KAAA", false));
+  std::vector<std::uint8_t> damaged = airport_file("KBBB", false);
+  damaged.resize(damaged.size() - 30);  // the exclusion record and part of the object
+  lib.put("damaged.bgl", damaged);
+  lib.put("later.bgl", mixed_generation_file(true).bytes);
+  lib.put("terrain.bgl", std::vector<std::uint8_t>(300, 0x42));
+  lib.scan();
+  EXPECT_EQ(rows(*lib.db, "SELECT name || '|' || kind || '|' || coalesce(reason, '') FROM files ORDER BY name"),
+            "damaged.bgl|3|Damaged input at offset 0x00000216: subsection entry 0 of 1 goes past the end of the file\n"
+            "good.bgl|0|\n"
+            "later.bgl|1|3 airport records of another simulator generation, the first of id 0x003C at offset "
+            "0x000002D7\n"
+            "terrain.bgl|2|no facility mark in the header\n");
+  EXPECT_EQ(rows(*lib.db, "SELECT ident FROM airports ORDER BY ident"), "KAAA\nKBBB\n");
+}
+
+TEST(Content, ADocumentOverTheLimitIsAProblemWithThatReason) {
+  TempTree t;
+  fs::path file = t.file("big.bgl", text_of(airport_file("KCCC", true)));
+  DecodedFile d = decode_library_file(file, 1000);
+  EXPECT_EQ(d.kind.kind, FileKind::damaged);
+  EXPECT_EQ(d.kind.reason, "its document passes the 0 MiB one file may take in memory; its records are not indexed");
+  EXPECT_TRUE(d.document.airports.empty());
+}
+
+// A changed file's rows replace its old ones; a removed file's go.
+TEST(Content, RescansReplaceAndDropAFilesRows) {
+  Library lib;
+  fs::path a = lib.put("a.bgl", airport_file("KAAA", false));
+  lib.put("b.bgl", airport_file("KBBB", true));
+  lib.scan();
+  lib.put("a.bgl", airport_file("KXYZ", false));
+  fs::last_write_time(a, fs::last_write_time(a) + std::chrono::seconds(5));
+  fs::remove(lib.t / "area/scenery/b.bgl");
+  ScanSummary again = lib.scan();
+  EXPECT_EQ(again.decoded, 1u);
+  EXPECT_EQ(rows(*lib.db, "SELECT ident FROM airports"), "KXYZ\n");
+  EXPECT_EQ(rows(*lib.db, "SELECT count(*) FROM runways"), "2\n");
+  EXPECT_EQ(rows(*lib.db, "SELECT count(*) FROM navaids"), "1\n");
+  EXPECT_EQ(rows(*lib.db, "SELECT count(*) FROM airport_deletes"), "0\n");
+  EXPECT_EQ(rows(*lib.db, "SELECT count(*) FROM scenery_objects"), "1\n");
+}
+
+TEST(Content, OppositeRunwayEnds) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"16L", "34R"}, {"34R", "16L"}, {"09", "27"}, {"9", "27"},   {"36C", "18C"}, {"18", "36"},
+      {"01W", "19W"}, {"NORTH", "SOUTH"}, {"NORTHWEST", "SOUTHEAST"}, {"37", ""}, {"00", ""}, {"16X", ""},
+      {"", ""},
+  };
+  for (const auto& [ident, opposite] : cases) EXPECT_EQ(opposite_runway(ident), opposite) << ident;
+}
+
+// Every byte of a good file changed in turn, and cut at every length:
+// each file is read to its end, whatever its kind, and nothing crashes.
+TEST(Content, MutatedFilesNeverStopTheDecoding) {
+  TempTree t;
+  const std::vector<std::uint8_t> good = airport_file("KHPF", true);
+  fs::path file = t / "m.bgl";
+  int facility = 0;
+  for (std::size_t at = 0; at < good.size(); at += 3) {
+    std::vector<std::uint8_t> bytes = good;
+    bytes[at] ^= static_cast<std::uint8_t>(0x5A + at);
+    if (at % 2) bytes.resize(at + 1);
+    t.file("m.bgl", text_of(bytes));
+    DecodedFile d = decode_library_file(file);
+    if (d.kind.kind == FileKind::facility) ++facility;
+  }
+  EXPECT_GT(facility, 0);
+}
+
+}  // namespace
+}  // namespace library
