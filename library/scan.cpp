@@ -259,6 +259,12 @@ void write_library_facts(Database& db, const Library& lib) {
 }
 
 void read_back(Database& db, ScanSummary& summary) {
+  Statement counts(db.handle(), "SELECT (SELECT count(*) FROM airports), (SELECT count(*) FROM navaids), "
+                                "(SELECT count(*) FROM scenery_objects)");
+  counts.step();
+  summary.airports = static_cast<std::size_t>(counts.int64(0));
+  summary.navaids = static_cast<std::size_t>(counts.int64(1));
+  summary.objects = static_cast<std::size_t>(counts.int64(2));
   Statement kinds(db.handle(), "SELECT kind, count(*) FROM files GROUP BY kind");
   while (kinds.step())
     if (kinds.int64(0) >= 0 && kinds.int64(0) < kFileKindCount)

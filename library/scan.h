@@ -37,6 +37,7 @@ struct ScanSummary {
   std::uint64_t bytes_decoded = 0;
   std::size_t removed = 0;        // gone since the last scan
   std::size_t by_kind[kFileKindCount] = {};
+  std::size_t airports = 0, navaids = 0, objects = 0;  // in the database after the scan
   std::vector<std::string> area_problems;  // "area 12 (Title): why", for active areas
   std::vector<ProblemFile> problems;       // every problem file of the library, by path
 };

@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <system_error>
 
 #include "classify.h"
 #include "database.h"
 #include "paths.h"
+#include "progress.h"
 #include "scan.h"
 #include "scenery_cfg.h"
 
@@ -135,7 +137,9 @@ void print_summary(const Named& named, const fs::path& db_file, const ScanSummar
     out << sep << s.by_kind[k] << " " << kind_name(static_cast<FileKind>(k));
     sep = ", ";
   }
-  out << "\nRead:     " << s.read << " new or changed, " << s.removed << " removed\n";
+  out << "\nRead:     " << s.read << " new or changed (" << s.decoded << " facility files decoded, "
+      << (s.bytes_decoded + 500000) / 1000000 << " MB), " << s.removed << " removed\n";
+  out << "Indexed:  " << s.airports << " airports, " << s.navaids << " navaids, " << s.objects << " placed objects\n";
   if (s.problems.empty()) return;
   out << "Problem files: " << s.problems.size() << "\n";
   for (const ProblemFile& p : s.problems)
@@ -220,7 +224,13 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   db_options.rebuild = o.rebuild;
   std::unique_ptr<Database> db = Database::open(db_file, named.key, db_options, error);
   ScanSummary summary;
-  if (!db || !scan_library(*db, named.lib, summary, error)) {
+  ScanOptions scan_options;
+  TerminalProgress progress(stderr);
+  if (&err == &std::cerr && is_terminal(stderr))
+    scan_options.progress = [&progress](const ScanProgress& p) { progress.show(p); };
+  bool scanned = db && scan_library(*db, named.lib, summary, error, scan_options);
+  progress.finish();
+  if (!scanned) {
     err << "vexscan: " << error << "\n";
     return kExitFailed;
   }

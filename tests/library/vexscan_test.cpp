@@ -64,10 +64,11 @@ TEST(Vexscan, CleanScanAndRescan) {
             "Windows folder: C:\\FS9\n"
             "Database: {root}/lib.sqlite\n"
             "Files:    3 BGL files: 2 facility, 1 not a facility file\n"
-            "Read:     3 new or changed, 0 removed\n");
+            "Read:     3 new or changed (2 facility files decoded, 0 MB), 0 removed\n"
+            "Indexed:  0 airports, 0 navaids, 0 placed objects\n");
   Outcome again = run(t, {"{root}/fs9/scenery.cfg", "--db={root}/lib.sqlite"});
   EXPECT_EQ(again.code, 0);
-  EXPECT_NE(again.out.find("Read:     0 new or changed, 0 removed\n"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("Read:     0 new or changed (0 facility files decoded, 0 MB), 0 removed\n"), std::string::npos) << again.out;
 }
 
 TEST(Vexscan, ExitCodes) {
