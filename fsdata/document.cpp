@@ -496,6 +496,12 @@ Document read_document(const std::filesystem::path& path) {
   return read_parsed(xml, result);
 }
 
+Document read_document_in_place(char* text, size_t size) {
+  pugi::xml_document xml;
+  const pugi::xml_parse_result result = xml.load_buffer_inplace(text, size, kParseOptions);
+  return read_parsed(xml, result);
+}
+
 Document read_document_text(std::string_view text) {
   pugi::xml_document xml;
   const pugi::xml_parse_result result = xml.load_buffer(text.data(), text.size(), kParseOptions);

@@ -147,5 +147,8 @@ struct Document {
 Document read_document(const std::filesystem::path& path);
 // Reads a document held in memory.
 Document read_document_text(std::string_view text);
+// Reads a document held in memory, parsing it where it lies: the text is
+// changed, and not needed afterwards.
+Document read_document_in_place(char* text, size_t size);
 
 }  // namespace fsdata

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -107,7 +108,10 @@ DecodedFile decode_library_file(const std::filesystem::path& file, std::size_t d
   std::string damage;
   run->in.keep_damage_lines(&damage);
   run->write_model_files = false;
+  // Documents are about seven times their file: room for eight spares
+  // copying the text as it grows.
   std::string xml;
+  xml.reserve(std::min<std::size_t>(document_limit, 8 * bytes.size() + 4096));
   run->out.open_memory(&xml, document_limit);
   const OtherGenerationRecord other = find_other_generation_airport(*run);
   decode_document(*run);
@@ -124,7 +128,7 @@ DecodedFile decode_library_file(const std::filesystem::path& file, std::size_t d
     result.kind = {FileKind::later_generation, other_generation_reason(*run, other)};
     return result;
   }
-  result.document = fsdata::read_document_text(xml);
+  result.document = fsdata::read_document_in_place(xml.data(), xml.size());
   return result;
 }
 
