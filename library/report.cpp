@@ -28,11 +28,15 @@ std::size_t utf8_length(std::string_view s) {
   return n;
 }
 
-std::string number_text(double v) {
-  if (!std::isfinite(v)) return "null";
+// The shortest text that reads back as `v`; null when not finite.
+void append_number(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
   char buffer[32];
   auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, r.ptr);
+  out.append(buffer, r.ptr);
 }
 
 std::string fixed(double v, int decimals) {
@@ -102,8 +106,14 @@ const char* const kRankRule =
 }  // namespace
 
 std::string json_quoted(std::string_view text) {
+  std::string out;
+  append_json_quoted(out, text);
+  return out;
+}
+
+void append_json_quoted(std::string& out, std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
+  out += '"';
   for (std::size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     std::size_t n = utf8_length(text.substr(i));
@@ -131,7 +141,6 @@ std::string json_quoted(std::string_view text) {
     i += n;
   }
   out += '"';
-  return out;
 }
 
 void JsonWriter::separate() {
@@ -139,61 +148,62 @@ void JsonWriter::separate() {
     after_key_ = false;
     return;
   }
-  if (!first_) out_ << ',';
+  if (!first_) out_ += ',';
   first_ = false;
 }
 
 JsonWriter& JsonWriter::begin_object() {
   separate();
-  out_ << '{';
+  out_ += '{';
   first_ = true;
   return *this;
 }
 JsonWriter& JsonWriter::end_object() {
-  out_ << '}';
+  out_ += '}';
   first_ = false;
   return *this;
 }
 JsonWriter& JsonWriter::begin_array() {
   separate();
-  out_ << '[';
+  out_ += '[';
   first_ = true;
   return *this;
 }
 JsonWriter& JsonWriter::end_array() {
-  out_ << ']';
+  out_ += ']';
   first_ = false;
   return *this;
 }
 JsonWriter& JsonWriter::key(std::string_view name) {
   separate();
-  out_ << json_quoted(name) << ':';
+  append_json_quoted(out_, name);
+  out_ += ':';
   after_key_ = true;
   return *this;
 }
 JsonWriter& JsonWriter::string(std::string_view text) {
   separate();
-  out_ << json_quoted(text);
+  append_json_quoted(out_, text);
   return *this;
 }
 JsonWriter& JsonWriter::number(double value) {
   separate();
-  out_ << number_text(value);
+  append_number(out_, value);
   return *this;
 }
 JsonWriter& JsonWriter::integer(long long value) {
   separate();
-  out_ << value;
+  out_ += std::to_string(value);
   return *this;
 }
 JsonWriter& JsonWriter::boolean(bool value) {
   separate();
-  out_ << (value ? "true" : "false");
+  out_ += value ? "true" : "false";
   return *this;
 }
 JsonWriter& JsonWriter::null() {
   separate();
-  out_ << "null";
+  out_ += "null";
   return *this;
 }
 
@@ -374,7 +384,8 @@ void json_story(JsonWriter& j, const AirportStory& s) {
 }  // namespace
 
 void write_reports_json(const Reports& r, std::string_view database, std::ostream& out) {
-  JsonWriter j(out);
+  std::string text;
+  JsonWriter j(text);
   j.begin_object().key("database").string(database);
   if (r.problems) {
     j.key("problems").begin_array();
@@ -408,7 +419,8 @@ void write_reports_json(const Reports& r, std::string_view database, std::ostrea
     else j.null();
   }
   j.end_object();
-  out << "\n";
+  text += '\n';
+  out << text;
 }
 
 std::vector<std::pair<double, double>> runway_ring(const RunwayFacts& r) {
@@ -435,7 +447,8 @@ std::vector<std::pair<double, double>> runway_ring(const RunwayFacts& r) {
   return ring;
 }
 
-void write_geojson(const std::vector<MapAirport>& airports, std::ostream& out) {
+std::string geojson_text(const std::vector<MapAirport>& airports) {
+  std::string out;
   JsonWriter j(out);
   j.begin_object().key("type").string("FeatureCollection").key("features").begin_array();
   for (const MapAirport& a : airports) {
@@ -469,7 +482,8 @@ void write_geojson(const std::vector<MapAirport>& airports, std::ostream& out) {
     }
   }
   j.end_array().end_object();
-  out << "\n";
+  out += '\n';
+  return out;
 }
 
 }  // namespace library

@@ -19,7 +19,7 @@ namespace library {
 // U+FFFD).  Non-finite numbers are written as null.
 class JsonWriter {
  public:
-  explicit JsonWriter(std::ostream& out) : out_(out) {}
+  explicit JsonWriter(std::string& out) : out_(out) {}
   JsonWriter& begin_object();
   JsonWriter& end_object();
   JsonWriter& begin_array();
@@ -33,13 +33,14 @@ class JsonWriter {
 
  private:
   void separate();
-  std::ostream& out_;
+  std::string& out_;
   bool first_ = true;      // no value yet at this level
   bool after_key_ = false;
 };
 
 // `text` as a JSON string with its quotes.
 std::string json_quoted(std::string_view text);
+void append_json_quoted(std::string& out, std::string_view text);
 
 // The reports a run asks for; those not asked are empty.
 struct Reports {
@@ -64,7 +65,7 @@ void write_reports_json(const Reports& reports, std::string_view database, std::
 // A FeatureCollection: a Point per airport definition and a Polygon per
 // runway (its rectangle from centre, heading, length and width; the ring
 // closed and counter-clockwise, in longitude, latitude order).
-void write_geojson(const std::vector<MapAirport>& airports, std::ostream& out);
+std::string geojson_text(const std::vector<MapAirport>& airports);
 
 // The corners of a runway's rectangle as longitude, latitude pairs, the
 // first repeated at the end; empty when a value is not finite.

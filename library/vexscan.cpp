@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 #include "answers.h"
@@ -271,10 +270,9 @@ Reports gather_reports(Database& db, const VexscanOptions& o, bool scanned) {
 
 // Writes the GeoJSON file whole; false, with `error` set, when it cannot.
 bool write_geojson_file(Database& db, const std::string& file, std::string& error) {
-  std::ostringstream text;
-  write_geojson(find_map_airports(db), text);
+  std::string text = geojson_text(find_map_airports(db));
   std::ofstream f(path_from_utf8(file), std::ios::binary | std::ios::trunc);
-  f << text.str();
+  f.write(text.data(), static_cast<std::streamsize>(text.size()));
   f.close();
   if (f.fail()) error = "cannot write the GeoJSON file " + file + (errno ? std::string(": ") + std::strerror(errno) : "");
   return !f.fail();

@@ -414,11 +414,11 @@ TEST(Answers, JsonStringsCannotBreakOut) {
 }
 
 TEST(Answers, JsonDocument) {
-  std::ostringstream out;
+  std::string out;
   JsonWriter j(out);
   j.begin_object().key("a").begin_array().number(1.5).number(1.0 / 0.0).integer(-3).end_array();
   j.key("b").begin_object().end_object().key("c").boolean(false).key("d").null().end_object();
-  EXPECT_EQ(out.str(), "{\"a\":[1.5,null,-3],\"b\":{},\"c\":false,\"d\":null}");
+  EXPECT_EQ(out, "{\"a\":[1.5,null,-3],\"b\":{},\"c\":false,\"d\":null}");
 }
 
 // Twice the signed area of a ring in longitude, latitude order: positive
@@ -451,9 +451,7 @@ TEST(Answers, GeoJson) {
   std::int64_t a = r.airport(r.file(r.area("Base", 1), "A.bgl"), 0x40, "KSEA", 47.5, -122.25, "Sea\"ttle");
   r.runway(a, 0x60, "16L/34R", 0, 47.5, -122.25);
   r.airport(r.file(r.area("Addon", 2), "B.bgl"), 0x40, "KSEA", 47.5, -122.25);
-  std::ostringstream out;
-  write_geojson(find_map_airports(r.db()), out);
-  const std::string g = out.str();
+  const std::string g = geojson_text(find_map_airports(r.db()));
   EXPECT_EQ(g.rfind("{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"geometry\":{\"type\":"
                     "\"Point\",\"coordinates\":[-122.25,47.5]},\"properties\":{\"kind\":\"airport\",\"ident\":\"KSEA\","
                     "\"name\":\"\",\"file\":\"/lib/Addon/B.bgl\",\"area\":\"Addon\",\"layer\":2,\"in_effect\":true,"
