@@ -24,8 +24,8 @@ const char* const kDefinitionsFrom =
 const char* const kHighestFirst = " ar.layer DESC, ar.area_id DESC, f.name DESC, a.record_offset DESC";
 
 Place read_place(const Statement& s, int first) {
-  return Place{s.text(first), s.text(first + 1), s.int64(first + 2), s.text(first + 3), s.int64(first + 4),
-               s.int64(first + 5)};
+  return Place{s.text(first),     s.text(first + 1),  s.int64(first + 2),
+               s.text(first + 3), s.int64(first + 4), s.int64(first + 5)};
 }
 
 Definition read_definition(const Statement& s) {
@@ -67,9 +67,8 @@ struct NavaidWord {
   const char* kind;
   const char* word;
 };
-constexpr NavaidWord kNavaidWords[] = {{"VOR", "vors"},     {"VORDME", "vors"},   {"DME", "dmes"},
-                                       {"ILS", "ils"},      {"NDB", "ndbs"},      {"MARKER", "markers"},
-                                       {"WAYPOINT", "waypoints"}};
+constexpr NavaidWord kNavaidWords[] = {{"VOR", "vors"}, {"VORDME", "vors"},    {"DME", "dmes"},          {"ILS", "ils"},
+                                       {"NDB", "ndbs"}, {"MARKER", "markers"}, {"WAYPOINT", "waypoints"}};
 
 // The words of an Exclude= line that hide a thing: its group, and for
 // navaids and objects its own kind.  No words hides everything.
@@ -156,11 +155,13 @@ class PartReader {
  public:
   explicit PartReader(Database& db)
       : runways_(db.handle(), "SELECT designator, secondary FROM runways WHERE airport_id = ?1 ORDER BY record_offset"),
-        starts_(db.handle(), "SELECT coalesce(type, ''), coalesce(runway, '') FROM starts WHERE airport_id = ?1 "
-                             "ORDER BY record_offset"),
+        starts_(db.handle(),
+                "SELECT coalesce(type, ''), coalesce(runway, '') FROM starts WHERE airport_id = ?1 "
+                "ORDER BY record_offset"),
         coms_(db.handle(), "SELECT type, frequency_mhz FROM coms WHERE airport_id = ?1 ORDER BY record_offset"),
-        helipads_(db.handle(), "SELECT coalesce(type, ''), lat_deg, lon_deg FROM helipads WHERE airport_id = ?1 "
-                               "ORDER BY record_offset"),
+        helipads_(db.handle(),
+                  "SELECT coalesce(type, ''), lat_deg, lon_deg FROM helipads WHERE airport_id = ?1 "
+                  "ORDER BY record_offset"),
         taxiways_(db.handle(), "SELECT points, paths FROM taxiway_counts WHERE airport_id = ?1") {}
 
   // The parts of airport `id` that a record deleting `deletes` and `items` removes.
@@ -173,8 +174,7 @@ class PartReader {
         parts.push_back({"runway", s.text(0) + "/" + s.text(1)});
     runways_.reset();
     for (Statement& s = starts_.bind(1, id); s.step();)
-      if (all_starts || named(items, "start", s.text(1)))
-        parts.push_back({"start", trim_join(s.text(0), s.text(1))});
+      if (all_starts || named(items, "start", s.text(1))) parts.push_back({"start", trim_join(s.text(0), s.text(1))});
     starts_.reset();
     for (Statement& s = coms_.bind(1, id); s.step();)
       if (all_coms || frequency_named(items, s.real(1)))
@@ -239,7 +239,8 @@ std::vector<DeleteEffect> delete_effects(Database& db, const std::string* ident)
   Statement items(db.handle(), "SELECT kind, value FROM airport_delete_items WHERE delete_id = ?1 ORDER BY rowid");
   std::string lower_sql = std::string("SELECT ") + kDefinitionColumns + kDefinitionsFrom +
                           " AND a.ident = ?1 AND (ar.layer, ar.area_id, f.name, a.record_offset) < (?2, ?3, ?4, ?5)"
-                          " ORDER BY" + kHighestFirst;
+                          " ORDER BY" +
+                          kHighestFirst;
   Statement lower(db.handle(), lower_sql.c_str());
   PartReader parts(db);
   std::vector<DeleteEffect> out;
@@ -325,9 +326,9 @@ bool rect_contains(const Rect& r, double lat_deg, double lon_deg) {
 
 std::vector<Conflict> find_conflicts(Database& db) {
   std::vector<CfgExclusionEffect> cfg = load_cfg_exclusions(db);
-  std::string sql = std::string("SELECT ") + kDefinitionColumns + kDefinitionsFrom +
-                    " AND a.ident IN (SELECT a.ident" + kDefinitionsFrom +
-                    " GROUP BY a.ident HAVING count(DISTINCT a.file_id) > 1) ORDER BY a.ident," + kHighestFirst;
+  std::string sql = std::string("SELECT ") + kDefinitionColumns + kDefinitionsFrom + " AND a.ident IN (SELECT a.ident" +
+                    kDefinitionsFrom + " GROUP BY a.ident HAVING count(DISTINCT a.file_id) > 1) ORDER BY a.ident," +
+                    kHighestFirst;
   Statement s(db.handle(), sql.c_str());
   std::vector<Conflict> out;
   while (s.step()) {
@@ -345,9 +346,10 @@ HiddenReport find_hidden(Database& db) {
   report.exclusions = load_exclusions(db);
   for (ExclusionEffect& e : report.exclusions) {
     Place bound = e.place;
-    things_in(db, kObjectsIn, e.rect, bound,
-              [&](const HiddenThing&, const std::string& category) { return exclusion_hides(e.categories, category); },
-              e.hidden);
+    things_in(
+        db, kObjectsIn, e.rect, bound,
+        [&](const HiddenThing&, const std::string& category) { return exclusion_hides(e.categories, category); },
+        e.hidden);
   }
   report.cfg_exclusions = load_cfg_exclusions(db);
   for (CfgExclusionEffect& c : report.cfg_exclusions) {
@@ -399,9 +401,10 @@ std::optional<AirportStory> find_airport_story(Database& db, const std::string& 
   mark_in_effect(defs, cfg);
   std::vector<ExclusionEffect> rects = load_exclusions(db);
   std::vector<DeleteEffect> deletes = delete_effects(db, &ident);
-  Statement runways(db.handle(),
-                    (std::string("SELECT ") + kRunwayColumns + " FROM runways WHERE airport_id = ?1 ORDER BY "
-                                                               "record_offset").c_str());
+  Statement runways(db.handle(), (std::string("SELECT ") + kRunwayColumns +
+                                  " FROM runways WHERE airport_id = ?1 ORDER BY "
+                                  "record_offset")
+                                     .c_str());
   AirportStory story;
   story.ident = defs.front().ident;
   for (Definition& d : defs) {
@@ -432,8 +435,8 @@ std::optional<AirportStory> find_airport_story(Database& db, const std::string& 
 
 std::vector<MapAirport> find_map_airports(Database& db) {
   std::vector<CfgExclusionEffect> cfg = load_cfg_exclusions(db);
-  std::string sql = std::string("SELECT ") + kDefinitionColumns + kDefinitionsFrom + " ORDER BY a.ident," +
-                    kHighestFirst;
+  std::string sql =
+      std::string("SELECT ") + kDefinitionColumns + kDefinitionsFrom + " ORDER BY a.ident," + kHighestFirst;
   Statement s(db.handle(), sql.c_str());
   std::vector<MapAirport> out;
   std::vector<Definition> group;
@@ -452,8 +455,9 @@ std::vector<MapAirport> find_map_airports(Database& db) {
   flush();
   std::unordered_map<std::int64_t, std::size_t> index;
   for (std::size_t i = 0; i < out.size(); ++i) index[out[i].definition.airport_id] = i;
-  Statement r(db.handle(), (std::string("SELECT airport_id, ") + kRunwayColumns +
-                            " FROM runways ORDER BY airport_id, record_offset").c_str());
+  Statement r(db.handle(),
+              (std::string("SELECT airport_id, ") + kRunwayColumns + " FROM runways ORDER BY airport_id, record_offset")
+                  .c_str());
   while (r.step()) {
     auto it = index.find(r.int64(0));
     if (it == index.end()) continue;

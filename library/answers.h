@@ -74,9 +74,9 @@ struct DeleteItem {
 };
 
 struct DeleteEffect {
-  Definition holder;          // the airport the record is in
+  Definition holder;  // the airport the record is in
   std::int64_t record_offset = 0;
-  std::string deletes;        // the parts deleted whole, comma-separated
+  std::string deletes;  // the parts deleted whole, comma-separated
   std::vector<DeleteItem> items;
   std::vector<HiddenDefinition> hidden;  // same ident, lower rank; highest first
 };
@@ -138,7 +138,7 @@ struct RunwayFacts {
 struct StoryDefinition {
   Definition definition;
   std::vector<RunwayFacts> runways;
-  std::vector<DeleteEffect> holds;               // DeleteAirport records in this definition
+  std::vector<DeleteEffect> holds;                                     // DeleteAirport records in this definition
   std::vector<std::pair<Place, std::vector<RemovedPart>>> removed_by;  // deletes of higher ones
   std::vector<ExclusionEffect> under_exclusions;  // higher rectangles over its position (nothing listed hidden)
   std::vector<CfgExclusionEffect> under_cfg;      // higher Exclude= lines over it that hide airports

@@ -18,10 +18,14 @@ std::size_t utf8_length(std::string_view s) {
   if (c < 0x80) return 1;
   std::size_t n;
   unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (c >= 0xC2 && c <= 0xDF) n = 2;
-  else if (c >= 0xE0 && c <= 0xEF) n = 3, low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
-  else if (c >= 0xF0 && c <= 0xF4) n = 4, low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
-  else return 0;
+  if (c >= 0xC2 && c <= 0xDF)
+    n = 2;
+  else if (c >= 0xE0 && c <= 0xEF)
+    n = 3, low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+  else if (c >= 0xF0 && c <= 0xF4)
+    n = 4, low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+  else
+    return 0;
   if (s.size() < n || b(1) < low || b(1) > high) return 0;
   for (std::size_t i = 2; i < n; ++i)
     if (b(i) < 0x80 || b(i) > 0xBF) return 0;
@@ -137,7 +141,7 @@ void append_json_quoted(std::string& out, std::string_view text) {
       out += static_cast<char>(c);
     } else if (c < 0x20) {
       static const char* const kShort[0x20] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                               nullptr, "\\b",    "\\t",    "\\n",    nullptr, "\\f",    "\\r"};
+                                               nullptr, "\\b",   "\\t",   "\\n",   nullptr, "\\f",   "\\r"};
       if (kShort[c]) {
         out += kShort[c];
       } else {
@@ -285,8 +289,10 @@ void write_reports_text(const Reports& r, std::ostream& out) {
   if (r.problems) write_problems_text(*r.problems, out);
   if (r.conflicts) write_conflicts_text(*r.conflicts, out);
   if (r.hidden) write_hidden_text(*r.hidden, out);
-  if (r.airport) write_story_text(*r.airport, out);
-  else if (r.airport_asked) out << "Airport " << *r.airport_asked << ": not defined in any active area\n";
+  if (r.airport)
+    write_story_text(*r.airport, out);
+  else if (r.airport_asked)
+    out << "Airport " << *r.airport_asked << ": not defined in any active area\n";
 }
 
 namespace {
@@ -305,7 +311,8 @@ void json_definition(JsonWriter& j, const Definition& d) {
 
 void json_parts(JsonWriter& j, const std::vector<RemovedPart>& parts) {
   j.begin_array();
-  for (const RemovedPart& p : parts) j.begin_object().key("kind").string(p.kind).key("what").string(p.what).end_object();
+  for (const RemovedPart& p : parts)
+    j.begin_object().key("kind").string(p.kind).key("what").string(p.what).end_object();
   j.end_array();
 }
 
@@ -319,7 +326,8 @@ void json_delete(JsonWriter& j, const DeleteEffect& e) {
   j.begin_object().key("ident").string(e.holder.ident);
   json_place(j, at);
   j.key("deletes").string(e.deletes).key("items").begin_array();
-  for (const DeleteItem& i : e.items) j.begin_object().key("kind").string(i.kind).key("value").string(i.value).end_object();
+  for (const DeleteItem& i : e.items)
+    j.begin_object().key("kind").string(i.kind).key("value").string(i.value).end_object();
   j.end_array().key("hides").begin_array();
   for (const HiddenDefinition& h : e.hidden) {
     j.begin_object().key("definition");
@@ -425,8 +433,10 @@ void write_reports_json(const Reports& r, std::string_view database, std::ostrea
   }
   if (r.airport_asked) {
     j.key("airport");
-    if (r.airport) json_story(j, *r.airport);
-    else j.null();
+    if (r.airport)
+      json_story(j, *r.airport);
+    else
+      j.null();
   }
   j.end_object();
   text += '\n';
@@ -444,7 +454,7 @@ std::vector<std::pair<double, double>> runway_ring(const RunwayFacts& r) {
   const double m_per_deg_lon = std::max(m_per_deg_lat * std::cos(r.lat_deg * kPi / 180), 1e-6);
   const double h = r.heading_deg * kPi / 180;
   const double ue = std::sin(h), un = std::cos(h);  // along the runway
-  const double ve = un, vn = -ue;                    // to its right
+  const double ve = un, vn = -ue;                   // to its right
   const double l = r.length_m / 2, w = r.width_m / 2;
   // Back left, back right, front right, front left: counter-clockwise seen from above.
   const double steps[4][2] = {{-l, -w}, {-l, w}, {l, w}, {l, -w}};
@@ -465,8 +475,15 @@ std::string geojson_text(const std::vector<MapAirport>& airports) {
     const Definition& d = a.definition;
     j.begin_object().key("type").string("Feature").key("geometry");
     if (std::isfinite(d.lat_deg) && std::isfinite(d.lon_deg))
-      j.begin_object().key("type").string("Point").key("coordinates").begin_array().number(d.lon_deg).number(
-          d.lat_deg).end_array().end_object();
+      j.begin_object()
+          .key("type")
+          .string("Point")
+          .key("coordinates")
+          .begin_array()
+          .number(d.lon_deg)
+          .number(d.lat_deg)
+          .end_array()
+          .end_object();
     else
       j.null();
     j.key("properties").begin_object().key("kind").string("airport").key("ident").string(d.ident);

@@ -236,7 +236,8 @@ bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions&
   }
   if (o.help) return true;
   if (o.inputs.empty() && !(o.no_scan && !o.db.empty())) {
-    error = o.no_scan ? "name a scenery.cfg, folders or the database (--db)" : "name a scenery.cfg or one or more folders";
+    error = o.no_scan ? "name a scenery.cfg, folders or the database (--db)"
+                      : "name a scenery.cfg or one or more folders";
     return false;
   }
   if (o.no_scan && o.rebuild) {
@@ -274,7 +275,8 @@ bool write_geojson_file(Database& db, const std::string& file, std::string& erro
   std::ofstream f(path_from_utf8(file), std::ios::binary | std::ios::trunc);
   f.write(text.data(), static_cast<std::streamsize>(text.size()));
   f.close();
-  if (f.fail()) error = "cannot write the GeoJSON file " + file + (errno ? std::string(": ") + std::strerror(errno) : "");
+  if (f.fail())
+    error = "cannot write the GeoJSON file " + file + (errno ? std::string(": ") + std::strerror(errno) : "");
   return !f.fail();
 }
 

@@ -1,6 +1,8 @@
 // The library index's answers over a database filled row by row: which
 // definition is in effect, what deletes and exclusions hide, one airport's
 // story, and the JSON and GeoJSON writers.
+#include "answers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "answers.h"
 #include "database.h"
 #include "report.h"
 #include "temp_tree.h"
@@ -57,8 +58,8 @@ class Rows {
     s.bind(1, file).bind(2, std::int64_t{offset}).bind(3, ident).bind(4, name).bind(5, lat).bind(6, lon).step();
     return last();
   }
-  void runway(std::int64_t airport, int offset, const std::string& ends, double heading = 160,
-              double lat = 47.45, double lon = -122.31) {
+  void runway(std::int64_t airport, int offset, const std::string& ends, double heading = 160, double lat = 47.45,
+              double lon = -122.31) {
     std::size_t slash = ends.find('/');
     Statement s(db_->handle(),
                 "INSERT INTO runways (airport_id, record_offset, designator, secondary, lat_deg, lon_deg, "
@@ -67,12 +68,14 @@ class Rows {
     s.bind(5, lat).bind(6, lon).bind(7, heading).step();
   }
   void start(std::int64_t airport, int offset, const std::string& runway) {
-    Statement s(db_->handle(), "INSERT INTO starts (airport_id, record_offset, type, runway, lat_deg, lon_deg) "
-                               "VALUES (?1, ?2, 'RUNWAY', ?3, 0, 0)");
+    Statement s(db_->handle(),
+                "INSERT INTO starts (airport_id, record_offset, type, runway, lat_deg, lon_deg) "
+                "VALUES (?1, ?2, 'RUNWAY', ?3, 0, 0)");
     s.bind(1, airport).bind(2, std::int64_t{offset}).bind(3, runway).step();
   }
   void com(std::int64_t airport, int offset, const std::string& type, double mhz) {
-    Statement s(db_->handle(), "INSERT INTO coms (airport_id, record_offset, type, frequency_mhz) VALUES (?1, ?2, ?3, ?4)");
+    Statement s(db_->handle(),
+                "INSERT INTO coms (airport_id, record_offset, type, frequency_mhz) VALUES (?1, ?2, ?3, ?4)");
     s.bind(1, airport).bind(2, std::int64_t{offset}).bind(3, type).bind(4, mhz).step();
   }
   void taxiways(std::int64_t airport, int points, int paths) {
@@ -99,14 +102,16 @@ class Rows {
     s.bind(6, r.east).bind(7, categories).step();
   }
   void object(std::int64_t file, int offset, const std::string& category, double lat, double lon) {
-    Statement s(db_->handle(), "INSERT INTO scenery_objects (file_id, record_offset, category, lat_deg, lon_deg) "
-                               "VALUES (?1, ?2, ?3, ?4, ?5)");
+    Statement s(db_->handle(),
+                "INSERT INTO scenery_objects (file_id, record_offset, category, lat_deg, lon_deg) "
+                "VALUES (?1, ?2, ?3, ?4, ?5)");
     s.bind(1, file).bind(2, std::int64_t{offset}).bind(3, category).bind(4, lat).bind(5, lon).step();
   }
   void navaid(std::int64_t file, int offset, const std::string& kind, const std::string& ident, double lat,
               double lon) {
-    Statement s(db_->handle(), "INSERT INTO navaids (file_id, record_offset, kind, ident, lat_deg, lon_deg) "
-                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    Statement s(db_->handle(),
+                "INSERT INTO navaids (file_id, record_offset, kind, ident, lat_deg, lon_deg) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     s.bind(1, file).bind(2, std::int64_t{offset}).bind(3, kind).bind(4, ident).bind(5, lat).bind(6, lon).step();
   }
   void cfg_exclude(std::int64_t area, int line, Rect r, const std::string& categories) {
@@ -298,7 +303,7 @@ TEST(Answers, WhatAnExclusionRectangleHides) {
     r.object(low, 0x40, "library", 0, 179.5);
     r.object(low, 0x80, "windsock", 5, -179.5);
     r.object(low, 0xC0, "beacon", -9, 180);
-    r.object(low, 0x100, "library", 0, 0.5);  // inside only the rectangle that does not cross
+    r.object(low, 0x100, "library", 0, 0.5);     // inside only the rectangle that does not cross
     r.object(low, 0x140, "library", 11, 179.5);  // north of it
     std::int64_t high = r.file(r.area("Addon", 2), "X.bgl");
     r.exclusion(high, 0x20, c.rect, c.categories);
@@ -403,7 +408,8 @@ TEST(Answers, JsonStringsCannotBreakOut) {
   } cases[] = {
       {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
       {"control characters", std::string("\x01\b\t\n\f\r\x1f\0", 8), "\"\\u0001\\b\\t\\n\\f\\r\\u001f\\u0000\""},
-      {"valid UTF-8 stays", "Z\xC3\xBCrich \xE2\x82\xAC \xF0\x9F\x9B\xAB", "\"Z\xC3\xBCrich \xE2\x82\xAC \xF0\x9F\x9B\xAB\""},
+      {"valid UTF-8 stays", "Z\xC3\xBCrich \xE2\x82\xAC \xF0\x9F\x9B\xAB",
+       "\"Z\xC3\xBCrich \xE2\x82\xAC \xF0\x9F\x9B\xAB\""},
       {"a byte of code page 1252", "Z\xFCrich", "\"Z\xEF\xBF\xBDrich\""},
       {"overlong slash", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
       {"a surrogate", "\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
@@ -470,7 +476,8 @@ TEST(Answers, NoScanNeedsADatabase) {
   TempTree t;
   std::ostringstream out, err;
   EXPECT_EQ(run_vexscan({"--no-scan", "--db", (t / "none.sqlite").string()}, out, err), kExitFailed);
-  EXPECT_EQ(err.str(), "vexscan: there is no database '" + (t / "none.sqlite").string() + "': scan the library first\n");
+  EXPECT_EQ(err.str(),
+            "vexscan: there is no database '" + (t / "none.sqlite").string() + "': scan the library first\n");
   EXPECT_FALSE(fs::exists(t / "none.sqlite"));
 }
 
