@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -300,20 +301,20 @@ std::string thing_label(std::string_view kind, const std::string& a, const std::
 // The things of `q` inside `r` ranked below `bound` (an empty file name:
 // below its area), for which `keep(thing, subkind)` holds.
 template <typename Keep>
-void things_in(Database& db, const ThingQuery& q, const Rect& r, const Place& bound, Keep keep,
+void things_in(Statement& s, const char* kind, const Rect& r, const Place& bound, Keep keep,
                std::vector<HiddenThing>& out) {
-  Statement s(db.handle(), things_sql(q).c_str());
   s.bind(1, r.south).bind(2, r.north).bind(3, r.west).bind(4, r.east);
   s.bind(5, bound.layer).bind(6, bound.area_id).bind(7, bound.file_name);
   while (s.step()) {
     HiddenThing t;
-    t.kind = q.kind;
-    t.label = thing_label(q.kind, s.text(0), s.text(1));
+    t.kind = kind;
+    t.label = thing_label(kind, s.text(0), s.text(1));
     t.lat_deg = s.real(2);
     t.lon_deg = s.real(3);
     t.place = Place{s.text(4), s.text(5), s.int64(6), s.text(7), s.int64(8), s.int64(9)};
     if (keep(t, s.text(0))) out.push_back(std::move(t));
   }
+  s.reset();
 }
 
 }  // namespace
@@ -343,13 +344,16 @@ std::vector<Conflict> find_conflicts(Database& db) {
 HiddenReport find_hidden(Database& db) {
   HiddenReport report;
   report.deletes = delete_effects(db, nullptr);
+  const ThingQuery* const kinds[] = {&kAirportsIn, &kRunwaysIn, &kNavaidsIn, &kObjectsIn};
+  std::vector<std::unique_ptr<Statement>> in;
+  for (const ThingQuery* q : kinds) in.push_back(std::make_unique<Statement>(db.handle(), things_sql(*q).c_str()));
+  Statement& objects_in = *in.back();
   report.exclusions = load_exclusions(db);
   for (ExclusionEffect& e : report.exclusions) {
-    Place bound = e.place;
-    things_in(
-        db, kObjectsIn, e.rect, bound,
-        [&](const HiddenThing&, const std::string& category) { return exclusion_hides(e.categories, category); },
-        e.hidden);
+    auto keep = [&](const HiddenThing&, const std::string& category) {
+      return exclusion_hides(e.categories, category);
+    };
+    things_in(objects_in, kObjectsIn.kind, e.rect, e.place, keep, e.hidden);
   }
   report.cfg_exclusions = load_cfg_exclusions(db);
   for (CfgExclusionEffect& c : report.cfg_exclusions) {
@@ -357,8 +361,7 @@ HiddenReport find_hidden(Database& db) {
     bound.layer = c.layer;
     bound.area_id = c.area_id;  // an empty file name: everything of a lower area
     auto keep = [&](const HiddenThing& t, const std::string& subkind) { return cfg_hides(c.categories, t, subkind); };
-    for (const ThingQuery* q : {&kAirportsIn, &kRunwaysIn, &kNavaidsIn, &kObjectsIn})
-      things_in(db, *q, c.rect, bound, keep, c.hidden);
+    for (std::size_t k = 0; k < in.size(); ++k) things_in(*in[k], kinds[k]->kind, c.rect, bound, keep, c.hidden);
   }
   return report;
 }

@@ -469,6 +469,7 @@ std::vector<std::pair<double, double>> runway_ring(const RunwayFacts& r) {
 
 std::string geojson_text(const std::vector<MapAirport>& airports) {
   std::string out;
+  out.reserve(airports.size() * 640);  // about what an airport with two runways takes
   JsonWriter j(out);
   j.begin_object().key("type").string("FeatureCollection").key("features").begin_array();
   for (const MapAirport& a : airports) {

@@ -283,6 +283,12 @@ bool write_geojson_file(Database& db, const std::string& file, std::string& erro
 // Answers from the database: the reports and the GeoJSON file.  Returns
 // the exit code; `code` is the scan's.
 int answer(Database& db, const VexscanOptions& o, bool scanned, int code, std::ostream& out, std::ostream& err) {
+  // One read transaction: every answer sees the same database, and SQLite
+  // takes its lock once.
+  // A page cache of up to 64 MiB: the answers read the airports and files
+  // tables many times over.
+  db.exec("PRAGMA cache_size = -65536");
+  db.exec("BEGIN");
   Reports r = gather_reports(db, o, scanned);
   if (o.json) write_reports_json(r, utf8_of(db.file()), out);
   else write_reports_text(r, out);
@@ -291,10 +297,12 @@ int answer(Database& db, const VexscanOptions& o, bool scanned, int code, std::o
     std::string error;
     errno = 0;
     if (!write_geojson_file(db, o.geojson, error)) {
+      db.rollback();
       err << "vexscan: " << error << "\n";
       return kExitNotWritten;
     }
   }
+  db.rollback();  // nothing was written
   return r.airport_asked && !r.airport ? kExitUnknownAirport : code;
 }
 
@@ -342,6 +350,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   try {
     return answer(*db, o, !o.no_scan, code, out, err);
   } catch (const DatabaseError& e) {
+    db->rollback();
     err << "vexscan: " << db->explain(e.code) << "\n";
     return kExitFailed;
   }
