@@ -189,7 +189,7 @@ Verdict examine(Database& db, std::string_view library_key, std::string& error) 
     }
     Statement s(db.handle(), "SELECT value FROM library WHERE key = 'library'");
     std::string stored = s.step() ? s.text(0) : std::string();
-    if (stored != library_key) {
+    if (stored != library_key && !library_key.empty()) {
       error = "the database " + name + " holds the index of another library (" + stored +
               "); it is left as it is (--rebuild replaces it, --db names another)";
       return Verdict::replaceable;
@@ -218,8 +218,41 @@ void create_schema(Database& db, std::string_view library_key) {
 
 }  // namespace
 
+namespace {
+
+// An existing database of ours opened only to read.  An empty key takes
+// the database of any library.
+std::unique_ptr<Database> open_to_read(const fs::path& file, std::string_view library_key, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    error = "there is no database " + quoted(file) + ": scan the library first";
+    return nullptr;
+  }
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(utf8_of(file).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  std::unique_ptr<Database> db = Database::adopt(raw, file);
+  if (rc != SQLITE_OK) {
+    error = "cannot open the database " + quoted(file) + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, 2000);
+  switch (examine(*db, library_key, error)) {
+    case Verdict::ours:
+      return db;
+    case Verdict::empty:
+      error = "the database " + quoted(file) + " is empty: scan the library first";
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<Database> Database::open(const fs::path& file, std::string_view library_key, const Options& options,
                                          std::string& error) {
+  if (options.read_only) return open_to_read(file, library_key, error);
   std::error_code ec;
   fs::file_status st = fs::status(file, ec);
   if (fs::exists(st) && !fs::is_regular_file(st)) {

@@ -73,6 +73,9 @@ class Database {
   struct Options {
     bool rebuild = false;        // start anew: replace the database, whatever it holds, unless locked or read-only
     int busy_timeout_ms = 2000;  // how long to wait for another program's lock
+    // Only to read: an existing database of ours, never created or changed
+    // (rebuild is not taken).  An empty library key takes any library's.
+    bool read_only = false;
   };
 
   // Opens `file` for the library `library_key`, creating it and its folder
@@ -82,6 +85,11 @@ class Database {
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
+
+  // Takes over an opened connection (closed with the object).
+  static std::unique_ptr<Database> adopt(sqlite3* db, fs::path file) {
+    return std::unique_ptr<Database>(new Database(db, std::move(file)));
+  }
 
   sqlite3* handle() { return db_; }
   const fs::path& file() const { return file_; }

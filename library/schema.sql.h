@@ -203,6 +203,11 @@ CREATE TABLE scenery_objects (      -- placed objects: what exclusion rectangles
   heading_deg   REAL
 );
 CREATE INDEX scenery_objects_file ON scenery_objects(file_id);
+-- Positions, for what a rectangle (an exclusion, an Exclude= line) covers.
+CREATE INDEX airports_position ON airports(lat_deg, lon_deg);
+CREATE INDEX runways_position ON runways(lat_deg, lon_deg);
+CREATE INDEX navaids_position ON navaids(lat_deg, lon_deg);
+CREATE INDEX scenery_objects_position ON scenery_objects(lat_deg, lon_deg);
 CREATE VIEW airport_definitions AS  -- every airport with the file, area and layer that define it
   SELECT a.airport_id, a.ident, a.name, a.lat_deg, a.lon_deg, a.elevation_m, a.record_offset,
          f.file_id, f.path, ar.area_id, ar.title AS area_title, ar.layer, ar.active

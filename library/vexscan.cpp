@@ -3,14 +3,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <system_error>
 
+#include "answers.h"
 #include "classify.h"
 #include "database.h"
 #include "paths.h"
 #include "progress.h"
+#include "report.h"
 #include "scan.h"
 #include "scenery_cfg.h"
 
@@ -35,14 +38,34 @@ const char* const kUsage =
     "                       folders under it are found under the folder of scenery.cfg. Without it,\n"
     "                       the folder is learned from the absolute Local folders that can be found.\n"
     "  --rebuild            start the database anew, also when it is of another version or program\n"
+    "  --no-scan            read nothing of the library: answer from its database as it is\n"
+    "                       (the library's default one, or --db PATH, then naming the library is optional)\n"
+    "  --report LIST        after the summary, the reports named (comma-separated):\n"
+    "                       problems   problem files by area\n"
+    "                       conflicts  airport idents defined in more than one file, the one in effect\n"
+    "                       hidden     what DeleteAirport records, exclusion rectangles and\n"
+    "                                  scenery.cfg Exclude= lines hide\n"
+    "                       all        the three\n"
+    "                       With --no-scan and neither --report nor --icao: problems.\n"
+    "  --icao IDENT         one airport's story: every definition, its runways, the deletes and\n"
+    "                       exclusions over it, the one in effect (the ident in any letter case)\n"
+    "  --json               the answers as one JSON document on standard output, in place of text\n"
+    "                       (the problem files always, the reports asked for)\n"
+    "  --geojson FILE       the airports (points) and runways (rectangles) as GeoJSON into FILE\n"
     "  -h, --help           this text\n"
     "\n"
+    "In effect: a higher layer wins; areas of one layer: the later in scenery.cfg; files of one\n"
+    "area: the name last in byte order. This is an approximation of the simulator.\n"
+    "\n"
     "Exit codes:\n"
-    "  0  scanned; no problem\n"
+    "  0  scanned (or read); no problem\n"
     "  1  scanned; with problem files (later generation, damaged, unreadable), areas that\n"
-    "     could not be read, or scenery.cfg lines that could not be used\n"
+    "     could not be read, or scenery.cfg lines that could not be used; with --no-scan:\n"
+    "     the database lists problem files\n"
     "  2  nothing scanned: a wrong command line, scenery.cfg unreadable or without areas,\n"
-    "     or the database could not be opened or written (it is left as it was)\n";
+    "     or the database could not be opened or written (it is left as it was)\n"
+    "  3  the airport named with --icao is not defined in any active area\n"
+    "  4  the GeoJSON file could not be written\n";
 
 // Reads a whole file; false with the system's reason.
 bool read_file(const fs::path& file, std::string& text, std::string& error) {
@@ -146,6 +169,33 @@ void print_summary(const Named& named, const fs::path& db_file, const ScanSummar
     out << "  " << kind_name(p.kind) << ": " << p.path << (p.reason.empty() ? "" : ": ") << p.reason << "\n";
 }
 
+// The names --report takes.
+struct ReportName {
+  const char* name;
+  unsigned bits;
+};
+constexpr ReportName kReportNames[] = {{"problems", kReportProblems},
+                                       {"conflicts", kReportConflicts},
+                                       {"hidden", kReportHidden},
+                                       {"all", kReportProblems | kReportConflicts | kReportHidden}};
+
+bool add_reports(std::string_view list, unsigned& bits, std::string& error) {
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t end = std::min(list.find(',', start), list.size());
+    std::string_view name = list.substr(start, end - start);
+    const ReportName* found = nullptr;
+    for (const ReportName& r : kReportNames)
+      if (name == r.name) found = &r;
+    if (!found) {
+      error = "--report takes problems, conflicts, hidden or all, not '" + std::string(name) + "'";
+      return false;
+    }
+    bits |= found->bits;
+    start = end + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions& o, std::string& error) {
@@ -174,16 +224,28 @@ bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions&
       o.help = true;
     } else if (a == "--rebuild") {
       o.rebuild = true;
-    } else if (value("--db", o.db) || value("--windows-root", o.windows_root)) {
+    } else if (a == "--no-scan") {
+      o.no_scan = true;
+    } else if (a == "--json") {
+      o.json = true;
+    } else if (value("--db", o.db) || value("--windows-root", o.windows_root) || value("--icao", o.icao) ||
+               value("--geojson", o.geojson)) {
       if (!error.empty()) return false;
+    } else if (std::string list; value("--report", list)) {
+      if (!error.empty() || !add_reports(list, o.reports, error)) return false;
     } else {
       error = "unknown option " + a;
       return false;
     }
   }
   if (o.help) return true;
-  if (o.inputs.empty()) {
-    error = "name a scenery.cfg or one or more folders";
+  if (o.inputs.empty() && !(o.no_scan && !o.db.empty())) {
+    error = o.no_scan ? "name a scenery.cfg, folders or the database (--db)"
+                      : "name a scenery.cfg or one or more folders";
+    return false;
+  }
+  if (o.no_scan && o.rebuild) {
+    error = "--rebuild scans anew; it cannot go with --no-scan";
     return false;
   }
   if (!o.windows_root.empty() && !is_drive_path(o.windows_root)) {
@@ -194,6 +256,59 @@ bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions&
 }
 
 namespace {
+
+// The answers asked for, from the database.
+Reports gather_reports(Database& db, const VexscanOptions& o, bool scanned) {
+  unsigned bits = o.reports;
+  // Without a scan there is no summary: the problem files stand in for it.
+  if ((!scanned && bits == 0 && o.icao.empty()) || o.json) bits |= kReportProblems;
+  Reports r;
+  if (bits & kReportProblems) r.problems = find_problems(db);
+  if (bits & kReportConflicts) r.conflicts = find_conflicts(db);
+  if (bits & kReportHidden) r.hidden = find_hidden(db);
+  if (!o.icao.empty()) {
+    r.airport_asked = o.icao;
+    r.airport = find_airport_story(db, o.icao);
+  }
+  return r;
+}
+
+// Writes the GeoJSON file whole; false, with `error` set, when it cannot.
+bool write_geojson_file(Database& db, const std::string& file, std::string& error) {
+  std::string text = geojson_text(find_map_airports(db));
+  std::ofstream f(path_from_utf8(file), std::ios::binary | std::ios::trunc);
+  f.write(text.data(), static_cast<std::streamsize>(text.size()));
+  f.close();
+  if (f.fail())
+    error = "cannot write the GeoJSON file " + file + (errno ? std::string(": ") + std::strerror(errno) : "");
+  return !f.fail();
+}
+
+// Answers from the database: the reports and the GeoJSON file.  Returns
+// the exit code; `code` is the scan's.
+int answer(Database& db, const VexscanOptions& o, bool scanned, int code, std::ostream& out, std::ostream& err) {
+  // One read transaction: every answer sees the same database, and SQLite
+  // takes its lock once.
+  // A page cache of up to 64 MiB: the answers read the airports and files
+  // tables many times over.
+  db.exec("PRAGMA cache_size = -65536");
+  db.exec("BEGIN");
+  Reports r = gather_reports(db, o, scanned);
+  if (o.json) write_reports_json(r, utf8_of(db.file()), out);
+  else write_reports_text(r, out);
+  if (!scanned && r.problems && !r.problems->empty()) code = kExitProblems;
+  if (!o.geojson.empty()) {
+    std::string error;
+    errno = 0;
+    if (!write_geojson_file(db, o.geojson, error)) {
+      db.rollback();
+      err << "vexscan: " << error << "\n";
+      return kExitNotWritten;
+    }
+  }
+  db.rollback();  // nothing was written
+  return r.airport_asked && !r.airport ? kExitUnknownAirport : code;
+}
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   VexscanOptions o;
@@ -207,7 +322,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return kExitClean;
   }
   Named named;
-  if (!name_library(o, named, error)) {
+  if (!o.inputs.empty() && !name_library(o, named, error)) {
     err << "vexscan: " << error << "\n";
     return kExitFailed;
   }
@@ -222,21 +337,33 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   Database::Options db_options;
   db_options.rebuild = o.rebuild;
+  db_options.read_only = o.no_scan;
   std::unique_ptr<Database> db = Database::open(db_file, named.key, db_options, error);
   ScanSummary summary;
   ScanOptions scan_options;
   TerminalProgress progress(stderr);
   if (&err == &std::cerr && is_terminal(stderr))
     scan_options.progress = [&progress](const ScanProgress& p) { progress.show(p); };
-  bool scanned = db && scan_library(*db, named.lib, summary, error, scan_options);
+  bool scanned = db && (o.no_scan || scan_library(*db, named.lib, summary, error, scan_options));
   progress.finish();
   if (!scanned) {
     err << "vexscan: " << error << "\n";
     return kExitFailed;
   }
-  print_summary(named, db_file, summary, out);
-  bool problems = !summary.problems.empty() || !summary.area_problems.empty() || !named.diagnostics.empty();
-  return problems ? kExitProblems : kExitClean;
+  int code = kExitClean;
+  if (!o.no_scan) {
+    if (!o.json) print_summary(named, db_file, summary, out);
+    bool problems = !summary.problems.empty() || !summary.area_problems.empty() || !named.diagnostics.empty();
+    code = problems ? kExitProblems : kExitClean;
+    if (!o.json && o.reports == 0 && o.icao.empty() && o.geojson.empty()) return code;
+  }
+  try {
+    return answer(*db, o, !o.no_scan, code, out, err);
+  } catch (const DatabaseError& e) {
+    db->rollback();
+    err << "vexscan: " << db->explain(e.code) << "\n";
+    return kExitFailed;
+  }
 }
 
 }  // namespace

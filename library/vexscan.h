@@ -13,6 +13,15 @@ enum ExitCode {
   kExitClean = 0,     // scanned; nothing to report
   kExitProblems = 1,  // scanned; problem files, areas not read or scenery.cfg lines not used
   kExitFailed = 2,    // nothing scanned: the command line, scenery.cfg or the database failed
+  kExitUnknownAirport = 3,  // the airport asked for with --icao is not in the index
+  kExitNotWritten = 4,      // the GeoJSON file could not be written
+};
+
+// The reports a run can print, as bits.
+enum ReportBits {
+  kReportProblems = 1,
+  kReportConflicts = 2,
+  kReportHidden = 4,
 };
 
 struct VexscanOptions {
@@ -21,6 +30,11 @@ struct VexscanOptions {
   std::string windows_root;
   bool rebuild = false;
   bool help = false;
+  bool no_scan = false;    // only query the database
+  unsigned reports = 0;    // ReportBits
+  std::string icao;        // one airport's story; empty for none
+  bool json = false;       // the answers as one JSON document instead of text
+  std::string geojson;     // a file for the airports and runways as GeoJSON; empty for none
 };
 
 // Parses the arguments after the program name.  False, with `error` set,
