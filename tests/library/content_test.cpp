@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "paths.h"
 #include "scan.h"
 #include "scenery_records.h"
+#include "vexscan.h"
 #include "temp_tree.h"
 
 namespace library {
@@ -167,6 +169,41 @@ TEST(Content, RescansReplaceAndDropAFilesRows) {
   EXPECT_EQ(rows(*lib.db, "SELECT count(*) FROM navaids"), "1\n");
   EXPECT_EQ(rows(*lib.db, "SELECT count(*) FROM airport_deletes"), "0\n");
   EXPECT_EQ(rows(*lib.db, "SELECT count(*) FROM scenery_objects"), "1\n");
+}
+
+// Two folders, the second over the first, each defining the airport; the
+// add-on's DeleteAirport record removes the stock runways and frequencies.
+TEST(Content, AnAirportsStoryFromDecodedFiles) {
+  TempTree t;
+  t.file("stock/scenery/AP_STOCK.bgl", text_of(airport_file("KHPF", false)));
+  t.file("addon/scenery/AF2_KHPF.bgl", text_of(airport_file("KHPF", true)));
+  std::ostringstream out, err;
+  const std::string root = t.root().string();
+  int code = run_vexscan({"--db", root + "/lib.sqlite", "--icao", "khpf", root + "/stock", root + "/addon"}, out, err);
+  EXPECT_EQ(code, 0) << err.str();
+  std::string text = out.str();
+  for (std::size_t at; (at = text.find(root)) != std::string::npos;) text.replace(at, root.size(), "{root}");
+  EXPECT_EQ(text,
+            "Library:  2 folders, 2 areas (2 active)\n"
+            "Database: {root}/lib.sqlite\n"
+            "Files:    2 BGL files: 2 facility\n"
+            "Read:     2 new or changed (2 facility files decoded, 0 MB), 0 removed\n"
+            "Indexed:  2 airports, 2 navaids, 2 placed objects\n"
+            "Airport KHPF: 2 definitions; * the one in effect: a higher layer wins; areas of one layer: the later "
+            "in scenery.cfg; files of one area: the name last in byte order (an approximation of the simulator)\n"
+            "  * layer 2, area \"{root}/addon\": {root}/addon/scenery/AF2_KHPF.bgl at 0x98 \"Harbor Field\" at "
+            "47.500000,-122.300000\n"
+            "      runway 16L/34R: centre 47.500000,-122.300000, heading 160.00, 3000.0 m x 45.0 m, ASPHALT\n"
+            "      runway 09/27: centre 47.490000,-122.310000, heading 90.00, 800.0 m x 25.0 m, CONCRETE\n"
+            "      DeleteAirport at 0x98: deletes frequencies,runways; start 09; frequency 121.700\n"
+            "    layer 1, area \"{root}/stock\": {root}/stock/scenery/AP_STOCK.bgl at 0x98 \"Harbor Field\" at "
+            "47.500000,-122.300000\n"
+            "      runway 16L/34R: centre 47.500000,-122.300000, heading 160.00, 3000.0 m x 45.0 m, ASPHALT\n"
+            "      runway 09/27: centre 47.490000,-122.310000, heading 90.00, 800.0 m x 25.0 m, CONCRETE\n"
+            "      removed by the DeleteAirport in layer 2, area \"{root}/addon\": {root}/addon/scenery/AF2_KHPF.bgl "
+            "at 0x98: runway 16L/34R, runway 09/27, frequency ATIS 118.300\n"
+            "      under the exclusion rectangle in layer 2, area \"{root}/addon\": {root}/addon/scenery/AF2_KHPF.bgl "
+            "at 0x23A: library\n");
 }
 
 TEST(Content, OppositeRunwayEnds) {
