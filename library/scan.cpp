@@ -327,6 +327,11 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     ScanProgress progress;
     progress.total = to_read.size();
     for (std::size_t i = 0; i < to_read.size(); ++i) {
+      if (options.cancel && options.cancel->load()) {
+        db.rollback();
+        error = kScanCancelled;
+        return false;
+      }
       const Found& f = *to_read[i];
       DecodedFile d = pool.take(i);
       const Classification& c = d.kind;

@@ -9,6 +9,7 @@
 #ifndef LIBRARY_SCAN_H
 #define LIBRARY_SCAN_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -52,7 +53,12 @@ struct ScanProgress {
 struct ScanOptions {
   unsigned threads = 0;  // decoding threads; 0: one per core
   std::function<void(const ScanProgress&)> progress;
+  // Set from another thread to stop the scan: it then returns false with
+  // the error "cancelled", leaving the database as it was.
+  const std::atomic<bool>* cancel = nullptr;
 };
+
+inline constexpr const char* kScanCancelled = "cancelled";
 
 // Scans `lib` into `db`: the new and changed files are read, the facility
 // files among them decoded on every core, and their records written.

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -204,6 +205,24 @@ TEST(Content, AnAirportsStoryFromDecodedFiles) {
             "at 0x98: runway 16L/34R, runway 09/27, frequency ATIS 118.300\n"
             "      under the exclusion rectangle in layer 2, area \"{root}/addon\": {root}/addon/scenery/AF2_KHPF.bgl "
             "at 0x23A: library\n");
+}
+
+// A scan stopped halfway leaves the database as the last scan left it.
+TEST(Content, ACancelledScanLeavesTheDatabaseAsItWas) {
+  Library lib;
+  lib.put("a.bgl", airport_file("KAAA", false));
+  lib.scan();
+  for (const char* name : {"b.bgl", "c.bgl", "d.bgl"}) lib.put(name, airport_file(name, false));
+  std::atomic<bool> cancel{false};
+  ScanOptions options;
+  options.cancel = &cancel;
+  options.progress = [&](const ScanProgress& p) { cancel = p.done == 2; };
+  ScanSummary summary;
+  std::string error;
+  EXPECT_FALSE(scan_library(*lib.db, place_folders({lib.t / "area"}), summary, error, options));
+  EXPECT_EQ(error, "cancelled");
+  EXPECT_EQ(rows(*lib.db, "SELECT name FROM files"), "a.bgl\n");
+  EXPECT_EQ(rows(*lib.db, "SELECT ident FROM airports"), "KAAA\n");
 }
 
 TEST(Content, OppositeRunwayEnds) {
