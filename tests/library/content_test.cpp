@@ -212,7 +212,7 @@ TEST(Content, ACancelledScanLeavesTheDatabaseAsItWas) {
   Library lib;
   lib.put("a.bgl", airport_file("KAAA", false));
   lib.scan();
-  for (const char* name : {"b.bgl", "c.bgl", "d.bgl"}) lib.put(name, airport_file(name, false));
+  for (const char* name : {"B", "C", "D"}) lib.put(std::string(name) + ".bgl", airport_file(name, false));
   std::atomic<bool> cancel{false};
   ScanOptions options;
   options.cancel = &cancel;
