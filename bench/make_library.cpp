@@ -510,8 +510,11 @@ class Library {
 
  private:
   Area& add_area(std::string title, std::string local, fs::path folder) {
-    areas_.push_back({std::move(title), std::move(local), std::move(folder)});
-    return areas_.back();
+    Area& area = areas_.emplace_back();
+    area.title = std::move(title);
+    area.local = std::move(local);
+    area.folder = std::move(folder);
+    return area;
   }
 
   // The world, terrain and city areas: files of other kinds only.
