@@ -8,7 +8,8 @@
 # once (about 100 areas, 20,000 BGL files of which 1,500 are facility
 # files with 25,000 airports, 1.5 GB of files that are mostly holes) into
 # a cache folder, ~/.cache/vexor/library-SCALE (BENCH_LIBRARY names
-# another), and reuses it while it is there.  Then, RUNS times each:
+# another), and reuses it until make_library is built anew.  Then, RUNS
+# times each:
 #   cold     a scan into a new database;
 #   warm     a re-scan of the unchanged library;
 #   touched  a re-scan after the modification time of 1% of the files
@@ -33,11 +34,11 @@ make_library=$PWD/$build/bench/make_library
 
 library=${BENCH_LIBRARY:-${XDG_CACHE_HOME:-$HOME/.cache}/vexor/library-$scale}
 # scenery.cfg is written last: without it the library is incomplete.
-if [ ! -f "$library/scenery.cfg" ]; then
+if [ ! -f "$library/scenery.cfg" ] || [ "$make_library" -nt "$library/scenery.cfg" ]; then
   mkdir -p "$(dirname "$library")"
   "$make_library" "$library" --scale "$scale"
 else
-  echo "Library:    $library/scenery.cfg (cached; remove the folder to write it again)"
+  echo "Library:    $library/scenery.cfg (written before by this make_library)"
 fi
 cfg=$library/scenery.cfg
 
@@ -77,7 +78,8 @@ for ((i = 0; i < runs; i++)); do
   scan touched
 done
 
-tail -n +2 "$dir/out.txt" | grep -E '^(Files|Read|Problem files):' || true
+echo "The last touched scan:"
+grep -E '^(Files|Read|Problem files):' "$dir/out.txt" || true
 printf 'Touched:    %d files (1%%) before each touched scan\n' "$(wc -l <"$dir/touched.list")"
 printf 'Medians of %d runs:\n' "$runs"
 for kind in cold warm touched; do
