@@ -157,9 +157,14 @@ Airport make_airport(Rng& rng, int region, const std::string& ident) {
   Airport a;
   a.ident = ident;
   a.region = region;
-  a.city = rng.one_in(150) ? kOddNames[rng.below(std::size(kOddNames))]
-                           : std::string(kNameStarts[rng.below(std::size(kNameStarts))]) +
-                                 kNameEnds[rng.below(std::size(kNameEnds))];
+  // One draw per statement: the operands of + are evaluated in no fixed
+  // order, and every compiler must draw the same names.
+  if (rng.one_in(150)) {
+    a.city = kOddNames[rng.below(std::size(kOddNames))];
+  } else {
+    a.city = kNameStarts[rng.below(std::size(kNameStarts))];
+    a.city += kNameEnds[rng.below(std::size(kNameEnds))];
+  }
   a.name = a.city + " " + kKinds[rng.below(std::size(kKinds))];
   a.position = {rng.real(r.south, r.north), rng.real(r.west, r.east)};
   std::uint64_t roll = rng.below(100);
