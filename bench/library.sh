@@ -79,7 +79,7 @@ for ((i = 0; i < runs; i++)); do
 done
 
 echo "The last touched scan:"
-grep -E '^(Files|Read|Problem files):' "$dir/out.txt" || true
+grep -E '^(Files|Read|Indexed|Problem files):' "$dir/out.txt" || true
 printf 'Touched:    %d files (1%%) before each touched scan\n' "$(wc -l <"$dir/touched.list")"
 printf 'Medians of %d runs:\n' "$runs"
 for kind in cold warm touched; do
