@@ -192,20 +192,20 @@ std::uint32_t runway_number(float heading) {
 
 std::int32_t com_frequency(Rng& rng) { return 118000000 + 25000 * static_cast<std::int32_t>(rng.below(760)); }
 
-struct RunwaySpec {
+struct RunwayPlace {
   LatLon center;
   float heading;
 };
 
 // One runway for a small field, two for a medium one, three for a large one.
-std::vector<RunwaySpec> runways_of(const Airport& a) {
-  std::vector<RunwaySpec> runways{{a.position, a.heading}};
+std::vector<RunwayPlace> runways_of(const Airport& a) {
+  std::vector<RunwayPlace> runways{{a.position, a.heading}};
   if (a.size >= 1) runways.push_back({point_along(a.position, a.heading + 90.0, 700.0), std::fmod(a.heading + 60.0f, 360.0f)});
   if (a.size >= 2) runways.push_back({point_along(a.position, a.heading - 90.0, 900.0), a.heading});
   return runways;
 }
 
-Bytes runway_of(const Airport& a, const RunwaySpec& r, bool main) {
+Bytes runway_of(const Airport& a, const RunwayPlace& r, bool main) {
   static const float kLength[] = {900, 2200, 3400}, kWidth[] = {20, 35, 45};
   RunwayFields f{.surface = a.size == 0 ? 1u : 4u, .number = runway_number(r.heading), .center = r.center,
                  .alt_mm = a.alt_mm, .length = kLength[a.size], .width = kWidth[a.size], .heading = r.heading,
@@ -244,9 +244,9 @@ void add_taxiways(Rng& rng, const Airport& a, std::vector<Bytes>& sub) {
 
 AirportFields airport_fields(Rng& rng, const Airport& a) {
   std::vector<Bytes> sub;
-  const std::vector<RunwaySpec> runways = runways_of(a);
+  const std::vector<RunwayPlace> runways = runways_of(a);
   for (std::size_t i = 0; i < runways.size(); ++i) sub.push_back(runway_of(a, runways[i], i == 0));
-  for (const RunwaySpec& r : runways)
+  for (const RunwayPlace& r : runways)
     sub.push_back(start_record({.number = runway_number(r.heading), .type = 1,
                                 .position = point_along(r.center, r.heading + 180.0, 400.0 + 500.0 * a.size),
                                 .alt_mm = a.alt_mm, .heading = r.heading}));
@@ -337,7 +337,7 @@ Bytes exclusion_over(const Airport& a) {
 Bytes delete_for(Rng& rng, const Airport& stock) {
   if (rng.one_in(2)) return delete_airport_record({.flags = 0x20 | 0x40 | 0x08 | 0x80});
   DeleteAirportFields d;
-  for (const RunwaySpec& r : runways_of(stock)) {
+  for (const RunwayPlace& r : runways_of(stock)) {
     d.runways.push_back({.surface = stock.size == 0 ? 1u : 4u, .number = runway_number(r.heading)});
     d.starts.push_back({.number = runway_number(r.heading), .type = 1});
   }
@@ -646,13 +646,13 @@ class Library {
     if (p % 4 == 2) area.excludes.push_back(cfg_exclude(main.airport.position, p % 8 == 2));
     write_addon_file(area, {main});
     for (int i = 1, n = scaled(29, 1); i < n; ++i) write_addon_file(area, {some_addon(4)});
-    write_special(area, p);
+    write_unsound_files(area, p);
     write_others(out_, rng_, area, scaled(30), {"obj", 0, 10});
   }
 
   // A few files that are not sound FS2004 facility files: made for a
   // later generation, cut short, or with a section table past the end.
-  void write_special(const Area& area, int p) {
+  void write_unsound_files(const Area& area, int p) {
     const fs::path scenery = area.folder / "scenery";
     if (p == 0) {
       out_.facility(scenery / "AF2_MIXED.bgl", mixed_generation_file(true).bytes);
