@@ -200,7 +200,8 @@ struct RunwayPlace {
 // One runway for a small field, two for a medium one, three for a large one.
 std::vector<RunwayPlace> runways_of(const Airport& a) {
   std::vector<RunwayPlace> runways{{a.position, a.heading}};
-  if (a.size >= 1) runways.push_back({point_along(a.position, a.heading + 90.0, 700.0), std::fmod(a.heading + 60.0f, 360.0f)});
+  if (a.size >= 1)
+    runways.push_back({point_along(a.position, a.heading + 90.0, 700.0), std::fmod(a.heading + 60.0f, 360.0f)});
   if (a.size >= 2) runways.push_back({point_along(a.position, a.heading - 90.0, 900.0), a.heading});
   return runways;
 }
@@ -227,10 +228,12 @@ void add_taxiways(Rng& rng, const Airport& a, std::vector<Bytes>& sub) {
                                         .lines = 0x15, .surface = 4, .width = 20}};
   for (int i = 0; i < spots; ++i) {
     const bool gate = a.size == 2 && i < 8;
+    std::vector<std::string> airlines;
+    if (gate && rng.one_in(2)) airlines.push_back("HPA");
     parkings.push_back({.name = gate ? 12u : 1u, .type = gate ? 9u : 1u, .number = static_cast<std::uint32_t>(i + 1),
                         .radius = gate ? 20.0f : 8.0f, .heading = a.heading,
                         .position = point_along(apron, a.heading, 40.0 * i),
-                        .airline_codes = gate && rng.one_in(2) ? std::vector<std::string>{"HPA"} : std::vector<std::string>{}});
+                        .airline_codes = airlines});
     paths.push_back({.type = 3, .start = 1, .end = static_cast<std::uint32_t>(i), .lines = 0x01, .surface = 4,
                      .width = 15});
   }
@@ -546,7 +549,8 @@ class Library {
   // Twelve regions: the stock facility files, from one airport to a few
   // hundred each, and their object files.
   void write_regions() {
-    const std::vector<int> per_region = split_count(scaled(23000, kRegionCount), std::vector<std::uint64_t>(kRegionCount, 1));
+    const std::vector<int> per_region =
+        split_count(scaled(23000, kRegionCount), std::vector<std::uint64_t>(kRegionCount, 1));
     for (int r = 0; r < kRegionCount; ++r) {
       const Region& region = kRegions[r];
       Area& area = add_area(std::string(region.title), std::string("Scenery\\") + region.folder,
@@ -671,7 +675,8 @@ class Library {
       } else {
         // The first directory entry's table offset, past the end.
         const std::uint32_t past = static_cast<std::uint32_t>(bytes.size()) + 0x1000;
-        for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(56 + 12 + i)] = static_cast<std::uint8_t>(past >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+          bytes[static_cast<std::size_t>(56 + 12 + i)] = static_cast<std::uint8_t>(past >> (8 * i));
       }
       out_.facility(scenery / ("AF2_DMG" + std::to_string(p) + ".bgl"), bytes);
     } else {
