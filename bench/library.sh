@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Times vexscan on a generated scenery library shaped like a full FS2004
+# installation.
+#
+#   bash bench/library.sh [SCALE] [RUNS]     (defaults: scale 1, 5 runs)
+#
+# Builds the release vexscan and bench/make_library, writes the library
+# once (about 100 areas, 20,000 BGL files of which 1,500 are facility
+# files with 25,000 airports, 1.5 GB of files that are mostly holes) into
+# a cache folder, ~/.cache/vexor/library-SCALE (BENCH_LIBRARY names
+# another), and reuses it until make_library is built anew.  Then, RUNS
+# times each:
+#   cold     a scan into a new database;
+#   warm     a re-scan of the unchanged library;
+#   touched  a re-scan after the modification time of 1% of the files
+#            (every hundredth, in name order) moved on.
+# The page cache is warm for all three: the cold scan is the first scan
+# of a library, not the first read of a disk.  Prints the medians of the
+# wall and CPU (user + system) times, the peak memory (/usr/bin/time -v)
+# and the database's size.  vexscan's exit codes 0 and 1 (problem files)
+# both count as a scan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scale=${1:-1}
+runs=${2:-5}
+bash tools/setup.sh
+bash tools/setup.sh --no-recommends time
+
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXOR_QUILLET=OFF >/dev/null
+cmake --build "$build" -j2 --target vexscan make_library >/dev/null
+vexscan=$PWD/$build/library/vexscan
+make_library=$PWD/$build/bench/make_library
+
+library=${BENCH_LIBRARY:-${XDG_CACHE_HOME:-$HOME/.cache}/vexor/library-$scale}
+# scenery.cfg is written last: without it the library is incomplete.
+if [ ! -f "$library/scenery.cfg" ] || [ "$make_library" -nt "$library/scenery.cfg" ]; then
+  mkdir -p "$(dirname "$library")"
+  "$make_library" "$library" --scale "$scale"
+else
+  echo "Library:    $library/scenery.cfg (written before by this make_library)"
+fi
+cfg=$library/scenery.cfg
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/vexor-library.XXXXXX")
+trap 'rm -rf "$dir"' EXIT
+db=$dir/library.sqlite
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# scan NAME: one timed vexscan run; appends its wall and CPU seconds and
+# its peak memory (MiB) to NAME.wall, NAME.cpu and NAME.peak.
+scan() {
+  local code=0
+  /usr/bin/time -v -o "$dir/time.txt" "$vexscan" --db "$db" "$cfg" >"$dir/out.txt" 2>&1 || code=$?
+  if [ "$code" -gt 1 ]; then
+    cat "$dir/out.txt" "$dir/time.txt" >&2
+    echo "vexscan failed with exit code $code" >&2
+    exit 1
+  fi
+  awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (k = 1; k <= n; k++) s = s * 60 + t[k]; print s }' \
+    "$dir/time.txt" >>"$dir/$1.wall"
+  awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$dir/time.txt" >>"$dir/$1.cpu"
+  awk -F': ' '/Maximum resident set size/ { print $2 / 1024 }' "$dir/time.txt" >>"$dir/$1.peak"
+}
+
+# Every hundredth BGL file of the active and inactive areas, in name order.
+find "$library" -type f -iname '*.bgl' | LC_ALL=C sort | awk 'NR % 100 == 1' >"$dir/touched.list"
+
+"$vexscan" --db "$db" "$cfg" >/dev/null 2>&1 || true  # warms the page cache
+rm -f "$db"
+for ((i = 0; i < runs; i++)); do
+  rm -f "$db" "$db"-journal "$db"-wal "$db"-shm
+  scan cold
+  scan warm
+  # A new modification time, whole seconds ahead, whatever the clock's grain.
+  xargs -d '\n' touch -d "@$(($(date +%s) + i + 1))" <"$dir/touched.list"
+  scan touched
+done
+
+echo "The last touched scan:"
+grep -E '^(Files|Read|Indexed|Problem files):' "$dir/out.txt" || true
+printf 'Touched:    %d files (1%%) before each touched scan\n' "$(wc -l <"$dir/touched.list")"
+printf 'Medians of %d runs:\n' "$runs"
+for kind in cold warm touched; do
+  printf '  %-8s wall %6.2f s   cpu %6.2f s   peak memory %6.1f MiB\n' "$kind" \
+    "$(median <"$dir/$kind.wall")" "$(median <"$dir/$kind.cpu")" "$(sort -g "$dir/$kind.peak" | tail -1)"
+done
+printf 'Database:   %s\n' "$(awk -v b="$(stat -c %s "$db")" 'BEGIN { printf "%.1f MiB", b / 1048576 }')"
