@@ -234,22 +234,23 @@ TEST(Content, OppositeRunwayEnds) {
   for (const auto& [ident, opposite] : cases) EXPECT_EQ(opposite_runway(ident), opposite) << ident;
 }
 
-// Every byte of a good file changed in turn, and cut at every length:
-// each file is read to its end, whatever its kind, and nothing crashes.
-TEST(Content, MutatedFilesNeverStopTheDecoding) {
-  TempTree t;
+// Every third byte of a good file changed in turn, every other one cut
+// there too: the whole scan reads each file to its end, whatever its kind,
+// and nothing crashes.
+TEST(Content, MutatedFilesNeverStopTheScan) {
+  Library lib;
   const std::vector<std::uint8_t> good = airport_file("KHPF", true);
-  fs::path file = t / "m.bgl";
-  int facility = 0;
-  for (std::size_t at = 0; at < good.size(); at += 3) {
+  std::size_t files = 0;
+  for (std::size_t at = 0; at < good.size(); at += 3, ++files) {
     std::vector<std::uint8_t> bytes = good;
     bytes[at] ^= static_cast<std::uint8_t>(0x5A + at);
     if (at % 2) bytes.resize(at + 1);
-    t.file("m.bgl", text_of(bytes));
-    DecodedFile d = decode_library_file(file);
-    if (d.kind.kind == FileKind::facility) ++facility;
+    lib.put("m" + std::to_string(at) + ".bgl", bytes);
   }
-  EXPECT_GT(facility, 0);
+  ScanSummary summary = lib.scan();
+  EXPECT_EQ(summary.read, files);
+  EXPECT_GT(summary.by_kind[static_cast<int>(FileKind::facility)], 0u);
+  EXPECT_GT(summary.by_kind[static_cast<int>(FileKind::damaged)], 0u);
 }
 
 }  // namespace
