@@ -200,9 +200,9 @@ TEST(Database, DefaultPathOnePerLibrary) {
   EXPECT_EQ(a->filename().string(), "fs9-" + digest_hex("cfg:/fs9/scenery.cfg") + ".sqlite");
   EXPECT_NE(*a, *b);
   setenv("XDG_DATA_HOME", "relative/data", 1);  // ignored, as the XDG rules say
-  auto c = default_database_path("k", "Flight Simulator 9", error);
+  auto c = default_database_path("k", "FS9 Library", error);
   ASSERT_TRUE(c);
-  EXPECT_EQ(*c, fs::path("/home/pilot/.local/share/vexor/Flight_Simulator_9-" + digest_hex("k") + ".sqlite"));
+  EXPECT_EQ(*c, fs::path("/home/pilot/.local/share/vexor/FS9_Library-" + digest_hex("k") + ".sqlite"));
   unsetenv("XDG_DATA_HOME");
   unsetenv("HOME");
   EXPECT_FALSE(default_database_path("k", "x", error));
