@@ -1,5 +1,6 @@
 #include "content.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include <sqlite3.h>
@@ -239,8 +240,10 @@ std::string opposite_runway(const std::string& ident) {
   const int number = std::stoi(ident.substr(0, digits));
   if (number < 1 || number > 36) return {};
   const int other = (number + 17) % 36 + 1;
-  std::string text = (other < 10 ? "0" : "") + std::to_string(other);
-  if (digits == 1) text = std::to_string(other);
+  // The other end is written as this one is: "09" with two digits, "9" with one.
+  char number_text[4];
+  std::snprintf(number_text, sizeof number_text, digits == 2 ? "%02d" : "%d", other);
+  std::string text = number_text;
   const std::string_view side = std::string_view(ident).substr(digits);
   if (side == "L") text += 'R';
   else if (side == "R") text += 'L';
