@@ -167,15 +167,17 @@ class CPainter {
     }
   }
 
-  // The library maps' own legend, below the other: what is in effect,
-  // the hidden definitions by file, the exclusions, the overview's dots.
-  void LibraryLegend(const std::vector<map::LegendEntry>& legend, int top) {
+  // The library maps' own legend in the lower right corner, clear of the
+  // airport in the middle: what is in effect, the hidden definitions by
+  // file, the exclusions, the overview's dots.
+  void LibraryLegend(const std::vector<map::LegendEntry>& legend) {
     if (legend.empty()) return;
     const int rowHeight = 15;
     int width = 140;
     for (const map::LegendEntry& entry : legend)
       width = std::max(width, m_dc.GetTextExtent(wxString::FromUTF8(entry.text)).x + 40);
-    const wxRect box(8, top, width, rowHeight * static_cast<int>(legend.size()) + 8);
+    const int height = rowHeight * static_cast<int>(legend.size()) + 8;
+    const wxRect box(m_view.Width() - width - 8, m_view.Height() - height - 8, width, height);
     m_dc.SetPen(wxPen(wxColour(160, 160, 160)));
     m_dc.SetBrush(wxBrush(wxColour(255, 255, 255)));
     m_dc.DrawRectangle(box);
@@ -185,13 +187,6 @@ class CPainter {
       m_dc.SetTextForeground(Ink);
       m_dc.DrawText(wxString::FromUTF8(legend[i].text), box.x + 32, y);
     }
-  }
-
-  // The bottom of the legend box Legend() draws.
-  static int LegendBottom() {
-    size_t rows = std::size(MarkLooks);
-    for (const StyleLook& look : StyleLooks) rows += look.legend != nullptr;
-    return 8 + 15 * static_cast<int>(rows) + 8;
   }
 
   // A bar of a round number of metres and one of feet, about 120 pixels.
@@ -495,7 +490,7 @@ void paint_map(wxDC& dc, const map::Scene& scene, const map::CMapView& view) {
   CPainter painter(dc, view);
   painter.Shapes(scene);
   painter.Legend();
-  painter.LibraryLegend(scene.legend, CPainter::LegendBottom() + 8);
+  painter.LibraryLegend(scene.legend);
   painter.ScaleBar();
   painter.NorthArrow();
 }
