@@ -43,8 +43,8 @@ enum LibraryControlId {
   IDL_OVERVIEW,
 };
 
-// A virtual list whose rows' texts come from a function: tens of
-// thousands of rows list at once.
+// A virtual list whose rows' texts come from a function: the control asks
+// only for the rows it shows.
 class CRowList : public wxListCtrl {
  public:
   using RowText = std::function<wxString(size_t row, long column)>;
