@@ -11,6 +11,7 @@
 #include "answers.h"
 #include "classify.h"
 #include "database.h"
+#include "named_library.h"
 #include "paths.h"
 #include "progress.h"
 #include "report.h"
@@ -67,86 +68,7 @@ const char* const kUsage =
     "  3  the airport named with --icao is not defined in any active area\n"
     "  4  the GeoJSON file could not be written\n";
 
-// Reads a whole file; false with the system's reason.
-bool read_file(const fs::path& file, std::string& text, std::string& error) {
-  errno = 0;
-#ifdef _WIN32
-  std::FILE* f = _wfopen(file.c_str(), L"rb");
-#else
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-#endif
-  if (!f) {
-    error = std::strerror(errno);
-    return false;
-  }
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
-  bool failed = std::ferror(f);
-  int code = errno;
-  std::fclose(f);
-  if (failed) error = std::strerror(code ? code : EIO);
-  return !failed;
-}
-
-fs::path canonical_or_absolute(const fs::path& p) {
-  std::error_code ec;
-  fs::path c = fs::canonical(p, ec);
-  return ec ? fs::absolute(p, ec) : c;
-}
-
-// The library named on the command line, with what identifies it.
-struct Named {
-  Library lib;
-  std::string key;    // what identifies the library in its database
-  std::string label;  // a readable part of the database's name
-  std::string what;   // for the summary
-  std::vector<Diagnostic> diagnostics;
-};
-
-bool name_library(const VexscanOptions& o, Named& named, std::string& error) {
-  std::error_code ec;
-  bool single_file = o.inputs.size() == 1 && fs::is_regular_file(path_from_utf8(o.inputs[0]), ec);
-  if (single_file) {
-    fs::path cfg_file = canonical_or_absolute(path_from_utf8(o.inputs[0]));
-    std::string text;
-    if (!read_file(cfg_file, text, error)) {
-      error = "cannot read " + utf8_of(cfg_file) + ": " + error;
-      return false;
-    }
-    SceneryCfg cfg = parse_scenery_cfg(text);
-    // Most likely another file: its database is not touched.
-    if (cfg.areas.empty()) {
-      error = utf8_of(cfg_file) + " holds no [Area.NNN] section with a Local folder; nothing scanned";
-      return false;
-    }
-    named.lib = place_cfg_areas(cfg, cfg_file.parent_path(), o.windows_root);
-    named.key = "scenery.cfg:" + utf8_of(cfg_file);
-    named.label = utf8_of(cfg_file.parent_path().filename());
-    named.what = utf8_of(cfg_file);
-    named.diagnostics = std::move(cfg.diagnostics);
-    return true;
-  }
-  std::vector<fs::path> folders;
-  named.key = "folders:";
-  for (const std::string& input : o.inputs) {
-    fs::path p = path_from_utf8(input);
-    if (!fs::is_directory(p, ec)) {
-      error = input + (fs::exists(p, ec) ? ": a scenery.cfg must be named alone; the others must be folders"
-                                         : ": no such file or folder");
-      return false;
-    }
-    folders.push_back(canonical_or_absolute(p));
-    named.key += '\n';
-    named.key += utf8_of(folders.back());
-  }
-  named.lib = place_folders(folders);
-  named.label = utf8_of(folders.front().filename());
-  named.what = std::to_string(folders.size()) + (folders.size() == 1 ? " folder" : " folders");
-  return true;
-}
-
-void print_summary(const Named& named, const fs::path& db_file, const ScanSummary& s, std::ostream& out) {
+void print_summary(const NamedLibrary& named, const fs::path& db_file, const ScanSummary& s, std::ostream& out) {
   out << "Library:  " << named.what << ", " << s.areas << (s.areas == 1 ? " area (" : " areas (") << s.active_areas
       << " active)\n";
   if (!named.lib.windows_root.empty()) out << "Windows folder: " << named.lib.windows_root << "\n";
@@ -321,8 +243,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << kUsage;
     return kExitClean;
   }
-  Named named;
-  if (!o.inputs.empty() && !name_library(o, named, error)) {
+  NamedLibrary named;
+  if (!o.inputs.empty() && !name_library(o.inputs, o.windows_root, named, error)) {
     err << "vexscan: " << error << "\n";
     return kExitFailed;
   }

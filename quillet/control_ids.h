@@ -16,4 +16,5 @@ enum ControlId {
   IDC_GO = 1010,
   IDC_OUTPUT_LIST = 1011,    // the output window's list box
   IDC_MAP = 1012,            // the output window's "Map"
+  IDC_LIBRARY = 1013,        // "Library...", when the library index is built
 };

@@ -6,6 +6,9 @@
 
 #include "app_icon.h"
 #include "command_line.h"
+#ifdef QUILLET_LIBRARY
+#include "library_window.h"
+#endif
 #include "control_ids.h"
 #include "output_dialog.h"
 #include "settings.h"
@@ -46,6 +49,11 @@ constexpr ControlTemplate MainControls[] = {
 
 constexpr int MainWidth = 223, MainHeight = 243;
 
+#ifdef QUILLET_LIBRARY
+// "Library..." beside Cancel, after the template's controls in tab order.
+constexpr ControlTemplate LibraryButton = {IDC_LIBRARY, Kind::Button, "Li&brary...", 172, 222, 44, 14};
+#endif
+
 const char* const BglFilter = "BGL Files (*.bgl)|*.bgl|All files (*.*)|*.*";
 const char* const XmlFilter = "XML Files (*.xml)|*.xml|All files (*.*)|*.*";
 
@@ -68,6 +76,7 @@ wxBEGIN_EVENT_TABLE(CMainDialog, wxDialog)
   EVT_BUTTON(IDC_BROWSE, CMainDialog::OnBrowse)
   EVT_CHECKBOX(IDC_PARTIAL, CMainDialog::OnPartial)
   EVT_BUTTON(wxID_CANCEL, CMainDialog::OnCancel)
+  EVT_BUTTON(IDC_LIBRARY, CMainDialog::OnLibrary)
   EVT_CHAR_HOOK(CMainDialog::OnCharHook)
 wxEND_EVENT_TABLE()
 
@@ -116,6 +125,11 @@ void CMainDialog::CreateControls() {
         break;
     }
   }
+#ifdef QUILLET_LIBRARY
+  const ControlTemplate& b = LibraryButton;
+  new wxButton(this, b.id, b.text, ConvertDialogToPixels(wxPoint(b.x, b.y)),
+               ConvertDialogToPixels(wxSize(b.width, b.height)));
+#endif
 }
 
 wxCheckBox* CMainDialog::Check(int id) const {
@@ -248,7 +262,17 @@ void CMainDialog::RunDecoder(const wxString& inputName, const wxString& outputPa
   output.ShowModal();
 }
 
+void CMainDialog::OpenLibrary() {
+#ifdef QUILLET_LIBRARY
+  CLibraryWindow library(this, m_profile);
+  library.SetDecodeTarget([this](const wxString& file) { m_inFile->ChangeValue(file); });
+  library.ShowModal();
+#endif
+}
+
 void CMainDialog::OnGo(wxCommandEvent&) { Go(); }
+
+void CMainDialog::OnLibrary(wxCommandEvent&) { OpenLibrary(); }
 
 void CMainDialog::OnBrowse(wxCommandEvent&) { BrowseInput(); }
 

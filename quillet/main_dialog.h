@@ -21,6 +21,9 @@ class CMainDialog : public wxDialog {
   void BrowseInput();
   // Asks for the output file and runs the decoder on the input.
   void Go();
+  // Opens the scenery library window (when the library index is built); its
+  // "Decode in main dialog" fills the input file and nothing else.
+  void OpenLibrary();
   // Builds the command line, starts the decoder and shows its output in the
   // output window; returns when that window has been closed.
   void RunDecoder(const wxString& inputName, const wxString& outputPath);
@@ -55,6 +58,7 @@ class CMainDialog : public wxDialog {
   void OnBrowse(wxCommandEvent& event);
   void OnPartial(wxCommandEvent& event);
   void OnCancel(wxCommandEvent& event);
+  void OnLibrary(wxCommandEvent& event);
   void OnCharHook(wxKeyEvent& event);
 
   // Members in the order the dialog attaches them.

@@ -22,6 +22,14 @@ inline constexpr const char* PartialDecode = "PartialDecode";
 inline constexpr const char* PathsSection = "Paths";
 inline constexpr const char* Open = "Open";
 inline constexpr const char* Save = "Save";
+// The scenery library window's: the library (a scenery.cfg, or folders:
+// "Folders" counts them, "Folder1" is the lowest layer) and its database
+// (empty: the library's default one).
+inline constexpr const char* LibrarySection = "Library";
+inline constexpr const char* SceneryCfg = "SceneryCfg";
+inline constexpr const char* Folders = "Folders";
+inline constexpr const char* FolderPrefix = "Folder";
+inline constexpr const char* Database = "Database";
 }  // namespace ProfileKey
 
 // The profile file is named after the executable: its file name without

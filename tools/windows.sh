@@ -13,7 +13,8 @@
 # gets a prefix of its own in build/wine-prefix; its first start builds the
 # prefix (a minute at most).  With QUILLET_SCREENSHOTS=DIR the window tests
 # also leave main.png, output.png, map.png and map_all.png (the demo's map),
-# the windows as wine shows them, in DIR.
+# library.png and library_map.png (the scenery library window and a conflict
+# on the map), the windows as wine shows them, in DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_only=0
@@ -164,6 +165,7 @@ echo "== quillet's tests under wine"
 quillet_tests=$windows_build/tests/quillet
 wine "$quillet_tests/quillet_unit_tests.exe" --gtest_brief=1
 wine "$quillet_tests/quillet_map_tests.exe" --gtest_brief=1
+[ ! -f "$quillet_tests/quillet_library_tests.exe" ] || wine "$quillet_tests/quillet_library_tests.exe" --gtest_brief=1
 shots=${QUILLET_SCREENSHOTS:-}
 if [ -n "$shots" ]; then
   mkdir -p "$shots"
@@ -174,5 +176,6 @@ fi
 # The window tests run alone on their display.  A window test that waits
 # for ever must not hold the run: 15 minutes at most.
 timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" wine "$quillet_tests/quillet_gui_tests.exe" --gtest_brief=1
-[ -z "$shots" ] || echo "== Screenshots: $shots/main.png $shots/output.png $shots/map.png $shots/map_all.png"
+[ -z "$shots" ] || echo "== Screenshots: $shots/main.png $shots/output.png $shots/map.png $shots/map_all.png" \
+                        "$shots/library.png $shots/library_map.png"
 echo "Windows build passed under wine."

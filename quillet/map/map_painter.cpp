@@ -40,19 +40,38 @@ struct StyleLook {
 
 // One look per shape style, indexed by map::Style.
 const StyleLook StyleLooks[] = {
+    {wxColour(200, 50, 50), wxColour(200, 50, 50), nullptr},    // exclusion rectangle, hatched
+    {wxColour(130, 50, 190), wxColour(130, 50, 190), nullptr},  // scenery.cfg exclusion, cross-hatched
     {wxColour(60, 110, 200), wxNullColour, "Geopolitical line"},
     {wxColour(170, 50, 170), wxNullColour, "Airspace boundary"},
     {wxColour(150, 150, 150), wxColour(205, 205, 205), "Apron"},
     {wxColour(160, 160, 160), wxNullColour, "Taxiway"},
     {wxColour(200, 130, 130), wxNullColour, "Closed taxiway"},
     {wxColour(255, 255, 255), wxColour(70, 70, 70), "Runway"},
+    {wxNullColour, wxNullColour, nullptr},  // a hidden definition's runway: in its source's colour
     {wxColour(255, 255, 255), wxColour(95, 95, 95), "Helipad"},
     {wxColour(30, 110, 200), wxColour(200, 225, 250), "Parking"},
     {wxNullColour, wxNullColour, nullptr},
     {wxNullColour, wxNullColour, nullptr},
     {wxNullColour, wxNullColour, nullptr},
+    {Ink, wxColour(255, 210, 0), nullptr},     // a library airport
+    {Ink, wxColour(220, 30, 30), nullptr},     // an airport defined in more than one file
 };
 static_assert(std::size(StyleLooks) == map::kStyleCount);
+
+// The colours of hidden definitions, by their row among the legend's
+// sources; they repeat after the last.
+const wxColour SourceColours[] = {
+    wxColour(230, 110, 0), wxColour(200, 0, 160), wxColour(0, 110, 230), wxColour(0, 150, 90), wxColour(140, 90, 30),
+};
+
+const wxColour& source_colour(int source) {
+  return SourceColours[static_cast<size_t>(std::max(source, 0)) % std::size(SourceColours)];
+}
+
+// Below this scale (pixels per metre) the library overview's airports
+// carry no ident.
+constexpr double OverviewLabelScale = 0.002;
 
 struct MarkLook {
   wxColour colour;
@@ -148,6 +167,28 @@ class CPainter {
     }
   }
 
+  // The library maps' own legend in the lower right corner, clear of the
+  // airport in the middle: what is in effect, the hidden definitions by
+  // file, the exclusions, the overview's dots.
+  void LibraryLegend(const std::vector<map::LegendEntry>& legend) {
+    if (legend.empty()) return;
+    const int rowHeight = 15;
+    int width = 140;
+    for (const map::LegendEntry& entry : legend)
+      width = std::max(width, m_dc.GetTextExtent(wxString::FromUTF8(entry.text)).x + 40);
+    const int height = rowHeight * static_cast<int>(legend.size()) + 8;
+    const wxRect box(m_view.Width() - width - 8, m_view.Height() - height - 8, width, height);
+    m_dc.SetPen(wxPen(wxColour(160, 160, 160)));
+    m_dc.SetBrush(wxBrush(wxColour(255, 255, 255)));
+    m_dc.DrawRectangle(box);
+    for (size_t i = 0; i < legend.size(); ++i) {
+      const int y = box.y + 4 + rowHeight * static_cast<int>(i);
+      LibrarySample(legend[i], wxPoint(box.x + 16, y + rowHeight / 2));
+      m_dc.SetTextForeground(Ink);
+      m_dc.DrawText(wxString::FromUTF8(legend[i].text), box.x + 32, y);
+    }
+  }
+
   // A bar of a round number of metres and one of feet, about 120 pixels.
   void ScaleBar() {
     const int x = 12, y = m_view.Height() - 40;
@@ -215,6 +256,23 @@ class CPainter {
         break;
       case Style::RunwayNumber:
         if (scale >= LabelScale) Boxed(shape.label, points[0]);
+        break;
+      case Style::Exclusion:
+      case Style::CfgExclusion:
+        m_dc.SetPen(wxPen(look.line, 1));
+        m_dc.SetBrush(wxBrush(look.fill, shape.style == Style::Exclusion ? wxBRUSHSTYLE_BDIAGONAL_HATCH
+                                                                         : wxBRUSHSTYLE_CROSSDIAG_HATCH));
+        m_dc.DrawPolygon(static_cast<int>(points.size()), points.data());
+        break;
+      case Style::HiddenRunway:
+        m_dc.SetPen(wxPen(source_colour(shape.source), 2, wxPENSTYLE_SHORT_DASH));
+        m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        m_dc.DrawPolygon(static_cast<int>(points.size()), points.data());
+        break;
+      case Style::LibraryAirport:
+      case Style::ConflictedAirport:
+        Dot(shape.style, points[0]);
+        if (scale >= OverviewLabelScale) Label(shape.label, points[0], Ink);
         break;
       case Style::AirportName: {
         const double span = std::max(shape.box.maxX - shape.box.minX, shape.box.maxY - shape.box.minY);
@@ -356,6 +414,47 @@ class CPainter {
     else m_dc.DrawLine(at.x - 8, at.y, at.x + 9, at.y);
   }
 
+  // A library airport: a dot, larger and red with a ring when the airport
+  // is defined in more than one file.
+  void Dot(Style style, wxPoint at) {
+    const StyleLook& look = look_of(style);
+    m_dc.SetPen(wxPen(look.line));
+    m_dc.SetBrush(wxBrush(look.fill));
+    if (style == Style::ConflictedAirport) {
+      m_dc.DrawCircle(at, 5);
+      m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+      m_dc.SetPen(wxPen(look.fill, 2));
+      m_dc.DrawCircle(at, 8);
+    } else {
+      m_dc.DrawCircle(at, 3);
+    }
+  }
+
+  void LibrarySample(const map::LegendEntry& entry, wxPoint at) {
+    const StyleLook& look = look_of(entry.style);
+    switch (entry.style) {
+      case Style::Exclusion:
+      case Style::CfgExclusion:
+        m_dc.SetPen(wxPen(look.line, 1));
+        m_dc.SetBrush(wxBrush(look.fill, entry.style == Style::Exclusion ? wxBRUSHSTYLE_BDIAGONAL_HATCH
+                                                                         : wxBRUSHSTYLE_CROSSDIAG_HATCH));
+        m_dc.DrawRectangle(at.x - 8, at.y - 5, 17, 11);
+        break;
+      case Style::HiddenRunway:
+        m_dc.SetPen(wxPen(source_colour(entry.source), 2, wxPENSTYLE_SHORT_DASH));
+        m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        m_dc.DrawRectangle(at.x - 8, at.y - 4, 17, 9);
+        break;
+      case Style::LibraryAirport:
+      case Style::ConflictedAirport:
+        Dot(entry.style, at);
+        break;
+      default:
+        Sample(entry.style, at);
+        break;
+    }
+  }
+
   void ScaleLine(int x, int y, double metresPerUnit, const char* unit, const char* bigUnit, double bigMetres) {
     const double target = 120 / m_view.Scale() / metresPerUnit;  // units for 120 pixels
     double nice = std::pow(10.0, std::floor(std::log10(target)));
@@ -391,6 +490,7 @@ void paint_map(wxDC& dc, const map::Scene& scene, const map::CMapView& view) {
   CPainter painter(dc, view);
   painter.Shapes(scene);
   painter.Legend();
+  painter.LibraryLegend(scene.legend);
   painter.ScaleBar();
   painter.NorthArrow();
 }

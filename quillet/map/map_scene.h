@@ -11,12 +11,16 @@
 
 namespace map {
 
-// Styles in draw order: later ones are drawn over earlier ones.
+// Styles in draw order: later ones are drawn over earlier ones. The
+// library's maps add exclusion areas (under everything), the runways of
+// hidden definitions (in outline over those in effect) and the airports of
+// the library overview.
 enum class Style {
-  Geopol, Boundary, Apron, Taxiway, ClosedTaxiway, Runway, Helipad, Parking, Mark, RunwayNumber, AirportName,
+  Exclusion, CfgExclusion, Geopol, Boundary, Apron, Taxiway, ClosedTaxiway, Runway, HiddenRunway, Helipad, Parking,
+  Mark, RunwayNumber, AirportName, LibraryAirport, ConflictedAirport,
 };
 // Tables indexed by Style have this many rows.
-inline constexpr size_t kStyleCount = static_cast<size_t>(Style::AirportName) + 1;
+inline constexpr size_t kStyleCount = static_cast<size_t>(Style::ConflictedAirport) + 1;
 
 struct Shape {
   Style style = Style::Mark;
@@ -27,11 +31,20 @@ struct Shape {
   fsdata::MarkKind mark = fsdata::MarkKind::SceneryObject;
   std::string label;
   Box box;
+  int source = 0;            // a hidden definition's colour: its row among the legend's sources
 };
 
 struct AirportView {
   std::string ident, name;
   Box extent;
+};
+
+// A row of the library maps' own legend: a sample of `style` (in the colour
+// of `source` for hidden runways) and its text.
+struct LegendEntry {
+  Style style = Style::Runway;
+  int source = 0;
+  std::string text;
 };
 
 struct Scene {
@@ -41,6 +54,7 @@ struct Scene {
   Box extent;
   size_t skipped = 0;
   bool wellFormed = true;
+  std::vector<LegendEntry> legend;  // drawn in a box of its own when not empty
 };
 
 // Projects the document around the centre of its data and builds the shapes.

@@ -156,6 +156,18 @@ CMapWindow::CMapWindow(wxWindow* parent, const wxString& xmlPath)
     m_scene = map::build_scene(document);
     m_summary = skipped_summary(m_scene, document);
   }
+  CreateControls();
+}
+
+CMapWindow::CMapWindow(wxWindow* parent, map::Scene scene, const wxString& title)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
+      m_scene(std::move(scene)),
+      m_name(title) {
+  CreateControls();
+}
+
+void CMapWindow::CreateControls() {
   m_filter = new wxTextCtrl(this, ID_FILTER, "", wxDefaultPosition, wxSize(230, -1));
   m_filter->SetHint("Find an airport");
   m_airports = new CAirportList(this, ID_AIRPORTS, m_scene.airports);

@@ -47,6 +47,9 @@ class CMapWindow : public wxDialog {
  public:
   // Reads the document at `xmlPath` once and shows all of it.
   CMapWindow(wxWindow* parent, const wxString& xmlPath);
+  // Shows a scene built elsewhere (the scenery library's maps), titled
+  // `title`, which also names the saved files.
+  CMapWindow(wxWindow* parent, map::Scene scene, const wxString& title);
 
   const map::Scene& GetScene() const { return m_scene; }
   map::CMapView& GetView();
@@ -76,6 +79,7 @@ class CMapWindow : public wxDialog {
   void OnSaveSvg(wxCommandEvent& event);
   void OnSavePng(wxCommandEvent& event);
   void RedrawMap();
+  void CreateControls();
 
   map::Scene m_scene;
   wxString m_name;

@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -61,6 +62,36 @@ inline const std::string DecoderName = "vexor.exe";
 inline const std::string Separator = "/";
 inline const std::string DecoderName = "vexor";
 #endif
+
+// The shown top-level window of type T, if any.
+template <typename T>
+T* FindShown() {
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* found = dynamic_cast<T*>(window); found && found->IsShown()) return found;
+  return nullptr;
+}
+
+// Runs `step` every few milliseconds until it returns true: the way into a
+// modal window.  A step that pumps events is not entered again from inside
+// itself.
+class CEach : public wxTimer {
+ public:
+  explicit CEach(std::function<bool()> step) : m_step(std::move(step)) { Start(20); }
+  void Notify() override {
+    if (m_busy) return;
+    m_busy = true;
+    const bool done = m_step();
+    m_busy = false;
+    if (done) Stop();
+  }
+
+ private:
+  std::function<bool()> m_step;
+  bool m_busy = false;
+};
+
+// Writes a picture of `window` as it shows on the screen to `png`.
+void Snap(wxWindow* window, const std::filesystem::path& png);
 
 // The profile's lines as the platform ends them (CR LF on Windows).
 std::string NativeLines(const std::string& text);

@@ -64,6 +64,10 @@ TEST_F(MainDialog, ControlsFollowTheTemplateInTabOrder) {
       {wxID_STATIC, "static", "Center latitude", 15, 157, 80, 8},
       {wxID_STATIC, "static", "Center longitude", 129, 157, 79, 8},
       {wxID_STATIC, "static", "Center radius", 15, 184, 80, 8},
+#ifdef QUILLET_LIBRARY
+      // With the library index: "Library..." beside Cancel, last in tab order.
+      {IDC_LIBRARY, "button", "Li&brary...", 172, 222, 44, 14},
+#endif
   };
   CTestMainDialog* dialog = Open();
   EXPECT_EQ(dialog->GetTitle(), "Vexor");

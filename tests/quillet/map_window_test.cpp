@@ -17,31 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <typename T>
-T* FindShown() {
-  for (wxWindow* window : wxTopLevelWindows)
-    if (auto* found = dynamic_cast<T*>(window); found && found->IsShown()) return found;
-  return nullptr;
-}
-
-// Runs `step` every few milliseconds until it returns true.  A step that
-// pumps events is not entered again from inside itself.
-class CEach : public wxTimer {
- public:
-  explicit CEach(std::function<bool()> step) : m_step(std::move(step)) { Start(20); }
-  void Notify() override {
-    if (m_busy) return;
-    m_busy = true;
-    const bool done = m_step();
-    m_busy = false;
-    if (done) Stop();
-  }
-
- private:
-  std::function<bool()> m_step;
-  bool m_busy = false;
-};
-
 class MapTest : public GuiTest {
  protected:
   void SetUp() override {

@@ -19,8 +19,6 @@
 #include "map_window.h"
 #include "output_dialog.h"
 
-namespace {
-
 #ifdef __WXMSW__
 void Snap(wxWindow* window, const std::filesystem::path& png) {
   window->Refresh();
@@ -45,6 +43,8 @@ void Snap(wxWindow* window, const std::filesystem::path& png) {
   std::filesystem::remove(whole);
 }
 #endif
+
+namespace {
 
 // Takes the picture once the output has ended and the window has painted.
 class CSnapOutput : public wxTimer {

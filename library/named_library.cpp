@@ -1,0 +1,89 @@
+#include "named_library.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace library {
+
+namespace {
+
+// Reads a whole file; false with the system's reason.
+bool read_file(const fs::path& file, std::string& text, std::string& error) {
+  errno = 0;
+#ifdef _WIN32
+  std::FILE* f = _wfopen(file.c_str(), L"rb");
+#else
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+#endif
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+  bool failed = std::ferror(f);
+  int code = errno;
+  std::fclose(f);
+  if (failed) error = std::strerror(code ? code : EIO);
+  return !failed;
+}
+
+fs::path canonical_or_absolute(const fs::path& p) {
+  std::error_code ec;
+  fs::path c = fs::canonical(p, ec);
+  return ec ? fs::absolute(p, ec) : c;
+}
+
+}  // namespace
+
+bool name_library(const std::vector<std::string>& inputs, std::string_view windows_root, NamedLibrary& named,
+                  std::string& error) {
+  if (inputs.empty()) {
+    error = "name a scenery.cfg or one or more folders";
+    return false;
+  }
+  std::error_code ec;
+  bool single_file = inputs.size() == 1 && fs::is_regular_file(path_from_utf8(inputs[0]), ec);
+  if (single_file) {
+    fs::path cfg_file = canonical_or_absolute(path_from_utf8(inputs[0]));
+    std::string text;
+    if (!read_file(cfg_file, text, error)) {
+      error = "cannot read " + utf8_of(cfg_file) + ": " + error;
+      return false;
+    }
+    SceneryCfg cfg = parse_scenery_cfg(text);
+    // Most likely another file: its database is not touched.
+    if (cfg.areas.empty()) {
+      error = utf8_of(cfg_file) + " holds no [Area.NNN] section with a Local folder; nothing scanned";
+      return false;
+    }
+    named.lib = place_cfg_areas(cfg, cfg_file.parent_path(), windows_root);
+    named.key = "scenery.cfg:" + utf8_of(cfg_file);
+    named.label = utf8_of(cfg_file.parent_path().filename());
+    named.what = utf8_of(cfg_file);
+    named.diagnostics = std::move(cfg.diagnostics);
+    return true;
+  }
+  std::vector<fs::path> folders;
+  named.key = "folders:";
+  for (const std::string& input : inputs) {
+    fs::path p = path_from_utf8(input);
+    if (!fs::is_directory(p, ec)) {
+      error = input + (fs::exists(p, ec) ? ": a scenery.cfg must be named alone; the others must be folders"
+                                         : ": no such file or folder");
+      return false;
+    }
+    folders.push_back(canonical_or_absolute(p));
+    named.key += '\n';
+    named.key += utf8_of(folders.back());
+  }
+  named.lib = place_folders(folders);
+  named.label = utf8_of(folders.front().filename());
+  named.what = std::to_string(folders.size()) + (folders.size() == 1 ? " folder" : " folders");
+  return true;
+}
+
+}  // namespace library

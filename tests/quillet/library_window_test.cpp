@@ -1,0 +1,353 @@
+// The scenery library window: a small library built from the BGL
+// builder's records (an airport defined in two folders, one only in the
+// lower, one in a damaged file) scanned from the window, filtered, an
+// airport's story and its map; a scan cancelled halfway; "Library..." in
+// the main dialog; and, on request, pictures of the window and of the map.
+#include "gui_test_support.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+
+#include "airport_records.h"
+#include "bgl_builder.h"
+#include "control_ids.h"
+#include "database.h"
+#include "library_window.h"
+#include "map_window.h"
+#include "scenery_records.h"
+#include "settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr LatLon Harbor{47.5, -122.3};
+
+struct RunwaySpec {
+  std::uint32_t number;
+  float heading, length;
+};
+
+Bytes AirportRecord(const std::string& ident, const std::string& name, LatLon at,
+                    const std::vector<RunwaySpec>& runways) {
+  AirportFields a;
+  a.ident = ident;
+  a.name = name;
+  a.position = at;
+  for (const RunwaySpec& r : runways)
+    a.subrecords.push_back(runway_record(
+        {.surface = 4, .number = r.number, .center = at, .length = r.length, .width = 45, .heading = r.heading}));
+  return airport_record(a);
+}
+
+// A facility file of airports, with an exclusion rectangle around Harbor
+// Field when asked.
+std::vector<std::uint8_t> FacilityFile(const std::vector<Bytes>& airports, bool exclusion) {
+  BglBuilder bgl(exclusion ? 2 : 1);
+  bgl.add_section(0x03, {Subsection(airports)});
+  if (exclusion)
+    bgl.add_section(kExclusionSection, {Subsection({exclusion_record(
+                                           {.flags = 0x0080, .lat_min = 47.45, .lat_max = 47.55,
+                                            .lon_min = -122.37, .lon_max = -122.23})})});
+  return bgl.build();
+}
+
+void Put(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+wxString Text(const fs::path& path) { return wxString::FromUTF8(path.string()); }
+
+// The folder dialog answers with `folders`; the file manager and the map
+// window are recorded instead of shown.
+class CTestLibraryWindow : public CLibraryWindow {
+ public:
+  using CLibraryWindow::CLibraryWindow;
+
+  std::vector<wxString> folders;
+  std::vector<wxString> launched;
+  std::optional<map::Scene> scene;
+  wxString sceneTitle;
+
+ protected:
+  bool ChooseFolders(const wxString&, bool, std::vector<wxString>& chosen) override {
+    chosen = folders;
+    return !chosen.empty();
+  }
+  void LaunchFolder(const wxString& folder) override { launched.push_back(folder); }
+  void ShowScene(map::Scene shown, const wxString& title) override {
+    scene = std::move(shown);
+    sceneTitle = title;
+  }
+};
+
+class LibraryWindowTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    // The library's default database goes to this test's folder.
+    wxSetEnv("XDG_DATA_HOME", Text(dir / "data"));
+    stock = dir / "stock";
+    addon = dir / "addon";
+    Put(stock / "scenery" / "AP_STOCK.bgl",
+        FacilityFile({AirportRecord("KHPF", "Harbor Field", Harbor, {{16, 160, 3000}, {9, 90, 800}}),
+                      AirportRecord("KSTK", "Stock Town", {48.0, -122.0}, {{18, 180, 1500}})},
+                     false));
+    Put(addon / "scenery" / "AF2_KHPF.bgl",
+        FacilityFile({AirportRecord("KHPF", "Harbor Field Add-on", Harbor, {{17, 175, 2500}})}, true));
+    std::vector<std::uint8_t> damaged = FacilityFile({AirportRecord("KDMG", "Damaged Field", {46.0, -121.0}, {{4, 40, 900}})}, true);
+    damaged.resize(damaged.size() - 30);  // into the exclusion record
+    Put(addon / "scenery" / "DAMAGED.bgl", damaged);
+  }
+  void TearDown() override {
+    wxUnsetEnv("XDG_DATA_HOME");
+    GuiTest::TearDown();
+  }
+
+  // Pumps events until the window's job has ended and it has shown how.
+  static bool Settled(CLibraryWindow* window) {
+    return PumpUntil([window] {
+      const wxString status = window->GetStatusText();
+      return !window->IsScanning() && !status.StartsWith("Scanning") && !status.StartsWith("Reading") &&
+             !status.StartsWith("Cancelling");
+    });
+  }
+
+  // A window on the two folders, scanned.
+  CTestLibraryWindow* Scanned() {
+    auto* window = new CTestLibraryWindow(nullptr);
+    window->folders = {Text(stock), Text(addon)};
+    window->Show();
+    Click(window, IDL_FOLDERS);
+    EXPECT_TRUE(Settled(window));
+    Click(window, IDL_SCAN);
+    EXPECT_TRUE(Settled(window));
+    return window;
+  }
+
+  static void Toggle(wxCheckBox* box, bool on) {
+    box->SetValue(on);
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(on);
+    box->ProcessWindowEvent(event);
+  }
+
+  static void ChooseArea(wxChoice* choice, int item) {
+    choice->SetSelection(item);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(item);
+    choice->ProcessWindowEvent(event);
+  }
+
+  static std::string Listed(CLibraryWindow* window) {
+    std::string idents;
+    for (size_t row = 0; row < window->GetAirportList()->GetRowCount(); ++row)
+      idents += std::string(window->GetAirportList()->GetCellText(row, 0).utf8_str()) + " ";
+    return idents;
+  }
+
+  // Picks a row of the airport list, as a click does.
+  static void Pick(CLibraryWindow* window, long row) {
+    window->GetAirportList()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Pump(20);
+  }
+
+  // A count from the database, read on its own connection.
+  static std::int64_t Count(const std::string& database, const char* sql) {
+    library::Database::Options options;
+    options.read_only = true;
+    std::string error;
+    auto db = library::Database::open(library::path_from_utf8(database), "", options, error);
+    if (!db) {
+      ADD_FAILURE() << error;
+      return -1;
+    }
+    library::Statement statement(db->handle(), sql);
+    return statement.step() ? statement.int64(0) : -1;
+  }
+
+  std::string Database() const {
+    return std::string(CProfile().GetString(ProfileKey::LibrarySection, ProfileKey::Database, "").utf8_str());
+  }
+
+  fs::path stock, addon;
+};
+
+TEST_F(LibraryWindowTest, ScansFiltersAndTellsAnAirportsStory) {
+  CTestLibraryWindow* window = Scanned();
+  EXPECT_TRUE(window->GetStatusText().StartsWith("3 airports, 1 defined in more than one file, 1 problem files."))
+      << window->GetStatusText();
+  EXPECT_EQ(Listed(window), "KDMG KHPF KSTK ");
+  // The library and its database are remembered.
+  const CProfile profile;
+  EXPECT_EQ(profile.GetInt(ProfileKey::LibrarySection, ProfileKey::Folders, 0), 2);
+  EXPECT_EQ(profile.GetString(ProfileKey::LibrarySection, "Folder1", ""), Text(stock));
+  EXPECT_EQ(profile.GetString(ProfileKey::LibrarySection, ProfileKey::SceneryCfg, "x"), "");
+  EXPECT_TRUE(fs::exists(library::path_from_utf8(Database()))) << Database();
+  // The damaged file with its reason.
+  ASSERT_EQ(window->GetProblemList()->GetRowCount(), 1u);
+  EXPECT_EQ(window->GetProblemList()->GetCellText(0, 0), "damaged");
+  EXPECT_TRUE(window->GetProblemList()->GetCellText(0, 1).EndsWith("DAMAGED.bgl"));
+  EXPECT_FALSE(window->GetProblemList()->GetCellText(0, 2).empty());
+
+  Toggle(window->GetConflictsOnly(), true);
+  EXPECT_EQ(Listed(window), "KHPF ");
+  EXPECT_EQ(window->GetAirportList()->GetCellText(0, 2), "2 !");
+  EXPECT_EQ(window->GetAirportList()->GetCellText(0, 3), "AF2_KHPF.bgl");
+  Pick(window, 0);
+  ASSERT_TRUE(window->GetStory());
+  const wxString story = window->GetStoryText();
+  EXPECT_TRUE(story.StartsWith("Airport KHPF: 2 definitions")) << story;
+  EXPECT_TRUE(story.Contains("under the exclusion rectangle")) << story;
+  // The definition in effect is chosen; the other is there to choose.
+  ASSERT_EQ(window->GetDefinitions()->GetCount(), 2u);
+  EXPECT_TRUE(window->GetDefinitions()->GetString(0).StartsWith("* "));
+  EXPECT_TRUE(window->GetSelectedFile().EndsWith("AF2_KHPF.bgl")) << window->GetSelectedFile();
+
+  Click(window, IDL_OPEN_FOLDER);
+  ASSERT_EQ(window->launched.size(), 1u);
+  EXPECT_EQ(file_path(window->launched[0]), fs::canonical(addon / "scenery"));
+
+  Click(window, IDL_SHOW_ON_MAP);
+  ASSERT_TRUE(window->scene);
+  EXPECT_EQ(window->sceneTitle, "Map - KHPF");
+  size_t inEffect = 0, hidden = 0, exclusions = 0;
+  for (const map::Shape& shape : window->scene->shapes) {
+    inEffect += shape.style == map::Style::Runway;
+    hidden += shape.style == map::Style::HiddenRunway;
+    exclusions += shape.style == map::Style::Exclusion;
+  }
+  EXPECT_EQ(inEffect, 1u);
+  EXPECT_EQ(hidden, 2u);
+  EXPECT_EQ(exclusions, 1u);
+  ASSERT_GE(window->scene->legend.size(), 3u);
+  // Folders named alone are areas titled by their path, the first the lowest layer.
+  EXPECT_EQ(window->scene->legend[0].text, "In effect: AF2_KHPF.bgl (" + fs::canonical(addon).string() + ", layer 2)");
+  EXPECT_EQ(window->scene->legend[1].text, "Hidden: AP_STOCK.bgl (" + fs::canonical(stock).string() + ", layer 1)");
+
+  // One area: the lower folder defines Harbor Field and Stock Town.
+  Toggle(window->GetConflictsOnly(), false);
+  ASSERT_EQ(window->GetAreaChoice()->GetCount(), 3u);
+  EXPECT_EQ(window->GetAreaChoice()->GetString(2), "1: " + Text(fs::canonical(stock)));
+  ChooseArea(window->GetAreaChoice(), 2);
+  EXPECT_EQ(Listed(window), "KHPF KSTK ");
+  ChooseArea(window->GetAreaChoice(), 0);
+  Toggle(window->GetProblemsOnly(), true);
+  EXPECT_EQ(Listed(window), "KDMG ");
+  Toggle(window->GetProblemsOnly(), false);
+  window->GetFind()->SetValue("town");
+  EXPECT_EQ(Listed(window), "KSTK ");
+
+  Click(window, IDL_OVERVIEW);
+  ASSERT_TRUE(window->scene);
+  EXPECT_EQ(window->scene->airports.size(), 3u);
+  window->Destroy();
+}
+
+// Cancel halfway through a re-scan that reads twelve new files: the
+// database keeps what the first scan wrote.
+TEST_F(LibraryWindowTest, ACancelledScanLeavesTheDatabaseAsItWas) {
+  CTestLibraryWindow* window = Scanned();
+  const std::string database = Database();
+  const std::int64_t files = Count(database, "SELECT count(*) FROM files");
+  const std::int64_t airports = Count(database, "SELECT count(*) FROM airports");
+  EXPECT_EQ(files, 3);
+  for (int i = 0; i < 12; ++i) {
+    const std::string ident = "KX" + std::to_string(10 + i);
+    Put(addon / "scenery" / ("AP_" + ident + ".bgl"),
+        FacilityFile({AirportRecord(ident, "Extra", {45.0 + i * 0.1, -120.0}, {{1, 10, 1000}})}, false));
+  }
+  std::atomic<bool> halfway{false}, release{false};
+  window->GetScan().onFile = [&](const library::ScanProgress& p) {
+    if (p.done != 6) return;
+    halfway = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  };
+  Click(window, IDL_SCAN);
+  ASSERT_TRUE(PumpUntil([&] { return halfway.load(); }));
+  Pump(50);
+  EXPECT_TRUE(window->GetStatusText().StartsWith("Scanning: ")) << window->GetStatusText();
+  EXPECT_TRUE(window->GetStatusText().Contains(" of 12 files")) << window->GetStatusText();
+  EXPECT_FALSE(window->FindWindow(IDL_SCAN)->IsEnabled());
+  Click(window, IDL_CANCEL_SCAN);
+  release = true;
+  ASSERT_TRUE(Settled(window));
+  EXPECT_EQ(window->GetStatusText(), "Scan cancelled: the database is as it was.");
+  EXPECT_EQ(Count(database, "SELECT count(*) FROM files"), files);
+  EXPECT_EQ(Count(database, "SELECT count(*) FROM airports"), airports);
+  EXPECT_EQ(Listed(window), "KDMG KHPF KSTK ");
+
+  window->GetScan().onFile = nullptr;
+  Click(window, IDL_SCAN);
+  ASSERT_TRUE(Settled(window));
+  EXPECT_EQ(Count(database, "SELECT count(*) FROM files"), files + 12);
+  EXPECT_EQ(window->GetAirportList()->GetRowCount(), 15u);
+  window->Destroy();
+}
+
+// "Library..." opens the window on the library the profile names; "Decode
+// in main dialog" fills the input file and closes it.
+TEST_F(LibraryWindowTest, DecodeInTheMainDialogFillsItsInput) {
+  LibraryChoice choice;
+  choice.folders = {Text(stock), Text(addon)};
+  choice.Save(CProfile());
+  auto* dialog = new CTestMainDialog(nullptr);
+  dialog->Show();
+  bool scanned = false, closed = false;
+  CEach step([&] {
+    CLibraryWindow* window = FindShown<CLibraryWindow>();
+    if (!window) return false;
+    if (!scanned) {
+      scanned = true;
+      EXPECT_TRUE(Settled(window));
+      Click(window, IDL_SCAN);
+      EXPECT_TRUE(Settled(window));
+      window->GetFind()->SetValue("KHPF");
+      Pick(window, 0);
+      Click(window, IDL_DECODE);
+      closed = !window->IsShown();
+    }
+    return true;
+  });
+  Click(dialog, IDC_LIBRARY);
+  EXPECT_TRUE(closed);
+  const wxString input = static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))->GetValue();
+  EXPECT_TRUE(input.EndsWith("AF2_KHPF.bgl")) << input;
+  dialog->Destroy();
+}
+
+// Pictures for a look by eye: library.png (Harbor Field's story) and
+// library_map.png (its two definitions on the map).
+TEST_F(LibraryWindowTest, Screenshots) {
+  const char* target = std::getenv("QUILLET_SCREENSHOTS");
+  if (!target) GTEST_SKIP() << "QUILLET_SCREENSHOTS is not set";
+  wxInitAllImageHandlers();
+  const fs::path out(target);
+  fs::create_directories(out);
+  CTestLibraryWindow* window = Scanned();
+  window->SetSize(1100, 760);
+  Toggle(window->GetConflictsOnly(), true);
+  Pick(window, 0);
+  Pump(300);
+  Snap(window, out / "library.png");
+  Click(window, IDL_SHOW_ON_MAP);
+  ASSERT_TRUE(window->scene);
+  CMapWindow map(nullptr, *window->scene, window->sceneTitle);
+  map.SetSize(1000, 760);
+  map.Show();
+  Pump(200);
+  map.ShowAirport(0);
+  Pump(500);
+  Snap(&map, out / "library_map.png");
+  window->Destroy();
+}
+
+}  // namespace
