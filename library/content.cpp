@@ -241,7 +241,7 @@ std::string opposite_runway(const std::string& ident) {
   if (number < 1 || number > 36) return {};
   const int other = (number + 17) % 36 + 1;
   // The other end is written as this one is: "09" with two digits, "9" with one.
-  char number_text[4];
+  char number_text[12];
   std::snprintf(number_text, sizeof number_text, digits == 2 ? "%02d" : "%d", other);
   std::string text = number_text;
   const std::string_view side = std::string_view(ident).substr(digits);
