@@ -126,7 +126,8 @@ fetch_debian_source() {
   for spec in "$@"; do
     package=${spec%%=*} version=${spec#*=}
     if ! (cd "$work" && apt-get "${apt_private[@]}" source --download-only -q "$spec") >>"$build_log" 2>&1; then
-      offered=$(apt-cache "${apt_private[@]}" showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p' | paste -sd ' ')
+      offered=$(apt-cache "${apt_private[@]}" showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p' | paste -sd ' ' ||
+                true)
       echo "Debian's $suite archive has no $package $version (it has: ${offered:-none});" \
            "name one it has in $0" >&2
       exit 1
