@@ -9,10 +9,11 @@
 # The Linux build provides the decoder's test programs (e2e_tests,
 # uidgen_tests); they are built there when missing.  wxWidgets for Windows
 # and pugixml come from tools/wxmsw.sh and tools/pugixml_msw.sh, SQLite from
-# tools/sqlite_msw.sh (built once per machine, then reused).  Wine
-# gets a prefix of its own in build/wine-prefix (tools/lib.sh).  With QUILLET_SCREENSHOTS=DIR the window tests
-# also leave main.png, output.png, map.png and map_all.png (the demo's map),
-# the windows as wine shows them, in DIR.
+# tools/sqlite_msw.sh (built once per machine, then reused).  Wine gets a
+# prefix of its own in build/wine-prefix (tools/lib.sh).  With
+# QUILLET_SCREENSHOTS=DIR the window tests also leave main.png, output.png,
+# map.png and map_all.png (the demo's map), the windows as wine shows
+# them, in DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/lib.sh
