@@ -20,16 +20,16 @@
 # folder, which is kept).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/lib.sh
 airports=${1:-24000}
 runs=${2:-5}
 bash tools/setup.sh
 bash tools/setup.sh --no-recommends time
 
-build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXOR_QUILLET=OFF >/dev/null
-cmake --build "$build" -j2 --target vexor make_large >/dev/null
-vexor=$PWD/$build/vexor
-make_large=$PWD/$build/bench/make_large
+configure build/release Release -DVEXOR_QUILLET=OFF >/dev/null
+build build/release vexor make_large >/dev/null
+vexor=$PWD/build/release/vexor
+make_large=$PWD/build/release/bench/make_large
 
 if [ -n "${BENCH_DIR:-}" ]; then
   dir=$BENCH_DIR

@@ -3,9 +3,10 @@
 # (models beside it), with the demo object-name catalogue.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/lib.sh
 bash tools/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXOR_TESTS=OFF -DVEXOR_QUILLET=OFF
-cmake --build build/release --target vexor -j"$(nproc 2>/dev/null || echo 2)"
+configure build/release Release -DVEXOR_TESTS=OFF -DVEXOR_QUILLET=OFF
+build build/release vexor
 # The decoder reads "objfile.txt" from its own folder.
 if [ -f samples/objfile.txt ]; then cp samples/objfile.txt build/release/objfile.txt; fi
 mkdir -p out

@@ -4,10 +4,11 @@
 # number of seconds (default 60), starting from the demo BGL.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/lib.sh
 seconds=${1:-60}
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXOR_FUZZ=ON -DVEXOR_TESTS=OFF \
-      -DVEXOR_QUILLET=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-cmake --build build/fuzz --target fuzz_decode -j"$(nproc 2>/dev/null || echo 2)"
+configure build/fuzz RelWithDebInfo -DVEXOR_FUZZ=ON -DVEXOR_TESTS=OFF -DVEXOR_QUILLET=OFF \
+          -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+build build/fuzz fuzz_decode
 corpus=build/fuzz/corpus
 mkdir -p "$corpus"
 cp samples/*.bgl "$corpus"/ 2>/dev/null || true

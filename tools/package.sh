@@ -10,7 +10,7 @@
 # quillet.exe goes into the zip whenever that build produced it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+. tools/lib.sh
 out=build/packages
 
 # The build packages; then dpkg-dev for dpkg-shlibdeps and
@@ -22,10 +22,10 @@ bash tools/setup.sh --no-recommends dpkg-dev file gzip
 echo "== Linux release build"
 # Every hardening option Debian knows (bindnow and PIE as well).
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXOR_TESTS=OFF -DVEXOR_QUILLET=ON \
-      -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
-      -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
-cmake --build build/package -j"$jobs"
+configure build/package Release -DVEXOR_TESTS=OFF -DVEXOR_QUILLET=ON \
+          -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+          -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
+build build/package
 
 echo "== Windows cross build"
 bash tools/windows.sh --build-only

@@ -18,14 +18,15 @@
 #   bash tools/package_test.sh [LINUX_BUILD_DIR]     (default: build/werror)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/lib.sh
 root_dir=$PWD
 linux_build=${1:-build/werror}
 
 bash tools/setup.sh --no-recommends lintian desktop-file-utils groff man-db unzip
 bash tools/package.sh
 if [ ! -x "$linux_build/vexor" ]; then
-  cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXOR_WERROR=ON
-  cmake --build "$linux_build" --target vexor
+  configure_werror "$linux_build"
+  build "$linux_build" vexor
 fi
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package/CMakeCache.txt)
@@ -46,7 +47,7 @@ decode() {
   mkdir -p "$1"
   cp samples/demo.bgl samples/objfile.txt "$1"/
   (cd "$1" && PATH=$2:$PATH XDG_RUNTIME_DIR=$1 vexor demo.bgl demo.xml >console.txt) || fail "$2/vexor exited with $? ($(cat "$1/console.txt"))"
-  sed '2s/decoded by vexor on .*/decoded by vexor on DATE/' "$1/demo.xml"
+  mask_date "$1/demo.xml"
 }
 decode "$scratch/native" "$root_dir/$linux_build" >"$scratch/expected.xml"
 
@@ -159,15 +160,13 @@ for exe in "$folder"/*.exe; do
   grep -q "VALUE \"ProductVersion\", \"$version\"" <<<"$resources" || fail "$exe carries no version $version"
 done
 
-export WINEPREFIX=$root_dir/build/wine-prefix WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LANG=C.UTF-8 LC_ALL=C.UTF-8
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-wine wineboot --init >/dev/null 2>&1
+wine_start
 # The unzipped decoder reads the catalogue that lies beside it.
 mkdir -p "$scratch/wine"
 cp samples/demo.bgl "$scratch/wine"/
 (cd "$scratch/wine" && wine "$folder/vexor.exe" demo.bgl demo.xml >console.txt) || fail "vexor.exe exited with $?"
-sed '2s/decoded by vexor on .*/decoded by vexor on DATE/' "$scratch/wine/demo.xml" >"$scratch/zip.xml"
+mask_date "$scratch/wine/demo.xml" >"$scratch/zip.xml"
 cmp "$scratch/expected.xml" "$scratch/zip.xml" || fail "the unzipped vexor.exe decodes the demo differently"
 for model in "$scratch"/native/*.mdl; do cmp "$model" "$scratch/wine/${model##*/}"; done
 # From a folder named in Cyrillic and CJK letters into one named in Greek
@@ -177,7 +176,7 @@ mkdir -p "$scratch/wine/Аэропорты/机场" "$scratch/wine/Ελλάδα"
 cp samples/demo.bgl "$scratch/wine/Аэропорты/机场/"
 (cd "$scratch/wine" && wine "$folder/vexor.exe" 'Аэропорты/机场/demo.bgl' 'Ελλάδα/demo.xml' >console-unicode.txt) ||
   fail "vexor.exe exited with $? on names in other scripts"
-sed '2s/decoded by vexor on .*/decoded by vexor on DATE/' "$scratch/wine/Ελλάδα/demo.xml" | cmp -s "$scratch/expected.xml" - ||
+mask_date "$scratch/wine/Ελλάδα/demo.xml" | cmp -s "$scratch/expected.xml" - ||
   fail "the unzipped vexor.exe decodes the demo in other scripts' folders differently"
 for model in "$scratch"/native/*.mdl; do cmp "$model" "$scratch/wine/Ελλάδα/${model##*/}"; done
 grep -q $'^Analyzing Аэропорты/机场/demo.bgl...\r$' "$scratch/wine/console-unicode.txt" &&

@@ -15,13 +15,21 @@ else
   packages=(build-essential cmake ninja-build clang libclang-rt-dev libgtest-dev libgmock-dev
             libwxgtk3.2-dev libpugixml-dev libsqlite3-dev xvfb xauth)
 fi
+# Installed means installed: a package removed but for its configuration
+# files is missing too.
 missing=()
 for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  dpkg-query -W -f '${db:Status-Status}\n' "$p" 2>/dev/null | grep -qx installed || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${options[@]}" "${missing[@]}"
+[ ${#missing[@]} -gt 0 ] || exit 0
+
+echo "== Installing ${missing[*]}" >&2
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null ||
+    { echo "tools/setup.sh: ${missing[*]} missing, and installing them needs root or sudo" >&2; exit 1; }
+  SUDO="sudo"
 fi
+{ $SUDO apt-get update -q &&
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${options[@]}" "${missing[@]}"; } >&2 ||
+  { echo "tools/setup.sh: could not install ${missing[*]}" >&2; exit 1; }

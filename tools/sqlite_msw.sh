@@ -8,10 +8,10 @@
 #   bash tools/sqlite_msw.sh     prints the folder, building it first when missing
 #
 # The build lives outside the checkout, in ${VEXOR_CACHE:-~/.cache/vexor},
-# under a name made of the SQLite version and a digest of the build flags,
-# as tools/pugixml_msw.sh does.  The single-file form of SQLite (sqlite3.c)
-# is generated from the source tree on this machine (that step needs tclsh
-# and is the same for every system), then compiled with the cross compiler.
+# as tools/lib.sh says (build_debian_source).  The single-file form of
+# SQLite (sqlite3.c) is generated from the source tree on this machine
+# (that step needs tclsh and is the same for every system), then compiled
+# with the cross compiler.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -19,52 +19,32 @@ root=$PWD
 
 bash tools/setup.sh --no-recommends g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev tcl make gcc >&2
 
-version=3.40.1
+# The source package, exactly this version.
+sources=(sqlite3=3.40.1-2+deb12u2)
 flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS=-O2 -DSQLITE_THREADSAFE=1")
-key=$(printf '%s\n' "$version" "${flags[@]}" "$(cat cmake/mingw-w64.cmake)" | sha256sum | cut -c1-12)
-cache=${VEXOR_CACHE:-$HOME/.cache/vexor}
-dest=$cache/sqlite-msw-$version-$key
-prefix=$dest/prefix
+key=$(printf "%s\n" "${flags[@]}" "$(cat cmake/mingw-w64.cmake)")
 
-if [ -f "$dest/done" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
-echo "== SQLite $version for Windows: building once into $dest" >&2
-start=$(date +%s)
-# The "done" mark comes last, so a build cut short is started again.
-rm -rf "$dest"
-work=$dest/work
-mkdir -p "$work"
-fetch_debian_source "$work" sqlite3
-dsc=$(ls "$work"/sqlite3_"$version"-*.dsc 2>/dev/null | head -n1)
-[ -n "$dsc" ] || { echo "Debian's sqlite3 source is not version $version" >&2; exit 1; }
-# Debian's patches applied, as in the Linux library.
-(cd "$work" && dpkg-source -x --no-check "$dsc" src) >"$dest/unpack.log" 2>&1 ||
-  { tail -n 20 "$dest/unpack.log" >&2; exit 1; }
-
-mkdir -p "$work/amalgamation"
-(cd "$work/amalgamation" && ../src/configure --disable-tcl && make sqlite3.c) >"$dest/amalgamation.log" 2>&1 ||
-  { tail -n 40 "$dest/amalgamation.log" >&2; exit 1; }
-
-cat >"$work/amalgamation/CMakeLists.txt" <<'CMAKE'
+# sqlite_build DEST WORK: the library and its headers in DEST/prefix.
+sqlite_build() {
+  local prefix=$1/prefix work=$2
+  # Debian's patches applied, as in the Linux library.
+  (cd "$work" && dpkg-source -x --no-check sqlite3_*.dsc src)
+  mkdir -p "$work/amalgamation"
+  (cd "$work/amalgamation" && ../src/configure --disable-tcl && make sqlite3.c)
+  cat >"$work/amalgamation/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.20)
 project(sqlite3 C)
 add_library(sqlite3 STATIC sqlite3.c)
 install(TARGETS sqlite3 ARCHIVE DESTINATION lib)
 install(FILES sqlite3.h sqlite3ext.h DESTINATION include)
 CMAKE
-cmake -S "$work/amalgamation" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-      -DCMAKE_INSTALL_PREFIX="$prefix" "${flags[@]}" >"$dest/configure.log" 2>&1 ||
-  { tail -n 40 "$dest/configure.log" >&2; exit 1; }
-cmake --build "$work/build" -j"$(nproc 2>/dev/null || echo 2)" >"$dest/build.log" 2>&1 &&
-  cmake --install "$work/build" >>"$dest/build.log" 2>&1 ||
-  { tail -n 40 "$dest/build.log" >&2; exit 1; }
-[ -f "$prefix/lib/libsqlite3.a" ] && [ -f "$prefix/include/sqlite3.h" ] ||
-  { echo "no library in $prefix" >&2; exit 1; }
+  cmake -S "$work/amalgamation" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" "${flags[@]}"
+  cmake --build "$work/build" -j"$jobs"
+  cmake --install "$work/build"
+  [ -f "$prefix/lib/libsqlite3.a" ] && [ -f "$prefix/include/sqlite3.h" ] ||
+    { echo "no library in $prefix" >&2; exit 1; }
+}
 
-rm -rf "$work"
-build_done "$dest" "$start"
-echo "== SQLite built in $(cat "$dest/done")" >&2
-echo "$prefix"
+build_debian_source sqlite-msw sqlite_build "$key" "${sources[@]}"
+echo "$build_dest/prefix"

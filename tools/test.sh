@@ -4,16 +4,15 @@
 # then the Windows cross build under wine, then the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/lib.sh
 bash tools/setup.sh
-jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build/werror -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXOR_WERROR=ON
-cmake --build build/werror -j"$jobs"
+configure_werror build/werror
+build build/werror
 ctest --test-dir build/werror --output-on-failure -j"$jobs"
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXOR_WERROR=ON -DVEXOR_SANITIZE=ON \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-cmake --build build/asan -j"$jobs"
+configure build/asan Debug -DVEXOR_WERROR=ON -DVEXOR_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+build build/asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs"
 

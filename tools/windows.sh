@@ -9,14 +9,15 @@
 # The Linux build provides the decoder's test programs (e2e_tests,
 # uidgen_tests); they are built there when missing.  wxWidgets for Windows
 # and pugixml come from tools/wxmsw.sh and tools/pugixml_msw.sh, SQLite from
-# tools/sqlite_msw.sh (built once per machine, then reused).  Wine
-# gets a prefix of its own in build/wine-prefix; its first start builds the
-# prefix (a minute at most).  With QUILLET_SCREENSHOTS=DIR the window tests
-# also leave main.png, output.png, map.png and map_all.png (the demo's map),
-# library.png and library_map.png (the scenery library window and a conflict
-# on the map), the windows as wine shows them, in DIR.
+# tools/sqlite_msw.sh (built once per machine, then reused).  Wine gets a
+# prefix of its own in build/wine-prefix (tools/lib.sh).  With
+# QUILLET_SCREENSHOTS=DIR the window tests also leave main.png, output.png,
+# map.png and map_all.png (the demo's map), library.png and library_map.png
+# (the scenery library window and a conflict on the map), the windows as
+# wine shows them, in DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/lib.sh
 build_only=0
 if [ "${1:-}" = "--build-only" ]; then
   build_only=1
@@ -24,11 +25,17 @@ if [ "${1:-}" = "--build-only" ]; then
 fi
 linux_build=${1:-build/werror}
 windows_build=build/windows
-jobs=$(nproc 2>/dev/null || echo 2)
 
-# Debian's cross compiler (posix thread model) and wine: `wine` brings the
-# wine command, `wine64` the 64-bit loader it starts.
-bash tools/setup.sh --no-recommends g++-mingw-w64-x86-64-posix wine64 wine xvfb xauth
+# The cross build: Debian's cross compiler (posix thread model) and its
+# binutils, CMake and Ninja.
+bash tools/setup.sh --no-recommends g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 cmake ninja-build
+if [ "$build_only" = 0 ]; then
+  # The tests: the Linux build's packages (its test programs run the
+  # suite), wine (`wine` brings the wine command, `wine64` the 64-bit
+  # loader it starts) and a virtual X display for the window tests.
+  bash tools/setup.sh
+  bash tools/setup.sh --no-recommends wine64 wine xvfb xauth
+fi
 
 echo "== wxWidgets, pugixml and SQLite for Windows"
 wx_dir=$(bash tools/wxmsw.sh)
@@ -36,11 +43,11 @@ pugixml_dir=$(bash tools/pugixml_msw.sh)
 sqlite_dir=$(bash tools/sqlite_msw.sh)
 
 echo "== Windows cross build"
-cmake -S . -B "$windows_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-      -DCMAKE_BUILD_TYPE=Release -DVEXOR_WERROR=ON -DwxWidgets_CONFIG_EXECUTABLE="$wx_dir/build/wx-config" \
-      -Dpugixml_DIR="$pugixml_dir" -DSQLite3_INCLUDE_DIR="$sqlite_dir/include" \
-      -DSQLite3_LIBRARY="$sqlite_dir/lib/libsqlite3.a"
-cmake --build "$windows_build" -j"$jobs"
+configure "$windows_build" Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+          -DVEXOR_WERROR=ON -DwxWidgets_CONFIG_EXECUTABLE="$wx_dir/build/wx-config" \
+          -Dpugixml_DIR="$pugixml_dir" -DSQLite3_INCLUDE_DIR="$sqlite_dir/include" \
+          -DSQLite3_LIBRARY="$sqlite_dir/lib/libsqlite3.a"
+build "$windows_build"
 vexor_exe=$PWD/$windows_build/vexor.exe
 uidgen_exe=$PWD/$windows_build/uidgen/uidgen.exe
 quillet_exe=$PWD/$windows_build/quillet/quillet.exe
@@ -62,23 +69,16 @@ cmp "$vexor_exe" "$(dirname "$quillet_exe")/vexor.exe"
 if [ "$build_only" = 1 ]; then exit 0; fi
 
 if [ ! -x "$linux_build/tests/e2e_tests" ]; then
-  cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXOR_WERROR=ON
-  cmake --build "$linux_build" -j"$jobs" --target e2e_tests
+  configure_werror "$linux_build"
+  build "$linux_build" e2e_tests
 fi
 if [ -f "$uidgen_exe" ] && [ ! -x "$linux_build/tests/uidgen/uidgen_tests" ] &&
    [ -f tests/uidgen/CMakeLists.txt ]; then
-  cmake --build "$linux_build" -j"$jobs" --target uidgen_tests
+  build "$linux_build" uidgen_tests
 fi
 
-export WINEPREFIX=$PWD/build/wine-prefix WINEARCH=win64 WINEDEBUG=-all
-# No .NET, no browser engine, no desktop menu entries: the prefix is built
-# faster and nothing asks to download anything.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# The system's texts in English, whatever the machine's language.
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-
 echo "== Wine prefix"
-wine wineboot --init >/dev/null 2>&1
+wine_start
 wineserver -w
 
 # One wine process kept waiting for the whole run: otherwise wine stops
