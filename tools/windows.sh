@@ -142,19 +142,31 @@ else
 fi
 
 if [ -f "$vexscan_exe" ]; then
-  echo "== vexscan.exe under wine"
-  # A library of two folders: a facility header and a terrain file, then
-  # the same scan again, which reads nothing.
-  lib=$(mktemp -d "${TMPDIR:-/tmp}/vexscan-wine.XXXXXX")
-  mkdir -p "$lib/pile"
-  { printf '\001'; head -c 15 /dev/zero; printf '\003\030\005\010'; head -c 136 /dev/zero; } >"$lib/pile/AF2_KSEA.bgl"
-  head -c 300 /dev/zero >"$lib/pile/TERRAIN.BGL"
-  for expected in "Read:     2 new or changed, 0 removed" "Read:     0 new or changed, 0 removed"; do
-    out=$(wine "$vexscan_exe" --db "$(winepath -w "$lib/lib.sqlite")" "$(winepath -w "$lib/pile")" | tr -d '\r') ||
-      { echo "vexscan.exe failed" >&2; exit 1; }
-    grep -qxF "Files:    2 BGL files: 1 facility, 1 not a facility file" <<<"$out" &&
-      grep -qxF "$expected" <<<"$out" || { echo "$out" >&2; echo "vexscan.exe: unexpected summary" >&2; exit 1; }
+  echo "== vexscan.exe under wine: the same answers as the Linux build's on a generated library"
+  for target in make_library vexscan; do
+    [ -x "$linux_build/bench/$target" ] || [ -x "$linux_build/library/$target" ] || build "$linux_build" "$target"
   done
+  lib=$(mktemp -d "${TMPDIR:-/tmp}/vexscan-wine.XXXXXX")
+  "$linux_build/bench/make_library" "$lib/fs9" --scale 0.02 >/dev/null
+  # The answers with the library's folder written as {root}, each system's
+  # way: the Linux path, or wine's drive path with backslashes.
+  answers() {
+    local root=$1 db=$2
+    shift 2
+    local code=0
+    "$@" --db "$db" --report all "$(cfg_of "$root")" >"$lib/out" || code=$?
+    [ "$code" -le 1 ] || { cat "$lib/out" >&2; echo "vexscan failed: $code" >&2; exit 1; }
+    tr -d '\r' <"$lib/out" | grep -v '^Database: ' | sed "s|$(sed_quote "$root")|{root}|g" | tr '\\' '/'
+  }
+  sed_quote() { printf '%s' "$1" | sed 's/[]\\/.*^$[|]/\\&/g'; }
+  cfg_of() { if [ "${1:1:1}" = ":" ]; then echo "$1\\scenery.cfg"; else echo "$1/scenery.cfg"; fi; }
+  answers "$lib/fs9" "$lib/linux.sqlite" "$linux_build/library/vexscan" >"$lib/linux.txt"
+  answers "$(winepath -w "$lib/fs9")" "$(winepath -w "$lib/windows.sqlite")" wine "$vexscan_exe" >"$lib/windows.txt"
+  diff "$lib/linux.txt" "$lib/windows.txt" >&2 || { echo "vexscan.exe answers otherwise than the Linux build" >&2; exit 1; }
+  # A second scan reads nothing.
+  answers "$(winepath -w "$lib/fs9")" "$(winepath -w "$lib/windows.sqlite")" wine "$vexscan_exe" |
+    grep -q '^Read:     0 new or changed' || { echo "vexscan.exe read files again" >&2; exit 1; }
+  echo "$(grep -c '' "$lib/linux.txt") lines of answers alike"
   rm -rf "$lib"
 fi
 
