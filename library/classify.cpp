@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "file_read.h"
 #include "input.h"
 #include "sections.h"
 
@@ -16,18 +17,6 @@ namespace {
 constexpr std::string_view kKindNames[kFileKindCount] = {"facility", "later generation", "not a facility file",
                                                          "damaged", "unreadable"};
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-std::FILE* open_for_reading(const std::filesystem::path& file) {
-#ifdef _WIN32
-  return _wfopen(file.c_str(), L"rb");
-#else
-  return std::fopen(file.c_str(), "rb");
-#endif
-}
-
 }  // namespace
 
 std::string_view kind_name(FileKind kind) {
@@ -37,7 +26,7 @@ std::string_view kind_name(FileKind kind) {
 
 Classification classify_header(const std::filesystem::path& file) {
   errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> f(open_for_reading(file));
+  FilePtr f = open_for_reading(file);
   if (!f) return {FileKind::unreadable, std::strerror(errno)};
   std::uint8_t header[kHeaderSize];
   errno = 0;

@@ -1,14 +1,12 @@
 #include "decode.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <memory>
-#include <vector>
 
 #include "decoders.h"
+#include "file_read.h"
 #include "run.h"
 #include "sections.h"
 #include "vexor.h"
@@ -16,45 +14,6 @@
 namespace library {
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-std::FILE* open_for_reading(const std::filesystem::path& file) {
-#ifdef _WIN32
-  return _wfopen(file.c_str(), L"rb");
-#else
-  return std::fopen(file.c_str(), "rb");
-#endif
-}
-
-// Reads the whole file; false with the system's reason.  The decoder's
-// offsets are 32-bit: a larger file is refused, not cut.
-bool read_whole(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes, std::string& reason) {
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> f(open_for_reading(file));
-  if (!f) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  constexpr std::size_t kChunk = std::size_t{1} << 20;
-  std::size_t got = 0;
-  do {
-    if (bytes.size() - got < kChunk) bytes.resize(got + kChunk);
-    got += std::fread(bytes.data() + got, 1, kChunk, f.get());
-    if (got > std::numeric_limits<std::uint32_t>::max()) {
-      reason = "larger than the 4 GiB a facility file can address";
-      return false;
-    }
-  } while (!std::feof(f.get()) && !std::ferror(f.get()));
-  if (std::ferror(f.get())) {
-    reason = std::strerror(errno ? errno : EIO);
-    return false;
-  }
-  bytes.resize(got);
-  return true;
-}
 
 // The first damage line without its line end, and how many followed.
 std::string damage_reason(const std::string& lines, unsigned count) {
@@ -86,9 +45,11 @@ DecodedFile decode_library_file(const std::filesystem::path& file, std::size_t d
   result.kind = classify_header(file);
   if (result.kind.kind != FileKind::facility) return result;
 
-  std::vector<std::uint8_t> bytes;
+  // The decoder's offsets are 32-bit: a larger file is refused, not cut.
+  std::string bytes;
   std::string reason;
-  if (!read_whole(file, bytes, reason)) {
+  if (!read_whole_file(file, bytes, reason, std::numeric_limits<std::uint32_t>::max(),
+                       "the 4 GiB a facility file can address")) {
     result.kind = {FileKind::unreadable, reason};
     return result;
   }
@@ -100,7 +61,7 @@ DecodedFile decode_library_file(const std::filesystem::path& file, std::size_t d
     result.kind = {FileKind::unreadable, "not enough memory to decode it"};
     return result;
   }
-  run->in = Input(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  run->in = Input(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
   if (!check_header(run->in)) {  // changed since its header was read
     result.kind = {FileKind::not_facility, "no facility mark in the header"};
     return result;

@@ -1,35 +1,15 @@
 #include "named_library.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 #include <system_error>
+
+#include "file_read.h"
 
 namespace library {
 
 namespace {
 
-// Reads a whole file; false with the system's reason.
-bool read_file(const fs::path& file, std::string& text, std::string& error) {
-  errno = 0;
-#ifdef _WIN32
-  std::FILE* f = _wfopen(file.c_str(), L"rb");
-#else
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-#endif
-  if (!f) {
-    error = std::strerror(errno);
-    return false;
-  }
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
-  bool failed = std::ferror(f);
-  int code = errno;
-  std::fclose(f);
-  if (failed) error = std::strerror(code ? code : EIO);
-  return !failed;
-}
+constexpr std::uint64_t kMostCfgBytes = std::uint64_t{64} << 20;
 
 fs::path canonical_or_absolute(const fs::path& p) {
   std::error_code ec;
@@ -50,7 +30,7 @@ bool name_library(const std::vector<std::string>& inputs, std::string_view windo
   if (single_file) {
     fs::path cfg_file = canonical_or_absolute(path_from_utf8(inputs[0]));
     std::string text;
-    if (!read_file(cfg_file, text, error)) {
+    if (!read_whole_file(cfg_file, text, error, kMostCfgBytes, "64 MiB, which no scenery.cfg comes near")) {
       error = "cannot read " + utf8_of(cfg_file) + ": " + error;
       return false;
     }
