@@ -33,7 +33,7 @@ Bytes& Bytes::f64(double v) {
 }
 
 Bytes& Bytes::zeros(std::size_t n) {
-  data.insert(data.end(), n, 0);
+  data.resize(data.size() + n);  // new bytes are 0
   return *this;
 }
 
