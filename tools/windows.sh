@@ -164,8 +164,8 @@ if [ -f "$vexscan_exe" ]; then
   answers "$(winepath -w "$lib/fs9")" "$(winepath -w "$lib/windows.sqlite")" wine "$vexscan_exe" >"$lib/windows.txt"
   diff "$lib/linux.txt" "$lib/windows.txt" >&2 || { echo "vexscan.exe answers otherwise than the Linux build" >&2; exit 1; }
   # A second scan reads nothing.
-  answers "$(winepath -w "$lib/fs9")" "$(winepath -w "$lib/windows.sqlite")" wine "$vexscan_exe" |
-    grep -q '^Read:     0 new or changed' || { echo "vexscan.exe read files again" >&2; exit 1; }
+  answers "$(winepath -w "$lib/fs9")" "$(winepath -w "$lib/windows.sqlite")" wine "$vexscan_exe" >"$lib/again.txt"
+  grep -q '^Read:     0 new or changed' "$lib/again.txt" || { echo "vexscan.exe read files again" >&2; exit 1; }
   echo "$(grep -c '' "$lib/linux.txt") lines of answers alike"
   rm -rf "$lib"
 fi
