@@ -26,16 +26,6 @@ std::string source_text(const char* what, const library::Place& place) {
   return std::string(what) + name + " (" + place.area_title + ", layer " + std::to_string(place.layer) + ")";
 }
 
-Shape& add_shape(Scene& scene, Style style, std::vector<Vec2> points, std::string label = {}) {
-  Shape shape;
-  shape.style = style;
-  shape.label = std::move(label);
-  for (Vec2 p : points) shape.box.Add(p);
-  shape.points = std::move(points);
-  scene.shapes.push_back(std::move(shape));
-  return scene.shapes.back();
-}
-
 // A rectangle in degrees as a polygon of the plane; one that crosses the
 // 180th meridian (west > east) is drawn up to it from the west.
 void add_rect(Scene& scene, Style style, const library::Rect& r) {
@@ -53,15 +43,15 @@ void add_runways(Scene& scene, const library::StoryDefinition& sd, int source, B
     const Vec2 c = scene.projection.Project({r.lat_deg, r.lon_deg});
     const auto corners = map::rectangle_corners(c, r.heading_deg, r.length_m, r.width_m);
     if (!sd.definition.in_effect) {
-      add_shape(scene, Style::HiddenRunway, {corners.begin(), corners.end()}, r.designator).source = source;
+      add_shape(scene, Style::HiddenRunway, {corners.begin(), corners.end()}, 0, r.designator).source = source;
       extent.Add(scene.shapes.back().box);
       continue;
     }
-    add_shape(scene, Style::Runway, {corners.begin(), corners.end()}, r.designator);
+    add_shape(scene, Style::Runway, {corners.begin(), corners.end()}, 0, r.designator);
     extent.Add(scene.shapes.back().box);
     const auto ends = map::runway_ends(c, r.heading_deg, std::max(0.0, r.length_m - 2 * r.width_m));
-    add_shape(scene, Style::RunwayNumber, {ends[0]}, r.designator).heading = r.heading_deg;
-    add_shape(scene, Style::RunwayNumber, {ends[1]}, r.secondary).heading = std::fmod(r.heading_deg + 180.0, 360.0);
+    add_shape(scene, Style::RunwayNumber, {ends[0]}, 0, r.designator).heading = r.heading_deg;
+    add_shape(scene, Style::RunwayNumber, {ends[1]}, 0, r.secondary).heading = std::fmod(r.heading_deg + 180.0, 360.0);
   }
 }
 
@@ -102,7 +92,7 @@ Scene build_story_scene(const library::AirportStory& story) {
   }
   if (anyExclusion) scene.legend.push_back({Style::Exclusion, 0, "Exclusion rectangle"});
   if (anyCfg) scene.legend.push_back({Style::CfgExclusion, 0, "scenery.cfg exclusion"});
-  add_shape(scene, Style::AirportName, {scene.projection.Project({centre->lat_deg, centre->lon_deg})}, centre->ident)
+  add_shape(scene, Style::AirportName, {scene.projection.Project({centre->lat_deg, centre->lon_deg})}, 0, centre->ident)
       .box = view.extent;
   scene.airports.push_back(std::move(view));
   finish(scene);
@@ -121,7 +111,7 @@ Scene build_overview_scene(const std::vector<library::MapAirport>& airports) {
     const library::Definition& d = index.Shown(row).definition;
     if (!std::isfinite(d.lat_deg) || !std::isfinite(d.lon_deg)) continue;
     const Vec2 at = scene.projection.Project({d.lat_deg, d.lon_deg});
-    add_shape(scene, row.conflicted ? Style::ConflictedAirport : Style::LibraryAirport, {at}, row.ident);
+    add_shape(scene, row.conflicted ? Style::ConflictedAirport : Style::LibraryAirport, {at}, 0, row.ident);
     map::AirportView view{row.ident, row.name, Box()};
     view.extent.Add(at);
     scene.airports.push_back(std::move(view));

@@ -84,14 +84,7 @@ class CBuilder {
 
  private:
   Shape& Add(Style style, std::vector<Vec2> points, double size = 0, std::string label = {}) {
-    Shape shape;
-    shape.style = style;
-    shape.size = size;
-    shape.label = std::move(label);
-    for (Vec2 p : points) shape.box.Add(p);
-    shape.points = std::move(points);
-    m_scene.shapes.push_back(std::move(shape));
-    return m_scene.shapes.back();
+    return add_shape(m_scene, style, std::move(points), size, std::move(label));
   }
 
   Shape& AddPoint(Style style, Vec2 at, std::string label) {
@@ -148,6 +141,17 @@ std::vector<std::vector<Vec2>> outline_paths(const Outline& outline, const CProj
   }
   if (paths.front().size() < 2) paths.erase(paths.begin());
   return paths;
+}
+
+Shape& add_shape(Scene& scene, Style style, std::vector<Vec2> points, double size, std::string label) {
+  Shape shape;
+  shape.style = style;
+  shape.size = size;
+  shape.label = std::move(label);
+  for (Vec2 p : points) shape.box.Add(p);
+  shape.points = std::move(points);
+  scene.shapes.push_back(std::move(shape));
+  return scene.shapes.back();
 }
 
 Scene build_scene(const Document& document) {

@@ -57,6 +57,10 @@ struct Scene {
   std::vector<LegendEntry> legend;  // drawn in a box of its own when not empty
 };
 
+// Adds a shape of `points` with its box to the scene; returns it for the
+// fields a caller sets further.
+Shape& add_shape(Scene& scene, Style style, std::vector<Vec2> points, double size = 0, std::string label = {});
+
 // Projects the document around the centre of its data and builds the shapes.
 Scene build_scene(const fsdata::Document& document);
 
