@@ -17,12 +17,12 @@ namespace {
 
 // The columns of an airport definition, in the order read_definition takes them.
 const char* const kDefinitionColumns =
-    "a.airport_id, a.ident, coalesce(a.name, ''), a.lat_deg, a.lon_deg, f.path, f.name, ar.area_id, ar.title, "
+    "a.airport_id, a.ident, coalesce(a.name, ''), a.lat_deg, a.lon_deg, f.path, f.name, ar.position, ar.title, "
     "ar.layer, a.record_offset";
 const char* const kDefinitionsFrom =
     " FROM airports a JOIN files f ON f.file_id = a.file_id JOIN areas ar ON ar.area_id = f.area_id"
     " WHERE ar.active = 1";
-const char* const kHighestFirst = " ar.layer DESC, ar.area_id DESC, f.name DESC, a.record_offset DESC";
+const char* const kHighestFirst = " ar.layer DESC, ar.position DESC, f.name DESC, a.record_offset DESC";
 
 Place read_place(const Statement& s, int first) {
   return Place{s.text(first),     s.text(first + 1),  s.int64(first + 2),
@@ -40,8 +40,8 @@ Definition read_definition(const Statement& s) {
   return d;
 }
 
-auto area_rank(const Place& p) { return std::tie(p.layer, p.area_id); }
-auto file_rank(const Place& p) { return std::tie(p.layer, p.area_id, p.file_name); }
+auto area_rank(const Place& p) { return std::tie(p.layer, p.area_order); }
+auto file_rank(const Place& p) { return std::tie(p.layer, p.area_order, p.file_name); }
 
 std::vector<std::string> split_words(std::string_view list) {
   std::vector<std::string> words;
@@ -92,13 +92,13 @@ bool exclusion_hides(std::string_view categories, std::string_view category) {
 
 std::vector<CfgExclusionEffect> load_cfg_exclusions(Database& db) {
   Statement s(db.handle(),
-              "SELECT ar.area_id, ar.title, ar.layer, c.line, c.north_lat_deg, c.west_lon_deg, c.south_lat_deg, "
+              "SELECT ar.position, ar.title, ar.layer, c.line, c.north_lat_deg, c.west_lon_deg, c.south_lat_deg, "
               "c.east_lon_deg, c.categories FROM cfg_exclusions c JOIN areas ar ON ar.area_id = c.area_id "
-              "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.area_id DESC, c.line");
+              "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, c.line");
   std::vector<CfgExclusionEffect> out;
   while (s.step()) {
     CfgExclusionEffect e;
-    e.area_id = s.int64(0);
+    e.area_order = s.int64(0);
     e.area_title = s.text(1);
     e.layer = s.int64(2);
     e.line = s.int64(3);
@@ -112,9 +112,9 @@ std::vector<CfgExclusionEffect> load_cfg_exclusions(Database& db) {
 std::vector<ExclusionEffect> load_exclusions(Database& db) {
   Statement s(db.handle(),
               "SELECT e.north_lat_deg, e.west_lon_deg, e.south_lat_deg, e.east_lon_deg, e.categories, "
-              "f.path, f.name, ar.area_id, ar.title, ar.layer, e.record_offset "
+              "f.path, f.name, ar.position, ar.title, ar.layer, e.record_offset "
               "FROM exclusions e JOIN files f ON f.file_id = e.file_id JOIN areas ar ON ar.area_id = f.area_id "
-              "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.area_id DESC, f.name DESC, e.record_offset");
+              "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, f.name DESC, e.record_offset");
   std::vector<ExclusionEffect> out;
   while (s.step()) {
     ExclusionEffect e;
@@ -130,7 +130,7 @@ std::vector<ExclusionEffect> load_exclusions(Database& db) {
 bool hidden_by_cfg(const Definition& d, const std::vector<CfgExclusionEffect>& cfg) {
   HiddenThing airport{"airport", d.ident, d.lat_deg, d.lon_deg, d.place};
   for (const CfgExclusionEffect& c : cfg)
-    if (std::tie(c.layer, c.area_id) > area_rank(d.place) && rect_contains(c.rect, d.lat_deg, d.lon_deg) &&
+    if (std::tie(c.layer, c.area_order) > area_rank(d.place) && rect_contains(c.rect, d.lat_deg, d.lon_deg) &&
         cfg_hides(c.categories, airport, ""))
       return true;
   return false;
@@ -239,7 +239,7 @@ std::vector<DeleteEffect> delete_effects(Database& db, const std::string* ident)
   if (ident) s.bind(1, *ident);
   Statement items(db.handle(), "SELECT kind, value FROM airport_delete_items WHERE delete_id = ?1 ORDER BY rowid");
   std::string lower_sql = std::string("SELECT ") + kDefinitionColumns + kDefinitionsFrom +
-                          " AND a.ident = ?1 AND (ar.layer, ar.area_id, f.name, a.record_offset) < (?2, ?3, ?4, ?5)"
+                          " AND a.ident = ?1 AND (ar.layer, ar.position, f.name, a.record_offset) < (?2, ?3, ?4, ?5)"
                           " ORDER BY" +
                           kHighestFirst;
   Statement lower(db.handle(), lower_sql.c_str());
@@ -253,7 +253,7 @@ std::vector<DeleteEffect> delete_effects(Database& db, const std::string* ident)
     for (items.bind(1, s.int64(11)); items.step();) e.items.push_back({items.text(0), items.text(1)});
     items.reset();
     const Place& p = e.holder.place;
-    lower.bind(1, e.holder.ident).bind(2, p.layer).bind(3, p.area_id).bind(4, p.file_name).bind(5, p.record_offset);
+    lower.bind(1, e.holder.ident).bind(2, p.layer).bind(3, p.area_order).bind(4, p.file_name).bind(5, p.record_offset);
     while (lower.step()) {
       Definition d = read_definition(lower);
       e.hidden.push_back({d, {}});
@@ -285,11 +285,11 @@ constexpr ThingQuery kObjectsIn{"object", "T.category, coalesce(T.name, '')",
 // above east crosses 180°) ranked below (?5, ?6, ?7): layer, area, file name.
 std::string things_sql(const ThingQuery& q) {
   return std::string("SELECT ") + q.labels +
-         ", T.lat_deg, T.lon_deg, f.path, f.name, ar.area_id, ar.title, ar.layer, T.record_offset FROM " + q.from +
+         ", T.lat_deg, T.lon_deg, f.path, f.name, ar.position, ar.title, ar.layer, T.record_offset FROM " + q.from +
          " CROSS JOIN areas ar ON ar.area_id = f.area_id WHERE T.lat_deg BETWEEN ?1 AND ?2"
          " AND ((?3 <= ?4 AND T.lon_deg BETWEEN ?3 AND ?4) OR (?3 > ?4 AND (T.lon_deg >= ?3 OR T.lon_deg <= ?4)))"
-         " AND ar.active = 1 AND (ar.layer, ar.area_id, f.name) < (?5, ?6, ?7)"
-         " ORDER BY ar.layer DESC, ar.area_id DESC, f.name DESC, T.record_offset";
+         " AND ar.active = 1 AND (ar.layer, ar.position, f.name) < (?5, ?6, ?7)"
+         " ORDER BY ar.layer DESC, ar.position DESC, f.name DESC, T.record_offset";
 }
 
 std::string thing_label(std::string_view kind, const std::string& a, const std::string& b) {
@@ -304,7 +304,7 @@ template <typename Keep>
 void things_in(Statement& s, const char* kind, const Rect& r, const Place& bound, Keep keep,
                std::vector<HiddenThing>& out) {
   s.bind(1, r.south).bind(2, r.north).bind(3, r.west).bind(4, r.east);
-  s.bind(5, bound.layer).bind(6, bound.area_id).bind(7, bound.file_name);
+  s.bind(5, bound.layer).bind(6, bound.area_order).bind(7, bound.file_name);
   while (s.step()) {
     HiddenThing t;
     t.kind = kind;
@@ -359,7 +359,7 @@ HiddenReport find_hidden(Database& db) {
   for (CfgExclusionEffect& c : report.cfg_exclusions) {
     Place bound;
     bound.layer = c.layer;
-    bound.area_id = c.area_id;  // an empty file name: everything of a lower area
+    bound.area_order = c.area_order;  // an empty file name: everything of a lower area
     auto keep = [&](const HiddenThing& t, const std::string& subkind) { return cfg_hides(c.categories, t, subkind); };
     for (std::size_t k = 0; k < in.size(); ++k) things_in(*in[k], kinds[k]->kind, c.rect, bound, keep, c.hidden);
   }
@@ -368,9 +368,9 @@ HiddenReport find_hidden(Database& db) {
 
 std::vector<ProblemEntry> find_problems(Database& db) {
   Statement s(db.handle(),
-              "SELECT ar.area_id, ar.title, ar.layer, f.path, f.kind, k.name, coalesce(f.reason, '') FROM files f "
+              "SELECT ar.position, ar.title, ar.layer, f.path, f.kind, k.name, coalesce(f.reason, '') FROM files f "
               "JOIN areas ar ON ar.area_id = f.area_id JOIN file_kinds k ON k.kind = f.kind "
-              "WHERE f.kind IN (1, 3, 4) AND ar.active = 1 ORDER BY ar.layer DESC, ar.area_id DESC, f.path");
+              "WHERE f.kind IN (1, 3, 4) AND ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, f.path");
   std::vector<ProblemEntry> out;
   while (s.step())
     out.push_back({s.int64(0), s.text(1), s.int64(2), s.text(3), static_cast<int>(s.int64(4)), s.text(5), s.text(6)});
@@ -427,7 +427,7 @@ std::optional<AirportStory> find_airport_story(Database& db, const std::string& 
         sd.under_exclusions.push_back(e);
     HiddenThing airport{"airport", d.ident, d.lat_deg, d.lon_deg, d.place};
     for (const CfgExclusionEffect& c : cfg)
-      if (std::tie(c.layer, c.area_id) > area_rank(d.place) && rect_contains(c.rect, d.lat_deg, d.lon_deg) &&
+      if (std::tie(c.layer, c.area_order) > area_rank(d.place) && rect_contains(c.rect, d.lat_deg, d.lon_deg) &&
           cfg_hides(c.categories, airport, ""))
         sd.under_cfg.push_back(c);
     sd.definition = std::move(d);

@@ -3,9 +3,9 @@
 //
 // Only active areas count.  Content is ranked as the simulator is taken to
 // draw it, lowest first: by the layer of its area, then areas of one layer
-// in the order of scenery.cfg (area_id, the order in which a scan first
-// writes them), then files of one area by name in byte order, then records
-// of one file by offset.  What ranks higher wins and may hide what ranks
+// in the order of scenery.cfg (the area's `position`, written by each scan),
+// then files of one area by name in byte order, then records of one file
+// by offset.  What ranks higher wins and may hide what ranks
 // lower.  This is an approximation of the simulator, which does not say how
 // it orders the files of one area.
 #ifndef LIBRARY_ANSWERS_H
@@ -24,7 +24,7 @@ namespace library {
 struct Place {
   std::string path;
   std::string file_name;  // its order within the area
-  std::int64_t area_id = 0;
+  std::int64_t area_order = 0;  // the area's position: its rank, unique in the library
   std::string area_title;
   std::int64_t layer = 0;
   std::int64_t record_offset = 0;
@@ -97,7 +97,7 @@ struct ExclusionEffect {
 };
 
 struct CfgExclusionEffect {
-  std::int64_t area_id = 0;
+  std::int64_t area_order = 0;  // the area's position: its rank, unique in the library
   std::string area_title;
   std::int64_t layer = 0;
   std::int64_t line = 0;
@@ -116,7 +116,7 @@ struct HiddenReport {
 HiddenReport find_hidden(Database& db);
 
 struct ProblemEntry {
-  std::int64_t area_id = 0;
+  std::int64_t area_order = 0;  // the area's position: its rank, unique in the library
   std::string area_title;
   std::int64_t layer = 0;
   std::string path;

@@ -225,7 +225,7 @@ void write_problems_text(const std::vector<ProblemEntry>& problems, std::ostream
   out << "Problem files: " << problems.size() << "\n";
   const ProblemEntry* area = nullptr;
   for (const ProblemEntry& p : problems) {
-    if (!area || area->area_id != p.area_id) out << "  " << area_text(p.layer, p.area_title) << "\n";
+    if (!area || area->area_order != p.area_order) out << "  " << area_text(p.layer, p.area_title) << "\n";
     area = &p;
     out << "    " << p.kind_name << ": " << p.path << (p.reason.empty() ? "" : ": ") << p.reason << "\n";
   }

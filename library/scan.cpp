@@ -196,10 +196,10 @@ std::string joined(const std::vector<std::string>& words) {
 std::vector<std::int64_t> write_areas(Database& db, const Library& lib) {
   db.exec("CREATE TEMP TABLE IF NOT EXISTS scan_areas(area_key TEXT PRIMARY KEY); DELETE FROM scan_areas");
   Statement upsert(db.handle(),
-                   "INSERT INTO areas (area_key, cfg_number, title, local, folder, layer, active, required, problem) "
-                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT (area_key) DO UPDATE SET "
+                   "INSERT INTO areas (area_key, cfg_number, title, local, folder, layer, active, required, problem, "
+                   "position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT (area_key) DO UPDATE SET "
                    "cfg_number = ?2, title = ?3, local = ?4, folder = ?5, layer = ?6, active = ?7, required = ?8, "
-                   "problem = ?9");
+                   "problem = ?9, position = ?10");
   Statement id(db.handle(), "SELECT area_id FROM areas WHERE area_key = ?1");
   Statement keep(db.handle(), "INSERT OR IGNORE INTO scan_areas VALUES (?1)");
   Statement clear_excludes(db.handle(), "DELETE FROM cfg_exclusions WHERE area_id = ?1");
@@ -214,6 +214,7 @@ std::vector<std::int64_t> write_areas(Database& db, const Library& lib) {
     upsert.bind(6, std::int64_t{a.layer}).bind(7, std::int64_t{a.active}).bind(8, std::int64_t{a.required});
     if (a.problem.empty()) upsert.bind_null(9);
     else upsert.bind(9, a.problem);
+    upsert.bind(10, static_cast<std::int64_t>(i));
     upsert.step();
     upsert.reset();
     id.bind(1, key);

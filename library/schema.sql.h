@@ -36,6 +36,7 @@ CREATE TABLE areas (
   local      TEXT NOT NULL,         -- as written in scenery.cfg
   folder     TEXT,                  -- the folder of its BGL files; NULL when not placed
   layer      INTEGER NOT NULL,      -- a higher layer is drawn over a lower one and wins
+  position   INTEGER NOT NULL,      -- the area's place in the library: by layer, equal layers in scenery.cfg order
   active     INTEGER NOT NULL,      -- 0 or 1; the files of inactive areas are not listed
   required   INTEGER NOT NULL,
   problem    TEXT                   -- why the area could not be read; NULL when it could

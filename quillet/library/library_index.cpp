@@ -41,7 +41,7 @@ CLibraryIndex::CLibraryIndex(std::vector<library::MapAirport> definitions,
     row.conflicted = row.conflicted || m_definitions[i].conflicted ||
                      d.place.path != m_definitions[row.definitions.front()].definition.place.path;
     row.inProblemFile = row.inProblemFile || problemPaths.count(d.place.path) > 0;
-    areas.emplace(d.place.area_id, AreaEntry{d.place.area_id, d.place.area_title, d.place.layer});
+    areas.emplace(d.place.area_order, AreaEntry{d.place.area_order, d.place.area_title, d.place.layer});
   }
   for (AirportRow& row : m_rows) {
     row.shown = row.definitions.front();
@@ -53,7 +53,7 @@ CLibraryIndex::CLibraryIndex(std::vector<library::MapAirport> definitions,
   std::sort(m_rows.begin(), m_rows.end(),
             [](const AirportRow& a, const AirportRow& b) { return ascii_upper(a.ident) < ascii_upper(b.ident); });
   for (const library::ProblemEntry& p : m_problems)
-    areas.emplace(p.area_id, AreaEntry{p.area_id, p.area_title, p.layer});
+    areas.emplace(p.area_order, AreaEntry{p.area_order, p.area_title, p.layer});
   for (auto& [id, area] : areas) m_areas.push_back(std::move(area));
   std::stable_sort(m_areas.begin(), m_areas.end(),
                    [](const AreaEntry& a, const AreaEntry& b) { return a.layer > b.layer; });
@@ -68,8 +68,8 @@ size_t CLibraryIndex::ConflictCount() const {
 bool CLibraryIndex::Passes(const AirportRow& row, const LibraryFilter& filter, const std::string& lowerText) const {
   if (filter.conflictsOnly && !row.conflicted) return false;
   if (filter.problemsOnly && !row.inProblemFile) return false;
-  if (filter.areaId != 0 && std::none_of(row.definitions.begin(), row.definitions.end(), [&](size_t i) {
-        return m_definitions[i].definition.place.area_id == filter.areaId;
+  if (filter.areaId != kEveryArea && std::none_of(row.definitions.begin(), row.definitions.end(), [&](size_t i) {
+        return m_definitions[i].definition.place.area_order == filter.areaId;
       }))
     return false;
   if (lowerText.empty()) return true;

@@ -22,8 +22,11 @@ struct AirportRow {
   bool inProblemFile = false;  // a definition lies in a damaged or later-generation file
 };
 
+// Areas are told apart by their position in the library (0, 1, ...).
+inline constexpr std::int64_t kEveryArea = -1;
+
 struct AreaEntry {
-  std::int64_t id = 0;
+  std::int64_t id = 0;  // the area's position
   std::string title;
   std::int64_t layer = 0;
 };
@@ -32,7 +35,7 @@ struct LibraryFilter {
   std::string text;            // in the ident or the name, any ASCII case
   bool conflictsOnly = false;
   bool problemsOnly = false;   // airports with a definition in a problem file
-  std::int64_t areaId = 0;     // 0: every area
+  std::int64_t areaId = kEveryArea;
 };
 
 class CLibraryIndex {

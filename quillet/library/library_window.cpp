@@ -295,7 +295,7 @@ void CLibraryWindow::OnDone(wxThreadEvent& event) {
 
 void CLibraryWindow::FillAreas() {
   const int selected = m_area->GetSelection();
-  const std::int64_t keep = selected > 0 ? m_areaIds[static_cast<size_t>(selected - 1)] : 0;
+  const std::int64_t keep = selected > 0 ? m_areaIds[static_cast<size_t>(selected - 1)] : libwin::kEveryArea;
   m_area->Clear();
   m_areaIds.clear();
   m_area->Append("All areas");

@@ -36,8 +36,8 @@ class Rows {
 
   std::int64_t area(const std::string& title, int layer, bool active = true) {
     Statement s(db_->handle(),
-                "INSERT INTO areas (area_key, cfg_number, title, local, folder, layer, active, required) "
-                "VALUES (?1, ?2, ?1, ?1, '/lib/' || ?1, ?2, ?3, 0)");
+                "INSERT INTO areas (area_key, cfg_number, title, local, folder, layer, active, required, position) "
+                "VALUES (?1, ?2, ?1, ?1, '/lib/' || ?1, ?2, ?3, 0, (SELECT count(*) FROM areas))");
     s.bind(1, title).bind(2, std::int64_t{layer}).bind(3, std::int64_t{active}).step();
     return last();
   }

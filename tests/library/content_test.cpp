@@ -225,6 +225,31 @@ TEST(Content, ACancelledScanLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(rows(*lib.db, "SELECT ident FROM airports"), "KAAA\n");
 }
 
+// Of two areas of one layer the later in scenery.cfg wins, also when the
+// earlier one joined the library after the first scan.
+TEST(Content, AreasOfOneLayerRankInScenerycfgOrder) {
+  TempTree t;
+  t.file("fs9/Addon/Early/scenery/AF2_KHPF.bgl", text_of(airport_file("KHPF", false)));
+  t.file("fs9/Addon/Late/scenery/AF2_KHPF.bgl", text_of(airport_file("KHPF", false)));
+  const std::string late = "[Area.002]\r\nTitle=Late\r\nLocal=Addon\\Late\r\nLayer=5\r\n";
+  const std::string early = "[Area.001]\r\nTitle=Early\r\nLocal=Addon\\Early\r\nLayer=5\r\n";
+  const std::string root = t.root().string();
+  auto in_effect = [&] {
+    std::ostringstream out, err;
+    run_vexscan({"--db", root + "/lib.sqlite", "--icao", "KHPF", root + "/fs9/scenery.cfg"}, out, err);
+    const std::string text = out.str();
+    const std::string mark = "  * layer 5, area \"";
+    const std::size_t at = text.find(mark);
+    if (at == std::string::npos) return std::string("none");
+    const std::size_t title = at + mark.size();
+    return text.substr(title, text.find('"', title) - title);
+  };
+  t.file("fs9/scenery.cfg", late);
+  EXPECT_EQ(in_effect(), "Late");
+  t.file("fs9/scenery.cfg", early + late);
+  EXPECT_EQ(in_effect(), "Late");
+}
+
 TEST(Content, OppositeRunwayEnds) {
   const std::pair<const char*, const char*> cases[] = {
       {"16L", "34R"}, {"34R", "16L"}, {"09", "27"}, {"9", "27"},   {"36C", "18C"}, {"18", "36"},

@@ -21,7 +21,7 @@ library::MapAirport Definition(const char* ident, const char* name, const char* 
   a.definition.lat_deg = 47.5;
   a.definition.lon_deg = -122.3;
   a.definition.place.path = path;
-  a.definition.place.area_id = area;
+  a.definition.place.area_order = area;
   a.definition.place.area_title = area == 1 ? "Stock" : "Add-on";
   a.definition.place.layer = area;
   a.definition.in_effect = inEffect;
@@ -40,7 +40,7 @@ CLibraryIndex Library() {
       Definition("KTWO", "Twice", "/stock/AP.bgl", 1, false, false),
   };
   library::ProblemEntry damaged;
-  damaged.area_id = 2;
+  damaged.area_order = 2;
   damaged.area_title = "Add-on";
   damaged.layer = 2;
   damaged.path = "/addon/DAMAGED.bgl";
