@@ -113,7 +113,7 @@ build_failed() {
 # apt's output goes to $build_log.  A version the archive does not have
 # stops the run with the versions it has.
 fetch_debian_source() {
-  local work=$1 suite spec package version offered dsc
+  local work=$1 suite wanted package version offered dsc
   shift
   mkdir -p "$work/apt/lists/partial" "$work/apt/none"
   chmod 755 "$work" "$work/apt" "$work/apt/lists"
@@ -123,9 +123,9 @@ fetch_debian_source() {
   local apt_private=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=$work/apt/none"
                      -o "Dir::State::Lists=$work/apt/lists" -o "APT::Sandbox::User=root")
   apt-get "${apt_private[@]}" update -q >>"$build_log" 2>&1
-  for spec in "$@"; do
-    package=${spec%%=*} version=${spec#*=}
-    if ! (cd "$work" && apt-get "${apt_private[@]}" source --download-only -q "$spec") >>"$build_log" 2>&1; then
+  for wanted in "$@"; do
+    package=${wanted%%=*} version=${wanted#*=}
+    if ! (cd "$work" && apt-get "${apt_private[@]}" source --download-only -q "$wanted") >>"$build_log" 2>&1; then
       offered=$(apt-cache "${apt_private[@]}" showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p' | paste -sd ' ' ||
                 true)
       echo "Debian's $suite archive has no $package $version (it has: ${offered:-none});" \
