@@ -27,7 +27,9 @@ bash tools/setup.sh
 bash tools/setup.sh --no-recommends time
 
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXOR_QUILLET=OFF >/dev/null
+# make_library is built with the test builders: the tests are switched on
+# even when another script configured this folder without them.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXOR_QUILLET=OFF -DVEXOR_TESTS=ON >/dev/null
 cmake --build "$build" -j2 --target vexscan make_library >/dev/null
 vexscan=$PWD/$build/library/vexscan
 make_library=$PWD/$build/bench/make_library
