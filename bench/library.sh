@@ -31,7 +31,7 @@ build=build/release
 # even when another script configured this folder without them.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXOR_QUILLET=OFF -DVEXOR_TESTS=ON >/dev/null
 cmake --build "$build" -j2 --target vexscan make_library >/dev/null
-vexscan=$PWD/$build/library/vexscan
+vexscan=$PWD/$build/vexscan/vexscan
 make_library=$PWD/$build/bench/make_library
 
 library=${BENCH_LIBRARY:-${XDG_CACHE_HOME:-$HOME/.cache}/vexor/library-$scale}

@@ -15,11 +15,11 @@
 #include <fstream>
 #include <string>
 
-#include "airport_records.h"
-#include "bgl_builder.h"
-#include "boundary_records.h"
-#include "navaid_records.h"
-#include "scenery_records.h"
+#include "tests/support/airport_records.h"
+#include "tests/support/bgl_builder.h"
+#include "tests/support/boundary_records.h"
+#include "tests/support/navaid_records.h"
+#include "tests/support/scenery_records.h"
 
 namespace {
 

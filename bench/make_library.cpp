@@ -31,11 +31,11 @@
 #include <string>
 #include <vector>
 
-#include "airport_records.h"
-#include "bgl_builder.h"
-#include "generation_file.h"
-#include "navaid_records.h"
-#include "scenery_records.h"
+#include "tests/support/airport_records.h"
+#include "tests/support/bgl_builder.h"
+#include "tests/support/generation_file.h"
+#include "tests/support/navaid_records.h"
+#include "tests/support/scenery_records.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "map_scene.h"
-#include "map_view.h"
+#include "quillet/map/map_scene.h"
+#include "quillet/map/map_view.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -13,10 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "decoders.h"
-#include "run.h"
-#include "sections.h"
-#include "vexor.h"
+#include "vexor/decoders.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
+#include "vexor/vexor.h"
 
 static std::string g_model_dir;
 static std::string g_output;

@@ -1,10 +1,10 @@
-#include "app_icon.h"
+#include "quillet/app_icon.h"
 
 #include <wx/bitmap.h>
 #include <wx/icon.h>
 #include <wx/image.h>
 
-#include "icon_image.h"
+#include "quillet/icon_image.h"
 
 // The same pixels as the program's icon resource, so that no image file
 // needs to be read at run time.

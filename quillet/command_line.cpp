@@ -1,6 +1,6 @@
-#include "command_line.h"
+#include "quillet/command_line.h"
 
-#include "numeric_value.h"
+#include "quillet/numeric_value.h"
 
 std::string remove_quotes(std::string_view text) {
   std::string out;

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "command_line.h"
+#include "quillet/command_line.h"
 
 class CDecoderProcess {
  public:

@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "decoder_process.h"
+#include "quillet/decoder_process.h"
 
 extern char** environ;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "decoder_process.h"
+#include "quillet/decoder_process.h"
 
 namespace {
 

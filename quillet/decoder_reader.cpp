@@ -1,4 +1,4 @@
-#include "decoder_process.h"
+#include "quillet/decoder_process.h"
 
 CDecoderReader::CDecoderReader(std::unique_ptr<CDecoderProcess> process,
                                std::function<void(std::string)> onChunk,

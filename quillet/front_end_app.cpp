@@ -2,7 +2,7 @@
 // the program ends with it.
 #include <wx/app.h>
 
-#include "main_dialog.h"
+#include "quillet/main_dialog.h"
 
 class CFrontEndApp : public wxApp {
  public:

@@ -1,4 +1,4 @@
-#include "icon_image.h"
+#include "quillet/icon_image.h"
 
 namespace {
 

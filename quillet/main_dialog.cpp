@@ -1,17 +1,17 @@
-#include "main_dialog.h"
+#include "quillet/main_dialog.h"
 
 #include <wx/stattext.h>
 #include <wx/statbox.h>
 #include <wx/stdpaths.h>
 
-#include "app_icon.h"
-#include "command_line.h"
+#include "quillet/app_icon.h"
+#include "quillet/command_line.h"
 #ifdef QUILLET_LIBRARY
-#include "library_window.h"
+#include "quillet/library_window/library_window.h"
 #endif
-#include "control_ids.h"
-#include "output_dialog.h"
-#include "settings.h"
+#include "quillet/control_ids.h"
+#include "quillet/output_dialog.h"
+#include "quillet/settings.h"
 
 namespace {
 

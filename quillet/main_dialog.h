@@ -8,8 +8,8 @@
 #include <wx/filedlg.h>
 #include <wx/textctrl.h>
 
-#include "numeric_edit.h"
-#include "profile.h"
+#include "quillet/numeric_edit.h"
+#include "quillet/profile.h"
 
 class CMainDialog : public wxDialog {
  public:

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "icon_image.h"
+#include "quillet/icon_image.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "numeric_edit.h"
+#include "quillet/numeric_edit.h"
 
 wxBEGIN_EVENT_TABLE(CNumericEdit, wxTextCtrl)
   EVT_CHAR(CNumericEdit::OnChar)

@@ -4,7 +4,7 @@
 
 #include <wx/textctrl.h>
 
-#include "numeric_value.h"
+#include "quillet/numeric_value.h"
 
 class CNumericEdit : public wxTextCtrl, public CNumericValue {
  public:

@@ -1,4 +1,4 @@
-#include "output_dialog.h"
+#include "quillet/output_dialog.h"
 
 #include <wx/settings.h>
 #include <wx/strconv.h>
@@ -6,8 +6,8 @@
 
 #include <mutex>
 
-#include "control_ids.h"
-#include "map_window.h"
+#include "quillet/control_ids.h"
+#include "quillet/map/map_window.h"
 
 #ifdef __WXMSW__
 #include <wx/msw/wrapwin.h>

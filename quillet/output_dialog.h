@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "command_line.h"
-#include "decoder_process.h"
-#include "output_lines.h"
+#include "quillet/command_line.h"
+#include "quillet/decoder_process.h"
+#include "quillet/output_lines.h"
 
 class wxThreadEvent;
 

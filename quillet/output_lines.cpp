@@ -1,4 +1,4 @@
-#include "output_lines.h"
+#include "quillet/output_lines.h"
 
 void COutputLines::Feed(const char* data, size_t size, std::vector<std::string>& lines) {
   for (size_t i = 0; i < size; ++i) {

@@ -1,4 +1,4 @@
-#include "profile.h"
+#include "quillet/profile.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "settings.h"
+#include "quillet/settings.h"
 
 namespace {
 

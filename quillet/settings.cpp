@@ -1,6 +1,6 @@
-#include "settings.h"
+#include "quillet/settings.h"
 
-#include "numeric_value.h"
+#include "quillet/numeric_value.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "bgl_builder.h"
+#include "tests/support/bgl_builder.h"
 
 using DemoSection = std::function<void(BglBuilder&)>;
 

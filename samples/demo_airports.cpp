@@ -1,5 +1,5 @@
-#include "airport_records.h"
-#include "demo.h"
+#include "tests/support/airport_records.h"
+#include "samples/demo.h"
 
 // Harbor Point Field: two runways (the ILS of the navaid demo serves 16),
 // starts, frequencies, a taxiway network with parkings, an apron with its

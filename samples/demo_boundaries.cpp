@@ -1,5 +1,5 @@
-#include "boundary_records.h"
-#include "demo.h"
+#include "tests/support/boundary_records.h"
+#include "samples/demo.h"
 
 // A coastline and an airspace boundary with every shape kind, each listed
 // twice in its section's index: each is written once.

@@ -1,4 +1,4 @@
-#include "demo.h"
+#include "samples/demo.h"
 
 // A section type the decoder does not know: only its comments are written.
 void add_frame_demo(std::vector<DemoSection>& sections) {

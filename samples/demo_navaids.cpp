@@ -1,5 +1,5 @@
-#include "demo.h"
-#include "navaid_records.h"
+#include "samples/demo.h"
+#include "tests/support/navaid_records.h"
 
 // Navigation aids around a small airfield, and the name list its airport
 // record would use.

@@ -1,6 +1,6 @@
-#include "airport_records.h"
-#include "demo.h"
-#include "scenery_records.h"
+#include "tests/support/airport_records.h"
+#include "samples/demo.h"
+#include "tests/support/scenery_records.h"
 
 // Scenery around Harbor Point Field: buildings, library objects (the
 // hangar is named by samples/objfile.txt), a windsock, an effect, a

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "demo.h"
+#include "samples/demo.h"
 
 std::vector<std::uint8_t> build_demo_bgl() {
   std::vector<DemoSection> sections;

@@ -51,7 +51,7 @@ build "$windows_build"
 vexor_exe=$PWD/$windows_build/vexor.exe
 uidgen_exe=$PWD/$windows_build/uidgen/uidgen.exe
 quillet_exe=$PWD/$windows_build/quillet/quillet.exe
-vexscan_exe=$PWD/$windows_build/library/vexscan.exe
+vexscan_exe=$PWD/$windows_build/vexscan/vexscan.exe
 # Static: nothing but the system's own DLLs may be imported (the front end
 # adds those of the windows, dialogs and shell).
 system_dlls='kernel32|msvcrt|advapi32|user32|bcrypt|gdi32|comdlg32|comctl32|shell32|shlwapi|ole32|oleaut32'
@@ -144,7 +144,7 @@ fi
 if [ -f "$vexscan_exe" ]; then
   echo "== vexscan.exe under wine: the same answers as the Linux build's on a generated library"
   for target in make_library vexscan; do
-    [ -x "$linux_build/bench/$target" ] || [ -x "$linux_build/library/$target" ] || build "$linux_build" "$target"
+    [ -x "$linux_build/bench/$target" ] || [ -x "$linux_build/vexscan/$target" ] || build "$linux_build" "$target"
   done
   lib=$(mktemp -d "${TMPDIR:-/tmp}/vexscan-wine.XXXXXX")
   "$linux_build/bench/make_library" "$lib/fs9" --scale 0.02 >/dev/null
@@ -160,7 +160,7 @@ if [ -f "$vexscan_exe" ]; then
   }
   sed_quote() { printf '%s' "$1" | sed 's/[]\\/.*^$[|]/\\&/g'; }
   cfg_of() { if [ "${1:1:1}" = ":" ]; then echo "$1\\scenery.cfg"; else echo "$1/scenery.cfg"; fi; }
-  answers "$lib/fs9" "$lib/linux.sqlite" "$linux_build/library/vexscan" >"$lib/linux.txt"
+  answers "$lib/fs9" "$lib/linux.sqlite" "$linux_build/vexscan/vexscan" >"$lib/linux.txt"
   answers "$(winepath -w "$lib/fs9")" "$(winepath -w "$lib/windows.sqlite")" wine "$vexscan_exe" >"$lib/windows.txt"
   diff "$lib/linux.txt" "$lib/windows.txt" >&2 || { echo "vexscan.exe answers otherwise than the Linux build" >&2; exit 1; }
   # A second scan reads nothing.

@@ -1,4 +1,4 @@
-#include "identifier.h"
+#include "uidgen/identifier.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "md5.h"
-#include "platform.h"
+#include "uidgen/md5.h"
+#include "vexor/platform/platform.h"
 
 // R is a uniform real in [0, 1) scaled by this and truncated: 0..7FFFFFFE.
 inline constexpr std::uint32_t RandomScale = 0x7FFFFFFF;

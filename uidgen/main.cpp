@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "identifier.h"
-#include "platform.h"
+#include "uidgen/identifier.h"
+#include "vexor/platform/platform.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "md5.h"
+#include "uidgen/md5.h"
 
 #include <bit>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "collections.h"
+#include "vexor/collections.h"
 
 #include <cstdlib>
 #include <initializer_list>

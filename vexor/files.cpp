@@ -1,4 +1,4 @@
-#include "files.h"
+#include "vexor/files.h"
 
 #include <cstdio>
 #include <string>

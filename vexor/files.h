@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform.h"
+#include "vexor/platform/platform.h"
 
 struct MappedFile {
   PlatformHandle file = kNoHandle;

@@ -1,11 +1,11 @@
-#include "geo.h"
+#include "vexor/geo.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "format.h"
-#include "run.h"
+#include "vexor/io/format.h"
+#include "vexor/run.h"
 
 double decode_latitude(std::int32_t v) {
   return 90.0 - static_cast<double>(v) * 180.0 * (1.0 / 536870912.0);

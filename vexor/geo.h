@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "format.h"
-#include "units.h"
+#include "vexor/io/format.h"
+#include "vexor/units.h"
 
 struct Switches;
 struct PartialCircle;

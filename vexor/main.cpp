@@ -1,5 +1,5 @@
-#include "platform.h"
-#include "vexor.h"
+#include "vexor/platform/platform.h"
+#include "vexor/vexor.h"
 
 int main(int argc, char** argv) {
   PlatformArguments arguments(argc, argv);

@@ -1,13 +1,13 @@
-#include "names.h"
+#include "vexor/names.h"
 
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 
-#include "collections.h"
-#include "decoders.h"
-#include "run.h"
-#include "sections.h"
+#include "vexor/collections.h"
+#include "vexor/decoders.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
 
 namespace {
 

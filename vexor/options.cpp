@@ -1,4 +1,4 @@
-#include "options.h"
+#include "vexor/options.h"
 
 #include <cstdio>
 #include <cstring>

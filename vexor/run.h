@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "byte_ranges.h"
-#include "collections.h"
-#include "files.h"
-#include "input.h"
-#include "output.h"
+#include "vexor/io/byte_ranges.h"
+#include "vexor/collections.h"
+#include "vexor/files.h"
+#include "vexor/io/input.h"
+#include "vexor/io/output.h"
 
 struct Switches {
   std::int32_t quiet = 0;            // -t: no comments in the output

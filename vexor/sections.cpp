@@ -1,11 +1,11 @@
-#include "sections.h"
+#include "vexor/sections.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "decoders.h"
-#include "run.h"
+#include "vexor/decoders.h"
+#include "vexor/run.h"
 
 namespace {
 

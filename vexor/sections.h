@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "byte_ranges.h"
+#include "vexor/io/byte_ranges.h"
 
 class Input;
 struct Run;

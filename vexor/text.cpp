@@ -1,10 +1,10 @@
-#include "text.h"
+#include "vexor/text.h"
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 
-#include "run.h"
+#include "vexor/run.h"
 
 namespace {
 

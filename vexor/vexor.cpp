@@ -1,14 +1,14 @@
-#include "vexor.h"
+#include "vexor/vexor.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "decoders.h"
-#include "geo.h"
-#include "names.h"
-#include "options.h"
-#include "run.h"
-#include "sections.h"
+#include "vexor/decoders.h"
+#include "vexor/geo.h"
+#include "vexor/names.h"
+#include "vexor/options.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "map_geometry.h"
+#include "quillet/map/map_geometry.h"
 
 #include <algorithm>
 #include <cmath>

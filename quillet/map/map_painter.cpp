@@ -1,4 +1,4 @@
-#include "map_painter.h"
+#include "quillet/map/map_painter.h"
 
 #include <wx/brush.h>
 #include <wx/pen.h>

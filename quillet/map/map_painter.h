@@ -5,7 +5,7 @@
 
 #include <wx/dc.h>
 
-#include "map_scene.h"
-#include "map_view.h"
+#include "quillet/map/map_scene.h"
+#include "quillet/map/map_view.h"
 
 void paint_map(wxDC& dc, const map::Scene& scene, const map::CMapView& view);

@@ -1,4 +1,4 @@
-#include "map_scene.h"
+#include "quillet/map/map_scene.h"
 
 #include <algorithm>
 #include <cmath>

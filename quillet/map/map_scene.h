@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "map_geometry.h"
+#include "quillet/map/map_geometry.h"
 #include "fsdata/document.h"
 
 namespace map {

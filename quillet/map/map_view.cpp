@@ -1,4 +1,4 @@
-#include "map_view.h"
+#include "quillet/map/map_view.h"
 
 #include <algorithm>
 #include <cmath>

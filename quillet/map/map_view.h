@@ -3,7 +3,7 @@
 // panning are tested alone.
 #pragma once
 
-#include "map_geometry.h"
+#include "quillet/map/map_geometry.h"
 
 namespace map {
 

@@ -1,4 +1,4 @@
-#include "map_window.h"
+#include "quillet/map/map_window.h"
 
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
@@ -12,8 +12,8 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "map_painter.h"
-#include "numeric_value.h"
+#include "quillet/map/map_painter.h"
+#include "quillet/numeric_value.h"
 
 namespace {
 

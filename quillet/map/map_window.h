@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "map_scene.h"
-#include "map_view.h"
+#include "quillet/map/map_scene.h"
+#include "quillet/map/map_view.h"
 
 class CMapCanvas;
 

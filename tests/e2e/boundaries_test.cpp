@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "bgl_builder.h"
-#include "boundary_records.h"
-#include "expected_text.h"
-#include "vexor_runner.h"
+#include "tests/support/bgl_builder.h"
+#include "tests/support/boundary_records.h"
+#include "tests/support/expected_text.h"
+#include "tests/support/vexor_runner.h"
 
 namespace {
 

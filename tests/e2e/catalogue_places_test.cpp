@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "bgl_builder.h"
-#include "scenery_records.h"
-#include "vexor_runner.h"
+#include "tests/support/bgl_builder.h"
+#include "tests/support/scenery_records.h"
+#include "tests/support/vexor_runner.h"
 
 namespace {
 

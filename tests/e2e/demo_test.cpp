@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "demo.h"
-#include "vexor_runner.h"
+#include "samples/demo.h"
+#include "tests/support/vexor_runner.h"
 
 namespace {
 

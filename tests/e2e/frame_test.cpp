@@ -7,9 +7,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "bgl_builder.h"
-#include "expected_text.h"
-#include "vexor_runner.h"
+#include "tests/support/bgl_builder.h"
+#include "tests/support/expected_text.h"
+#include "tests/support/vexor_runner.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "airport_records.h"
-#include "bgl_builder.h"
-#include "expected_text.h"
-#include "generation_file.h"
-#include "vexor_runner.h"
+#include "tests/support/airport_records.h"
+#include "tests/support/bgl_builder.h"
+#include "tests/support/expected_text.h"
+#include "tests/support/generation_file.h"
+#include "tests/support/vexor_runner.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "vexor_runner.h"
+#include "tests/support/vexor_runner.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // document bytes in every switch combination, and damaged records.
 #include <gtest/gtest.h>
 
-#include "bgl_builder.h"
-#include "expected_text.h"
-#include "navaid_records.h"
-#include "vexor_runner.h"
+#include "tests/support/bgl_builder.h"
+#include "tests/support/expected_text.h"
+#include "tests/support/navaid_records.h"
+#include "tests/support/vexor_runner.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "airport_records.h"
-#include "bgl_builder.h"
-#include "demo.h"
-#include "expected_text.h"
-#include "vexor_runner.h"
+#include "tests/support/airport_records.h"
+#include "tests/support/bgl_builder.h"
+#include "samples/demo.h"
+#include "tests/support/expected_text.h"
+#include "tests/support/vexor_runner.h"
 
 namespace {
 

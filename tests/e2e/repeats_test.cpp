@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "bgl_builder.h"
-#include "boundary_records.h"
-#include "navaid_records.h"
-#include "scenery_records.h"
-#include "vexor_runner.h"
-#include "xml_check.h"
+#include "tests/support/bgl_builder.h"
+#include "tests/support/boundary_records.h"
+#include "tests/support/navaid_records.h"
+#include "tests/support/scenery_records.h"
+#include "tests/support/vexor_runner.h"
+#include "tests/support/xml_check.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "demo.h"
-#include "generation_file.h"
-#include "vexor_runner.h"
-#include "xml_check.h"
+#include "samples/demo.h"
+#include "tests/support/generation_file.h"
+#include "tests/support/vexor_runner.h"
+#include "tests/support/xml_check.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "airport_records.h"
-#include "airports/taxiway_signs.h"
-#include "bgl_builder.h"
-#include "expected_text.h"
-#include "scenery_records.h"
-#include "vexor_runner.h"
+#include "tests/support/airport_records.h"
+#include "vexor/airports/taxiway_signs.h"
+#include "tests/support/bgl_builder.h"
+#include "tests/support/expected_text.h"
+#include "tests/support/scenery_records.h"
+#include "tests/support/vexor_runner.h"
 
 namespace {
 

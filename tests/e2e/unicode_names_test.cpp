@@ -10,8 +10,8 @@
 #include <iterator>
 #include <map>
 
-#include "demo.h"
-#include "vexor_runner.h"
+#include "samples/demo.h"
+#include "tests/support/vexor_runner.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fsdata/document.h"
-#include "vexor_runner.h"
+#include "tests/support/vexor_runner.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The decoder's command line and argument vector.
 #include <gtest/gtest.h>
 
-#include "command_line.h"
+#include "quillet/command_line.h"
 
 namespace {
 

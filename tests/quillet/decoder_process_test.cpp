@@ -14,8 +14,8 @@
 #include <unistd.h>
 #endif
 
-#include "decoder_process.h"
-#include "output_lines.h"
+#include "quillet/decoder_process.h"
+#include "quillet/output_lines.h"
 
 namespace {
 

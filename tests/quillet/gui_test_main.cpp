@@ -7,7 +7,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "gui_test_support.h"
+#include "tests/quillet/gui_test_support.h"
 
 class CTestApp : public wxApp {
  public:

@@ -1,4 +1,4 @@
-#include "gui_test_support.h"
+#include "tests/quillet/gui_test_support.h"
 
 #include <wx/button.h>
 #include <wx/textctrl.h>

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "main_dialog.h"
+#include "quillet/main_dialog.h"
 
 // Lets pending events run for about `ms` milliseconds.
 inline void Pump(int ms = 50) {

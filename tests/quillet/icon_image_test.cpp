@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "icon_image.h"
+#include "quillet/icon_image.h"
 
 namespace {
 

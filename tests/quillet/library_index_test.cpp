@@ -4,18 +4,18 @@
 
 #include <algorithm>
 
-#include "library_index.h"
-#include "library_scene.h"
+#include "quillet/library_window/library_index.h"
+#include "quillet/library_window/library_scene.h"
 
 namespace {
 
-using libwin::CLibraryIndex;
-using libwin::LibraryFilter;
+using library_model::CLibraryIndex;
+using library_model::LibraryFilter;
 using map::Style;
 
-library::MapAirport Definition(const char* ident, const char* name, const char* path, std::int64_t area, bool inEffect,
+scenery_index::MapAirport Definition(const char* ident, const char* name, const char* path, std::int64_t area, bool inEffect,
                                bool conflicted) {
-  library::MapAirport a;
+  scenery_index::MapAirport a;
   a.definition.ident = ident;
   a.definition.name = name;
   a.definition.lat_deg = 47.5;
@@ -30,7 +30,7 @@ library::MapAirport Definition(const char* ident, const char* name, const char* 
 }
 
 CLibraryIndex Library() {
-  std::vector<library::MapAirport> airports = {
+  std::vector<scenery_index::MapAirport> airports = {
       Definition("KHPF", "Harbor Field", "/addon/AF2_KHPF.bgl", 2, true, true),
       Definition("KHPF", "Harbor Field (stock)", "/stock/AP.bgl", 1, false, true),
       Definition("KSTK", "Stock Town", "/stock/AP.bgl", 1, true, false),
@@ -39,7 +39,7 @@ CLibraryIndex Library() {
       Definition("KTWO", "Twice", "/stock/AP.bgl", 1, true, false),
       Definition("KTWO", "Twice", "/stock/AP.bgl", 1, false, false),
   };
-  library::ProblemEntry damaged;
+  scenery_index::ProblemEntry damaged;
   damaged.area_order = 2;
   damaged.area_title = "Add-on";
   damaged.layer = 2;
@@ -58,7 +58,7 @@ TEST(LibraryIndex, OneRowPerIdentShowingTheDefinitionInEffect) {
   const CLibraryIndex index = Library();
   ASSERT_EQ(index.Rows().size(), 4u);
   EXPECT_EQ(Idents(index, index.Filter({})), "KDMG KHPF KSTK KTWO ");
-  const libwin::AirportRow& harbor = index.Rows()[1];
+  const library_model::AirportRow& harbor = index.Rows()[1];
   EXPECT_EQ(harbor.name, "Harbor Field");
   EXPECT_EQ(harbor.definitions.size(), 2u);
   EXPECT_EQ(index.Shown(harbor).definition.place.path, "/addon/AF2_KHPF.bgl");
@@ -85,15 +85,15 @@ TEST(LibraryIndex, Filters) {
   for (const Case& c : cases) EXPECT_EQ(Idents(index, index.Filter(c.filter)), c.idents) << c.what;
 }
 
-library::StoryDefinition StoryDefinition(const char* path, bool inEffect, double heading) {
-  library::StoryDefinition sd;
+scenery_index::StoryDefinition StoryDefinition(const char* path, bool inEffect, double heading) {
+  scenery_index::StoryDefinition sd;
   sd.definition.ident = "KHPF";
   sd.definition.lat_deg = 47.5;
   sd.definition.lon_deg = -122.3;
   sd.definition.place.path = path;
   sd.definition.place.area_title = inEffect ? "Add-on" : "Stock";
   sd.definition.in_effect = inEffect;
-  library::RunwayFacts r;
+  scenery_index::RunwayFacts r;
   r.designator = "16";
   r.secondary = "34";
   r.lat_deg = 47.5;
@@ -113,18 +113,18 @@ size_t Count(const map::Scene& scene, Style style) {
 // The one in effect is drawn as the map draws runways; the hidden one in
 // outline, named in the legend with its file; the rectangles over it hatched.
 TEST(LibraryScene, AnAirportsDefinitionsOverEachOther) {
-  library::AirportStory story;
+  scenery_index::AirportStory story;
   story.ident = "KHPF";
   story.definitions.push_back(StoryDefinition("/addon/AF2_KHPF.bgl", true, 175));
   story.definitions.push_back(StoryDefinition("/stock/AP.bgl", false, 160));
-  library::ExclusionEffect rect;
+  scenery_index::ExclusionEffect rect;
   rect.rect = {47.6, -122.4, 47.4, -122.2};
   story.definitions[1].under_exclusions.push_back(rect);
-  library::CfgExclusionEffect cfg;
+  scenery_index::CfgExclusionEffect cfg;
   cfg.rect = {48, -123, 47, 179};  // crosses the 180th meridian
   story.definitions[1].under_cfg.push_back(cfg);
 
-  const map::Scene scene = libwin::build_story_scene(story);
+  const map::Scene scene = library_model::build_story_scene(story);
   EXPECT_EQ(Count(scene, Style::Runway), 1u);
   EXPECT_EQ(Count(scene, Style::RunwayNumber), 2u);
   EXPECT_EQ(Count(scene, Style::HiddenRunway), 1u);
@@ -143,7 +143,7 @@ TEST(LibraryScene, AnAirportsDefinitionsOverEachOther) {
 
 TEST(LibraryScene, TheOverviewMarksConflictedAirports) {
   const CLibraryIndex index = Library();
-  const map::Scene scene = libwin::build_overview_scene(index.Definitions());
+  const map::Scene scene = library_model::build_overview_scene(index.Definitions());
   EXPECT_EQ(scene.airports.size(), 4u);
   EXPECT_EQ(Count(scene, Style::ConflictedAirport), 1u);
   EXPECT_EQ(Count(scene, Style::LibraryAirport), 3u);

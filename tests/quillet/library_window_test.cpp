@@ -3,7 +3,7 @@
 // lower, one in a damaged file) scanned from the window, filtered, an
 // airport's story and its map; a scan cancelled halfway; "Library..." in
 // the main dialog; and, on request, pictures of the window and of the map.
-#include "gui_test_support.h"
+#include "tests/quillet/gui_test_support.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -12,14 +12,14 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "airport_records.h"
-#include "bgl_builder.h"
-#include "control_ids.h"
-#include "database.h"
-#include "library_window.h"
-#include "map_window.h"
-#include "scenery_records.h"
-#include "settings.h"
+#include "tests/support/airport_records.h"
+#include "tests/support/bgl_builder.h"
+#include "quillet/control_ids.h"
+#include "scenery_index/database.h"
+#include "quillet/library_window/library_window.h"
+#include "quillet/map/map_window.h"
+#include "tests/support/scenery_records.h"
+#include "quillet/settings.h"
 
 namespace {
 
@@ -162,15 +162,15 @@ class LibraryWindowTest : public GuiTest {
 
   // A count from the database, read on its own connection.
   static std::int64_t Count(const std::string& database, const char* sql) {
-    library::Database::Options options;
+    scenery_index::Database::Options options;
     options.read_only = true;
     std::string error;
-    auto db = library::Database::open(library::path_from_utf8(database), "", options, error);
+    auto db = scenery_index::Database::open(scenery_index::path_from_utf8(database), "", options, error);
     if (!db) {
       ADD_FAILURE() << error;
       return -1;
     }
-    library::Statement statement(db->handle(), sql);
+    scenery_index::Statement statement(db->handle(), sql);
     return statement.step() ? statement.int64(0) : -1;
   }
 
@@ -191,7 +191,7 @@ TEST_F(LibraryWindowTest, ScansFiltersAndTellsAnAirportsStory) {
   EXPECT_EQ(profile.GetInt(ProfileKey::LibrarySection, ProfileKey::Folders, 0), 2);
   EXPECT_EQ(profile.GetString(ProfileKey::LibrarySection, "Folder1", ""), Text(stock));
   EXPECT_EQ(profile.GetString(ProfileKey::LibrarySection, ProfileKey::SceneryCfg, "x"), "");
-  EXPECT_TRUE(fs::exists(library::path_from_utf8(Database()))) << Database();
+  EXPECT_TRUE(fs::exists(scenery_index::path_from_utf8(Database()))) << Database();
   // The damaged file with its reason.
   ASSERT_EQ(window->GetProblemList()->GetRowCount(), 1u);
   EXPECT_EQ(window->GetProblemList()->GetCellText(0, 0), "damaged");
@@ -266,7 +266,7 @@ TEST_F(LibraryWindowTest, ACancelledScanLeavesTheDatabaseAsItWas) {
         FacilityFile({AirportRecord(ident, "Extra", {45.0 + i * 0.1, -120.0}, {{1, 10, 1000}})}, false));
   }
   std::atomic<bool> halfway{false}, release{false};
-  window->GetScan().onFile = [&](const library::ScanProgress& p) {
+  window->GetScan().onFile = [&](const scenery_index::ScanProgress& p) {
     if (p.done != 6) return;
     halfway = true;
     while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));

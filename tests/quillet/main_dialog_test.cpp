@@ -1,13 +1,13 @@
 // The main dialog under a real display: layout, settings, browsing and the
 // commands that end it.
-#include "gui_test_support.h"
+#include "tests/quillet/gui_test_support.h"
 
 #include <wx/checkbox.h>
 #include <wx/filefn.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "control_ids.h"
+#include "quillet/control_ids.h"
 
 namespace {
 

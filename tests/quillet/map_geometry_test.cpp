@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "map_geometry.h"
+#include "quillet/map/map_geometry.h"
 
 namespace {
 

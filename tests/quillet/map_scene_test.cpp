@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "fsdata/document.h"
-#include "map_scene.h"
+#include "quillet/map/map_scene.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Fitting, zooming around the pointer and panning.
 #include <gtest/gtest.h>
 
-#include "map_view.h"
+#include "quillet/map/map_view.h"
 
 namespace {
 

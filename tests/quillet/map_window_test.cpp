@@ -1,6 +1,6 @@
 // The map window: "Map" in the output window after a run, the demo's map
 // (airport list, zoom, position, SVG and PNG), and damaged documents.
-#include "gui_test_support.h"
+#include "tests/quillet/gui_test_support.h"
 
 #include <wx/image.h>
 #include <wx/timer.h>
@@ -9,9 +9,9 @@
 
 #include <pugixml.hpp>
 
-#include "control_ids.h"
-#include "map_window.h"
-#include "output_dialog.h"
+#include "quillet/control_ids.h"
+#include "quillet/map/map_window.h"
+#include "quillet/output_dialog.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The numeric fields of the main dialog driven through the real keyboard.
-#include "gui_test_support.h"
+#include "tests/quillet/gui_test_support.h"
 
-#include "control_ids.h"
+#include "quillet/control_ids.h"
 
 namespace {
 

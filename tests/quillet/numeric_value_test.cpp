@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "numeric_value.h"
+#include "quillet/numeric_value.h"
 
 namespace {
 

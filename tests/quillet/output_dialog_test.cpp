@@ -1,5 +1,5 @@
 // "&Go!": the save dialog, the decoder run and the output window.
-#include "gui_test_support.h"
+#include "tests/quillet/gui_test_support.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
 
-#include "control_ids.h"
-#include "output_dialog.h"
+#include "quillet/control_ids.h"
+#include "quillet/output_dialog.h"
 
 namespace {
 

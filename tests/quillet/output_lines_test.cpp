@@ -1,7 +1,7 @@
 // Splitting the decoder's output into list lines.
 #include <gtest/gtest.h>
 
-#include "output_lines.h"
+#include "quillet/output_lines.h"
 
 namespace {
 

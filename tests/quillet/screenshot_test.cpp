@@ -4,7 +4,7 @@
 // xwd, xwdtopnm and pnmtopng (Debian x11-apps and netpbm), since a screen
 // device context may miss what GTK has just drawn; on Windows the window's
 // own device context holds what it has painted.
-#include "gui_test_support.h"
+#include "tests/quillet/gui_test_support.h"
 
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
@@ -15,9 +15,9 @@
 
 #include <cstdlib>
 
-#include "control_ids.h"
-#include "map_window.h"
-#include "output_dialog.h"
+#include "quillet/control_ids.h"
+#include "quillet/map/map_window.h"
+#include "quillet/output_dialog.h"
 
 #ifdef __WXMSW__
 void Snap(wxWindow* window, const std::filesystem::path& png) {

@@ -1,7 +1,7 @@
 // Profile location, key readings and value texts.
 #include <gtest/gtest.h>
 
-#include "settings.h"
+#include "quillet/settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "airport_records.h"
+#include "tests/support/airport_records.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "bgl_builder.h"
+#include "tests/support/bgl_builder.h"
 
 inline constexpr std::uint32_t kFs2004AirportId = 0x0003;
 

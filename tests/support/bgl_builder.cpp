@@ -1,4 +1,4 @@
-#include "bgl_builder.h"
+#include "tests/support/bgl_builder.h"
 
 #include <cmath>
 #include <cstring>

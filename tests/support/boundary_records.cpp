@@ -1,4 +1,4 @@
-#include "boundary_records.h"
+#include "tests/support/boundary_records.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bgl_builder.h"
+#include "tests/support/bgl_builder.h"
 
 inline constexpr std::uint32_t kBoundarySectionType = 0x20;
 inline constexpr std::uint32_t kGeopolSectionType = 0x23;

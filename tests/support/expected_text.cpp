@@ -1,9 +1,9 @@
-#include "expected_text.h"
+#include "tests/support/expected_text.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "vexor_runner.h"
+#include "tests/support/vexor_runner.h"
 
 std::string printf_text(const char* format, ...) {
   std::va_list args;

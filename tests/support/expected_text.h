@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bgl_builder.h"
+#include "tests/support/bgl_builder.h"
 
 // printf's text for `format` and its arguments, of any length.
 std::string printf_text(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,9 +1,9 @@
-#include "generation_file.h"
+#include "tests/support/generation_file.h"
 
-#include "airport_records.h"
-#include "bgl_builder.h"
-#include "navaid_records.h"
-#include "scenery_records.h"
+#include "tests/support/airport_records.h"
+#include "tests/support/bgl_builder.h"
+#include "tests/support/navaid_records.h"
+#include "tests/support/scenery_records.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "navaid_records.h"
+#include "tests/support/navaid_records.h"
 
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bgl_builder.h"
+#include "tests/support/bgl_builder.h"
 
 // VOR/ILS section (0x13), kinds 1, 2, 3, 5 (and any other but 4).  A DME
 // sub-record is laid out when flags >= 0x10, the name sub-record after it.

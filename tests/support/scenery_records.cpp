@@ -1,4 +1,4 @@
-#include "scenery_records.h"
+#include "tests/support/scenery_records.h"
 
 #include <cstdio>
 #include <stdexcept>

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "bgl_builder.h"
+#include "tests/support/bgl_builder.h"
 
 inline constexpr std::uint32_t kSceneryObjectSection = 0x25;
 inline constexpr std::uint32_t kModelDataSection = 0x2B;

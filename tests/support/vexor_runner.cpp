@@ -1,4 +1,4 @@
-#include "vexor_runner.h"
+#include "tests/support/vexor_runner.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

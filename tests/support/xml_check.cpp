@@ -1,4 +1,4 @@
-#include "xml_check.h"
+#include "tests/support/xml_check.h"
 
 #include <cctype>
 #include <set>

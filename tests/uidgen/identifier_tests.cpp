@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "identifier.h"
+#include "uidgen/identifier.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "md5.h"
+#include "uidgen/md5.h"
 
 namespace {
 

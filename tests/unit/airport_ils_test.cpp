@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "airports/airport_subrecords.h"
-#include "geo.h"
+#include "vexor/airports/airport_subrecords.h"
+#include "vexor/geo.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "airports/airport_words.h"
+#include "vexor/airports/airport_words.h"
 
 namespace {
 

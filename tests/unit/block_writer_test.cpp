@@ -1,6 +1,6 @@
 // The output's full buffers are written by a thread of their own: in
 // order, whole, and with the first failed write reported at close.
-#include "block_writer.h"
+#include "vexor/io/block_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "output.h"
-#include "vexor_runner.h"
+#include "vexor/io/output.h"
+#include "tests/support/vexor_runner.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "byte_ranges.h"
+#include "vexor/io/byte_ranges.h"
 
 #include <gtest/gtest.h>
 

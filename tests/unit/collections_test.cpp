@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "collections.h"
+#include "vexor/collections.h"
 
 namespace {
 

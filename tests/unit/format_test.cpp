@@ -12,9 +12,9 @@
 #include <random>
 #include <string>
 
-#include "format.h"
-#include "format_fixed.h"
-#include "output.h"
+#include "vexor/io/format.h"
+#include "vexor/io/format_fixed.h"
+#include "vexor/io/output.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "geo.h"
-#include "run.h"
-#include "vexor.h"
+#include "vexor/geo.h"
+#include "vexor/run.h"
+#include "vexor/vexor.h"
 
 namespace {
 

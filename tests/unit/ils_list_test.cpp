@@ -1,10 +1,10 @@
 // ILS records reach IlsList in file order, and only inside the circle.
 #include <gtest/gtest.h>
 
-#include "bgl_builder.h"
-#include "decoders.h"
-#include "navaid_records.h"
-#include "run.h"
+#include "tests/support/bgl_builder.h"
+#include "vexor/decoders.h"
+#include "tests/support/navaid_records.h"
+#include "vexor/run.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <map>
 #include <string>
 
-#include "bgl_builder.h"
-#include "collections.h"
-#include "decoders.h"
-#include "names.h"
-#include "navaid_records.h"
-#include "run.h"
+#include "tests/support/bgl_builder.h"
+#include "vexor/collections.h"
+#include "vexor/decoders.h"
+#include "vexor/names.h"
+#include "tests/support/navaid_records.h"
+#include "vexor/run.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "boundaries/record_set.h"
+#include "vexor/boundaries/record_set.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RECORD_SET_TEST_ASAN 1

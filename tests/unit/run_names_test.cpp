@@ -1,7 +1,7 @@
 // How the decoder settles its file names.
 #include <gtest/gtest.h>
 
-#include "vexor.h"
+#include "vexor/vexor.h"
 
 namespace {
 

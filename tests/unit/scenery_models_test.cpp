@@ -2,7 +2,7 @@
 // the output folder.
 #include <gtest/gtest.h>
 
-#include "scenery/scenery_writers.h"
+#include "vexor/scenery/scenery_writers.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "airports/taxiway_signs.h"
-#include "geo.h"
-#include "run.h"
-#include "scenery_records.h"
-#include "vexor_runner.h"
+#include "vexor/airports/taxiway_signs.h"
+#include "vexor/geo.h"
+#include "vexor/run.h"
+#include "tests/support/scenery_records.h"
+#include "tests/support/vexor_runner.h"
 
 namespace {
 

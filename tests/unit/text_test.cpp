@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "run.h"
-#include "text.h"
-#include "vexor_runner.h"
+#include "vexor/run.h"
+#include "vexor/text.h"
+#include "tests/support/vexor_runner.h"
 
 namespace {
 

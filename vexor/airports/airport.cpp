@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "airport_subrecords.h"
-#include "airport_words.h"
-#include "decoders.h"
-#include "geo.h"
-#include "run.h"
-#include "sections.h"
-#include "taxiway_signs.h"
-#include "text.h"
+#include "vexor/airports/airport_subrecords.h"
+#include "vexor/airports/airport_words.h"
+#include "vexor/decoders.h"
+#include "vexor/geo.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
+#include "vexor/airports/taxiway_signs.h"
+#include "vexor/text.h"
 
 // Airport record (offsets from the record start):
 //

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "text.h"
+#include "vexor/text.h"
 
 struct Run;
 class Input;

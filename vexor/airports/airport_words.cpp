@@ -1,4 +1,4 @@
-#include "airport_words.h"
+#include "vexor/airports/airport_words.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // its transitions with their DME arcs and legs.
 #include <string>
 
-#include "airport_subrecords.h"
-#include "airport_words.h"
-#include "geo.h"
-#include "run.h"
-#include "sections.h"
-#include "text.h"
+#include "vexor/airports/airport_subrecords.h"
+#include "vexor/airports/airport_words.h"
+#include "vexor/geo.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
+#include "vexor/text.h"
 
 // Approach sub-record (id 0x24):
 //

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "airport_subrecords.h"
-#include "airport_words.h"
-#include "run.h"
-#include "sections.h"
-#include "text.h"
+#include "vexor/airports/airport_subrecords.h"
+#include "vexor/airports/airport_words.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
+#include "vexor/text.h"
 
 // DeleteAirport record (id 0x33), written without a comment:
 //

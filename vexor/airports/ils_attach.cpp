@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "airport_subrecords.h"
-#include "geo.h"
-#include "run.h"
-#include "sections.h"
-#include "text.h"
+#include "vexor/airports/airport_subrecords.h"
+#include "vexor/geo.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
+#include "vexor/text.h"
 
 // ILS record (the first 0x24 bytes as in the VOR/ILS section):
 //

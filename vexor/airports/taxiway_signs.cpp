@@ -1,4 +1,4 @@
-#include "taxiway_signs.h"
+#include "vexor/airports/taxiway_signs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "airport_words.h"
-#include "geo.h"
-#include "run.h"
-#include "scenery/scenery_writers.h"
-#include "sections.h"
-#include "text.h"
+#include "vexor/airports/airport_words.h"
+#include "vexor/geo.h"
+#include "vexor/run.h"
+#include "vexor/scenery/scenery_writers.h"
+#include "vexor/sections.h"
+#include "vexor/text.h"
 
 namespace {
 

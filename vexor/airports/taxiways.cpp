@@ -6,12 +6,12 @@
 // sub-record ends the list with a damaged-input line.
 #include <string>
 
-#include "airport_subrecords.h"
-#include "airport_words.h"
-#include "geo.h"
-#include "run.h"
-#include "sections.h"
-#include "text.h"
+#include "vexor/airports/airport_subrecords.h"
+#include "vexor/airports/airport_words.h"
+#include "vexor/geo.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
+#include "vexor/text.h"
 
 namespace {
 

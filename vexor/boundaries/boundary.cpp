@@ -28,11 +28,11 @@
 #include <iterator>
 #include <string>
 
-#include "boundaries.h"
-#include "geo.h"
-#include "run.h"
-#include "sections.h"
-#include "text.h"
+#include "vexor/boundaries/boundaries.h"
+#include "vexor/geo.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
+#include "vexor/text.h"
 
 namespace {
 

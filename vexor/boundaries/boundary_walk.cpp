@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "boundaries.h"
-#include "decoders.h"
-#include "record_set.h"
-#include "run.h"
-#include "sections.h"
+#include "vexor/boundaries/boundaries.h"
+#include "vexor/decoders.h"
+#include "vexor/boundaries/record_set.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
 
 namespace {
 

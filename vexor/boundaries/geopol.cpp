@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "boundaries.h"
-#include "geo.h"
-#include "run.h"
-#include "sections.h"
-#include "text.h"
+#include "vexor/boundaries/boundaries.h"
+#include "vexor/geo.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
+#include "vexor/text.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "record_set.h"
+#include "vexor/boundaries/record_set.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "collections.h"
+#include "vexor/collections.h"
 
 namespace {
 

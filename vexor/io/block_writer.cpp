@@ -1,10 +1,10 @@
-#include "block_writer.h"
+#include "vexor/io/block_writer.h"
 
 #include <cerrno>
 #include <new>
 #include <system_error>
 
-#include "platform.h"
+#include "vexor/platform/platform.h"
 
 std::unique_ptr<BlockWriter> BlockWriter::start(std::FILE* file, std::size_t block_size) {
   std::unique_ptr<char[]> blocks(new (std::nothrow) char[kBlocks * block_size]);

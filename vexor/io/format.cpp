@@ -1,4 +1,4 @@
-#include "format.h"
+#include "vexor/io/format.h"
 
 #include <array>
 #include <bit>

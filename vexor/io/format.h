@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform.h"
+#include "vexor/platform/platform.h"
 
 // Room for any number the writers below produce: the widest double in
 // "%.*f" with kMaxFixedPrecision decimals, its sign and point.

@@ -24,7 +24,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "format.h"
+#include "vexor/io/format.h"
 
 // A format as a template argument.
 template <std::size_t N>

@@ -1,4 +1,4 @@
-#include "input.h"
+#include "vexor/io/input.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform.h"
+#include "vexor/platform/platform.h"
 
 // A bounds-checked view of the input.  Offsets are 64-bit so that an
 // offset from the file plus a field position can never wrap around.

@@ -1,10 +1,10 @@
-#include "output.h"
+#include "vexor/io/output.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "block_writer.h"
+#include "vexor/io/block_writer.h"
 
 Output::Output() = default;
 

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "format.h"
-#include "format_fixed.h"
-#include "platform.h"
+#include "vexor/io/format.h"
+#include "vexor/io/format_fixed.h"
+#include "vexor/platform/platform.h"
 
 class BlockWriter;
 

@@ -1,8 +1,8 @@
-#include "navaid_fields.h"
+#include "vexor/navaids/navaid_fields.h"
 
-#include "run.h"
-#include "sections.h"
-#include "text.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
+#include "vexor/text.h"
 
 bool read_record_size(Run& run, const char* what, std::uint64_t record, std::uint64_t end,
                       bool low_16_bits, std::uint64_t* size) {

@@ -1,10 +1,10 @@
 // NDB records (section 0x17) become Ndb elements.
-#include "decoders.h"
-#include "geo.h"
-#include "navaid_fields.h"
-#include "run.h"
-#include "sections.h"
-#include "text.h"
+#include "vexor/decoders.h"
+#include "vexor/geo.h"
+#include "vexor/navaids/navaid_fields.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
+#include "vexor/text.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // VOR, VOT and DME records become Vor elements; ILS records are set aside
 // in IlsList for the runways they serve.
-#include "decoders.h"
-#include "geo.h"
-#include "navaid_fields.h"
-#include "run.h"
-#include "sections.h"
-#include "text.h"
+#include "vexor/decoders.h"
+#include "vexor/geo.h"
+#include "vexor/navaids/navaid_fields.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
+#include "vexor/text.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Waypoint records (section 0x22) become Waypoint elements, with a Route
 // child when the record carries an airway segment.
-#include "decoders.h"
-#include "geo.h"
-#include "navaid_fields.h"
-#include "run.h"
-#include "sections.h"
-#include "text.h"
+#include "vexor/decoders.h"
+#include "vexor/geo.h"
+#include "vexor/navaids/navaid_fields.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
+#include "vexor/text.h"
 
 namespace {
 

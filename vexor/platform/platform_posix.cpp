@@ -6,7 +6,7 @@
 // crashed run never leaves a name taken.  The lock folder is
 // $XDG_RUNTIME_DIR (already private to the user), else $TMPDIR or /tmp
 // with the user id in the file name.
-#include "platform.h"
+#include "vexor/platform/platform.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -17,7 +17,7 @@
 #endif
 #define _CRT_RAND_S  // rand_s: the system's random number generator
 
-#include "platform.h"
+#include "vexor/platform/platform.h"
 
 #include <fcntl.h>
 #include <io.h>

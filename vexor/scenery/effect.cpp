@@ -1,7 +1,7 @@
 // Effects (sub-object kind 4): a named visual effect and its parameters.
-#include "run.h"
-#include "scenery_writers.h"
-#include "text.h"
+#include "vexor/run.h"
+#include "vexor/scenery/scenery_writers.h"
+#include "vexor/text.h"
 
 namespace {
 

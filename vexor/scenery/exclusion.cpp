@@ -1,10 +1,10 @@
 // Section 46: one exclusion rectangle per subsection, an area where the
 // simulator's default scenery objects are suppressed.
-#include "decoders.h"
-#include "geo.h"
-#include "run.h"
-#include "sections.h"
-#include "text.h"
+#include "vexor/decoders.h"
+#include "vexor/geo.h"
+#include "vexor/run.h"
+#include "vexor/sections.h"
+#include "vexor/text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Generic buildings (sub-object kind 1): a GenericBuilding element with
 // the scale and textures, around one building of six shapes.
-#include "run.h"
-#include "scenery_writers.h"
+#include "vexor/run.h"
+#include "vexor/scenery/scenery_writers.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Library objects (sub-object kind 2): a model of the object library named
 // by its identifier, and the object attached to it (a beacon).
-#include "collections.h"
-#include "run.h"
-#include "scenery_writers.h"
-#include "text.h"
+#include "vexor/collections.h"
+#include "vexor/run.h"
+#include "vexor/scenery/scenery_writers.h"
+#include "vexor/text.h"
 
 namespace {
 

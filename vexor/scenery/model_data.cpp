@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "decoders.h"
-#include "run.h"
-#include "scenery_writers.h"
-#include "sections.h"
-#include "text.h"
-#include "vexor.h"
+#include "vexor/decoders.h"
+#include "vexor/run.h"
+#include "vexor/scenery/scenery_writers.h"
+#include "vexor/sections.h"
+#include "vexor/text.h"
+#include "vexor/vexor.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "decoders.h"
-#include "geo.h"
-#include "run.h"
-#include "scenery_writers.h"
-#include "sections.h"
-#include "text.h"
+#include "vexor/decoders.h"
+#include "vexor/geo.h"
+#include "vexor/run.h"
+#include "vexor/scenery/scenery_writers.h"
+#include "vexor/sections.h"
+#include "vexor/text.h"
 
 namespace {
 

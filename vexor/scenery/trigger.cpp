@@ -2,9 +2,9 @@
 // weather area outlined by vertices.
 #include <string>
 
-#include "airports/airport_words.h"
-#include "run.h"
-#include "scenery_writers.h"
+#include "vexor/airports/airport_words.h"
+#include "vexor/run.h"
+#include "vexor/scenery/scenery_writers.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Windsocks (sub-object kind 3).
 #include <string>
 
-#include "run.h"
-#include "scenery_writers.h"
-#include "text.h"
+#include "vexor/run.h"
+#include "vexor/scenery/scenery_writers.h"
+#include "vexor/text.h"
 
 namespace {
 

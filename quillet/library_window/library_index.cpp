@@ -1,0 +1,88 @@
+#include "quillet/library_window/library_index.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace library_model {
+
+std::string ascii_lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+namespace {
+
+std::string ascii_upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+}  // namespace
+
+// Definitions of one ident in any letter case are one airport, as the
+// story's query takes them.
+CLibraryIndex::CLibraryIndex(std::vector<scenery_index::MapAirport> definitions,
+                             std::vector<scenery_index::ProblemEntry> problems)
+    : m_definitions(std::move(definitions)), m_problems(std::move(problems)) {
+  std::set<std::string> problemPaths;
+  for (const scenery_index::ProblemEntry& p : m_problems) problemPaths.insert(p.path);
+  std::map<std::string, size_t> byIdent;
+  std::map<std::int64_t, AreaEntry> areas;
+  for (size_t i = 0; i < m_definitions.size(); ++i) {
+    const scenery_index::Definition& d = m_definitions[i].definition;
+    auto [it, added] = byIdent.emplace(ascii_upper(d.ident), m_rows.size());
+    if (added) m_rows.emplace_back();
+    AirportRow& row = m_rows[it->second];
+    row.definitions.push_back(i);
+    // Defined in more than one file: two definitions in one file are not a conflict.
+    row.conflicted = row.conflicted || m_definitions[i].conflicted ||
+                     d.place.path != m_definitions[row.definitions.front()].definition.place.path;
+    row.inProblemFile = row.inProblemFile || problemPaths.count(d.place.path) > 0;
+    areas.emplace(d.place.area_order, AreaEntry{d.place.area_order, d.place.area_title, d.place.layer});
+  }
+  for (AirportRow& row : m_rows) {
+    row.shown = row.definitions.front();
+    for (size_t i : row.definitions)
+      if (m_definitions[i].definition.in_effect) row.shown = i;
+    row.ident = m_definitions[row.shown].definition.ident;
+    row.name = m_definitions[row.shown].definition.name;
+  }
+  std::sort(m_rows.begin(), m_rows.end(),
+            [](const AirportRow& a, const AirportRow& b) { return ascii_upper(a.ident) < ascii_upper(b.ident); });
+  for (const scenery_index::ProblemEntry& p : m_problems)
+    areas.emplace(p.area_order, AreaEntry{p.area_order, p.area_title, p.layer});
+  for (auto& [id, area] : areas) m_areas.push_back(std::move(area));
+  std::stable_sort(m_areas.begin(), m_areas.end(),
+                   [](const AreaEntry& a, const AreaEntry& b) { return a.layer > b.layer; });
+}
+
+size_t CLibraryIndex::ConflictCount() const {
+  return static_cast<size_t>(std::count_if(m_rows.begin(), m_rows.end(), [](const AirportRow& r) {
+    return r.conflicted;
+  }));
+}
+
+bool CLibraryIndex::Passes(const AirportRow& row, const LibraryFilter& filter, const std::string& lowerText) const {
+  if (filter.conflictsOnly && !row.conflicted) return false;
+  if (filter.problemsOnly && !row.inProblemFile) return false;
+  if (filter.areaId != kEveryArea && std::none_of(row.definitions.begin(), row.definitions.end(), [&](size_t i) {
+        return m_definitions[i].definition.place.area_order == filter.areaId;
+      }))
+    return false;
+  if (lowerText.empty()) return true;
+  return ascii_lower(row.ident).find(lowerText) != std::string::npos ||
+         ascii_lower(row.name).find(lowerText) != std::string::npos;
+}
+
+std::vector<size_t> CLibraryIndex::Filter(const LibraryFilter& filter) const {
+  const std::string lowerText = ascii_lower(filter.text);
+  std::vector<size_t> rows;
+  for (size_t i = 0; i < m_rows.size(); ++i)
+    if (Passes(m_rows[i], filter, lowerText)) rows.push_back(i);
+  return rows;
+}
+
+}  // namespace library_model

@@ -1,0 +1,68 @@
+// What the library window lists, free of any window: the airports of the
+// library's index, one row per ident with its definitions, the problem
+// files, the areas, and the filters over the rows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scenery_index/answers.h"
+
+namespace library_model {
+
+// One airport ident of the library.
+struct AirportRow {
+  std::string ident;     // as the definition shown spells it
+  std::string name;
+  std::vector<size_t> definitions;  // into CLibraryIndex::Definitions()
+  size_t shown = 0;      // the definition in effect, else the first
+  bool conflicted = false;
+  bool inProblemFile = false;  // a definition lies in a damaged or later-generation file
+};
+
+// Areas are told apart by their position in the library (0, 1, ...).
+inline constexpr std::int64_t kEveryArea = -1;
+
+struct AreaEntry {
+  std::int64_t id = 0;  // the area's position
+  std::string title;
+  std::int64_t layer = 0;
+};
+
+struct LibraryFilter {
+  std::string text;            // in the ident or the name, any ASCII case
+  bool conflictsOnly = false;
+  bool problemsOnly = false;   // airports with a definition in a problem file
+  std::int64_t areaId = kEveryArea;
+};
+
+class CLibraryIndex {
+ public:
+  CLibraryIndex() = default;
+  CLibraryIndex(std::vector<scenery_index::MapAirport> definitions, std::vector<scenery_index::ProblemEntry> problems);
+
+  const std::vector<scenery_index::MapAirport>& Definitions() const { return m_definitions; }
+  const std::vector<scenery_index::ProblemEntry>& Problems() const { return m_problems; }
+  const std::vector<AirportRow>& Rows() const { return m_rows; }  // by ident
+  const std::vector<AreaEntry>& Areas() const { return m_areas; }  // highest layer first
+  const scenery_index::MapAirport& Shown(const AirportRow& row) const { return m_definitions[row.shown]; }
+  size_t ConflictCount() const;
+
+  // The rows that pass `filter`, in order.
+  std::vector<size_t> Filter(const LibraryFilter& filter) const;
+
+ private:
+  bool Passes(const AirportRow& row, const LibraryFilter& filter, const std::string& lowerText) const;
+
+  std::vector<scenery_index::MapAirport> m_definitions;
+  std::vector<scenery_index::ProblemEntry> m_problems;
+  std::vector<AirportRow> m_rows;
+  std::vector<AreaEntry> m_areas;
+};
+
+// ASCII lower case, so that every system filters alike.
+std::string ascii_lower(std::string text);
+
+}  // namespace library_model

@@ -1,0 +1,43 @@
+#include "scenery_index/classify.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "scenery_index/file_read.h"
+#include "vexor/io/input.h"
+#include "vexor/sections.h"
+
+namespace scenery_index {
+
+namespace {
+
+constexpr std::string_view kKindNames[kFileKindCount] = {"facility", "later generation", "not a facility file",
+                                                         "damaged", "unreadable"};
+
+}  // namespace
+
+std::string_view kind_name(FileKind kind) {
+  auto i = static_cast<std::size_t>(kind);
+  return i < kFileKindCount ? kKindNames[i] : "unknown";
+}
+
+Classification classify_header(const std::filesystem::path& file) {
+  errno = 0;
+  FilePtr f = open_for_reading(file);
+  if (!f) return {FileKind::unreadable, std::strerror(errno)};
+  std::uint8_t header[kHeaderSize];
+  errno = 0;
+  std::size_t got = std::fread(header, 1, sizeof header, f.get());
+  if (got < sizeof header && std::ferror(f.get()))
+    return {FileKind::unreadable, std::strerror(errno ? errno : EIO)};
+  if (got < sizeof header)
+    return {FileKind::not_facility, "shorter than a header (" + std::to_string(got) + " bytes)"};
+  Input in(header, static_cast<std::uint32_t>(got));
+  if (!check_header(in)) return {FileKind::not_facility, "no facility mark in the header"};
+  return {FileKind::facility, {}};
+}
+
+}  // namespace scenery_index

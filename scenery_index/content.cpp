@@ -1,0 +1,255 @@
+#include "scenery_index/content.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include <sqlite3.h>
+
+namespace scenery_index {
+
+namespace {
+
+// The category of a placed object by the element that says what it is;
+// other elements are not kept.
+struct ObjectCategory {
+  std::string_view element;
+  const char* category;
+};
+constexpr ObjectCategory kObjectCategories[] = {
+    {"LibraryObject", "library"}, {"GenericBuilding", "generic_building"}, {"Effect", "effect"},
+    {"Windsock", "windsock"},     {"Beacon", "beacon"},                   {"Trigger", "trigger"},
+};
+
+const char* object_category(std::string_view element) {
+  for (const ObjectCategory& c : kObjectCategories)
+    if (c.element == element) return c.category;
+  return nullptr;
+}
+
+// The kinds of navaid the navaids table keeps, by the mark they come from.
+const char* navaid_kind(fsdata::MarkKind kind) {
+  switch (kind) {
+    case fsdata::MarkKind::Vor: return "VOR";
+    case fsdata::MarkKind::Dme: return "DME";
+    case fsdata::MarkKind::Ndb: return "NDB";
+    case fsdata::MarkKind::Ils: return "ILS";
+    case fsdata::MarkKind::Marker: return "MARKER";
+    case fsdata::MarkKind::Waypoint: return "WAYPOINT";
+    default: return nullptr;
+  }
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) {
+    if (!out.empty()) out += ',';
+    out += w;
+  }
+  return out;
+}
+
+// Binds text, or NULL for an empty text.
+void bind_text(Statement& s, int i, std::string_view text) {
+  if (text.empty()) s.bind_null(i);
+  else s.bind(i, text);
+}
+
+void run(Statement& s) {
+  s.step();
+  s.reset();
+}
+
+std::int64_t offset_of(std::uint64_t offset) { return static_cast<std::int64_t>(offset); }
+
+}  // namespace
+
+struct ContentWriter::Statements {
+  explicit Statements(sqlite3* db)
+      : clear_airports(db, "DELETE FROM airports WHERE file_id = ?1"),
+        clear_navaids(db, "DELETE FROM navaids WHERE file_id = ?1"),
+        clear_exclusions(db, "DELETE FROM exclusions WHERE file_id = ?1"),
+        clear_objects(db, "DELETE FROM scenery_objects WHERE file_id = ?1"),
+        airport(db,
+                "INSERT INTO airports (file_id, record_offset, ident, region, name, city, state, country, lat_deg, "
+                "lon_deg, elevation_m, magvar_deg) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"),
+        runway(db,
+               "INSERT INTO runways VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
+        helipad(db, "INSERT INTO helipads VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"),
+        start(db, "INSERT INTO starts VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
+        com(db, "INSERT INTO coms VALUES (?1, ?2, ?3, ?4, ?5)"),
+        parking(db, "INSERT INTO parking_spots VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"),
+        taxiways(db, "INSERT INTO taxiway_counts VALUES (?1, ?2, ?3, ?4, ?5)"),
+        navaid(db,
+               "INSERT INTO navaids (file_id, record_offset, kind, ident, region, name, lat_deg, lon_deg, "
+               "elevation_m, frequency_mhz, frequency_khz, range_m, magvar_deg, heading_deg, airport_ident, runway) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)"),
+        airport_delete(db,
+                       "INSERT INTO airport_deletes (airport_id, record_offset, flags, deletes) "
+                       "VALUES (?1, ?2, ?3, ?4)"),
+        delete_item(db, "INSERT INTO airport_delete_items VALUES (?1, ?2, ?3)"),
+        exclusion(db,
+                  "INSERT INTO exclusions (file_id, record_offset, north_lat_deg, west_lon_deg, south_lat_deg, "
+                  "east_lon_deg, flags, categories) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
+        object(db,
+               "INSERT INTO scenery_objects (file_id, record_offset, category, name, lat_deg, lon_deg, heading_deg) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)") {}
+
+  Statement clear_airports, clear_navaids, clear_exclusions, clear_objects;
+  Statement airport, runway, helipad, start, com, parking, taxiways, navaid, airport_delete, delete_item, exclusion,
+      object;
+};
+
+ContentWriter::ContentWriter(Database& db) : s_(std::make_unique<Statements>(db.handle())), db_(db) {}
+ContentWriter::~ContentWriter() = default;
+
+void ContentWriter::clear(std::int64_t file_id) {
+  for (Statement* s : {&s_->clear_airports, &s_->clear_navaids, &s_->clear_exclusions, &s_->clear_objects}) {
+    s->bind(1, file_id);
+    run(*s);
+  }
+}
+
+namespace {
+
+void write_navaid(Statement& s, std::int64_t file_id, const fsdata::Mark& m, const char* kind,
+                  std::string_view airport_ident) {
+  s.bind(1, file_id).bind(2, offset_of(m.offset)).bind(3, std::string_view(kind)).bind(4, m.ident);
+  bind_text(s, 5, m.region);
+  bind_text(s, 6, m.name);
+  s.bind(7, m.at.lat).bind(8, m.at.lon).bind(9, m.elevation);
+  const bool ndb = m.kind == fsdata::MarkKind::Ndb;
+  if (m.frequency > 0 && !ndb) s.bind(10, m.frequency);
+  else s.bind_null(10);
+  if (m.frequency > 0 && ndb) s.bind(11, m.frequency);
+  else s.bind_null(11);
+  if (m.range > 0) s.bind(12, m.range);
+  else s.bind_null(12);
+  s.bind(13, m.magvar);
+  const bool headed = m.kind == fsdata::MarkKind::Ils || m.kind == fsdata::MarkKind::Marker;
+  if (headed) s.bind(14, m.heading);
+  else s.bind_null(14);
+  bind_text(s, 15, m.kind == fsdata::MarkKind::Ils ? airport_ident : std::string_view());
+  bind_text(s, 16, m.runway);
+  run(s);
+}
+
+void write_object(Statement& s, std::int64_t file_id, const fsdata::Mark& m, const char* category) {
+  s.bind(1, file_id).bind(2, offset_of(m.offset)).bind(3, std::string_view(category));
+  bind_text(s, 4, m.name);
+  s.bind(5, m.at.lat).bind(6, m.at.lon).bind(7, m.heading);
+  run(s);
+}
+
+}  // namespace
+
+void ContentWriter::write(std::int64_t file_id, const fsdata::Document& doc) {
+  Statements& s = *s_;
+  file_id_ = file_id;
+  for (const fsdata::Airport& a : doc.airports) {
+    s.airport.bind(1, file_id).bind(2, offset_of(a.offset)).bind(3, a.ident);
+    bind_text(s.airport, 4, a.region);
+    bind_text(s.airport, 5, a.name);
+    bind_text(s.airport, 6, a.city);
+    bind_text(s.airport, 7, a.state);
+    bind_text(s.airport, 8, a.country);
+    s.airport.bind(9, a.at.lat).bind(10, a.at.lon).bind(11, a.elevation).bind(12, a.magvar);
+    run(s.airport);
+    write_airport_parts(sqlite3_last_insert_rowid(db_.handle()), a);
+  }
+  for (const fsdata::Mark& m : doc.marks) {
+    if (const char* kind = navaid_kind(m.kind)) write_navaid(s.navaid, file_id, m, kind, {});
+    else if (const char* category = object_category(m.type)) write_object(s.object, file_id, m, category);
+  }
+  for (const fsdata::Exclusion& e : doc.exclusions) {
+    s.exclusion.bind(1, file_id).bind(2, offset_of(e.offset)).bind(3, e.north).bind(4, e.west).bind(5, e.south);
+    s.exclusion.bind(6, e.east).bind(7, std::int64_t{e.flags}).bind(8, joined(e.categories));
+    run(s.exclusion);
+  }
+}
+
+void ContentWriter::write_airport_parts(std::int64_t id, const fsdata::Airport& a) {
+  Statements& s = *s_;
+  for (const fsdata::Runway& r : a.runways) {
+    const std::string ident = fsdata::runway_ident(r.number, r.designator);
+    s.runway.bind(1, id).bind(2, offset_of(r.offset)).bind(3, ident).bind(4, opposite_runway(ident));
+    s.runway.bind(5, r.centre.lat).bind(6, r.centre.lon).bind(7, r.elevation).bind(8, r.heading);
+    s.runway.bind(9, r.length).bind(10, r.width);
+    bind_text(s.runway, 11, r.surface);
+    run(s.runway);
+  }
+  for (const fsdata::Helipad& h : a.helipads) {
+    s.helipad.bind(1, id).bind(2, offset_of(h.offset));
+    bind_text(s.helipad, 3, h.type);
+    s.helipad.bind(4, h.centre.lat).bind(5, h.centre.lon).bind(6, h.elevation).bind(7, h.heading);
+    s.helipad.bind(8, h.length).bind(9, h.width);
+    bind_text(s.helipad, 10, h.surface);
+    run(s.helipad);
+  }
+  for (const fsdata::Com& c : a.coms) {
+    s.com.bind(1, id).bind(2, offset_of(c.offset)).bind(3, c.type).bind(4, c.frequency);
+    bind_text(s.com, 5, c.name);
+    run(s.com);
+  }
+  for (const fsdata::Parking& p : a.parkings) {
+    s.parking.bind(1, id).bind(2, offset_of(p.offset)).bind(3, p.base_name).bind(4, std::int64_t{p.number});
+    bind_text(s.parking, 5, p.type);
+    s.parking.bind(6, p.centre.lat).bind(7, p.centre.lon).bind(8, p.radius).bind(9, p.heading);
+    bind_text(s.parking, 10, p.airline_codes);
+    run(s.parking);
+  }
+  for (const fsdata::Mark& m : a.marks) {
+    if (m.kind == fsdata::MarkKind::Start) {
+      s.start.bind(1, id).bind(2, offset_of(m.offset));
+      bind_text(s.start, 3, m.type);
+      bind_text(s.start, 4, m.runway);
+      s.start.bind(5, m.at.lat).bind(6, m.at.lon).bind(7, m.elevation).bind(8, m.heading);
+      run(s.start);
+    } else if (m.kind == fsdata::MarkKind::TaxiwaySign) {
+      write_object(s.object, file_id_, m, "taxiway_sign");
+    } else if (const char* kind = navaid_kind(m.kind)) {
+      write_navaid(s.navaid, file_id_, m, kind, a.ident);
+    }
+  }
+  s.taxiways.bind(1, id).bind(2, static_cast<std::int64_t>(a.taxiway_points));
+  s.taxiways.bind(3, static_cast<std::int64_t>(a.parkings.size())).bind(4, static_cast<std::int64_t>(a.taxiway_paths));
+  s.taxiways.bind(5, static_cast<std::int64_t>(a.taxi_names));
+  run(s.taxiways);
+  for (const fsdata::AirportDelete& d : a.deletes) {
+    s.airport_delete.bind(1, id).bind(2, offset_of(d.offset)).bind(3, std::int64_t{d.flags}).bind(4, joined(d.all));
+    run(s.airport_delete);
+    const std::int64_t delete_id = sqlite3_last_insert_rowid(db_.handle());
+    const std::pair<const char*, const std::vector<std::string>*> items[] = {
+        {"runway", &d.runways}, {"start", &d.starts}, {"frequency", &d.frequencies}};
+    for (const auto& [kind, values] : items) {
+      for (const std::string& value : *values) {
+        s.delete_item.bind(1, delete_id).bind(2, std::string_view(kind)).bind(3, value);
+        run(s.delete_item);
+      }
+    }
+  }
+}
+
+std::string opposite_runway(const std::string& ident) {
+  static constexpr std::string_view kCompass[8] = {"NORTH", "NORTHEAST", "EAST", "SOUTHEAST",
+                                                    "SOUTH", "SOUTHWEST", "WEST", "NORTHWEST"};
+  for (std::size_t i = 0; i < 8; ++i)
+    if (ident == kCompass[i]) return std::string(kCompass[(i + 4) % 8]);
+  std::size_t digits = 0;
+  while (digits < ident.size() && digits < 2 && ident[digits] >= '0' && ident[digits] <= '9') ++digits;
+  if (digits == 0) return {};
+  const int number = std::stoi(ident.substr(0, digits));
+  if (number < 1 || number > 36) return {};
+  const int other = (number + 17) % 36 + 1;
+  // The other end is written as this one is: "09" with two digits, "9" with one.
+  char number_text[12];
+  std::snprintf(number_text, sizeof number_text, digits == 2 ? "%02d" : "%d", other);
+  std::string text = number_text;
+  const std::string_view side = std::string_view(ident).substr(digits);
+  if (side == "L") text += 'R';
+  else if (side == "R") text += 'L';
+  else if (side.size() == 1 && (side == "C" || side == "W" || side == "B")) text += side;
+  else if (!side.empty()) return {};
+  return text;
+}
+
+}  // namespace scenery_index

@@ -1,0 +1,45 @@
+// A facility file's document written into the database's content tables
+// (airports and what they hold, navaids, exclusion rectangles, placed
+// objects), replacing what the file had there before.
+#ifndef SCENERY_INDEX_CONTENT_H
+#define SCENERY_INDEX_CONTENT_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "scenery_index/database.h"
+#include "fsdata/document.h"
+
+namespace scenery_index {
+
+// The statements are prepared once and used for every file of a scan.
+class ContentWriter {
+ public:
+  explicit ContentWriter(Database& db);
+  ~ContentWriter();
+  ContentWriter(const ContentWriter&) = delete;
+  ContentWriter& operator=(const ContentWriter&) = delete;
+
+  // Drops the file's rows; throws DatabaseError.
+  void clear(std::int64_t file_id);
+  // Writes the document as the file's rows (after clear); throws
+  // DatabaseError.
+  void write(std::int64_t file_id, const fsdata::Document& document);
+
+ private:
+  struct Statements;
+  void write_airport_parts(std::int64_t airport_id, const fsdata::Airport& airport);
+
+  std::unique_ptr<Statements> s_;
+  Database& db_;
+  std::int64_t file_id_ = 0;  // of the file being written
+};
+
+// The runway end opposite `ident`: "16L" gives "34R", "9" "27", "NORTH"
+// "SOUTH"; an ident it cannot read gives "".
+std::string opposite_runway(const std::string& ident);
+
+}  // namespace scenery_index
+
+#endif

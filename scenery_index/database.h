@@ -1,0 +1,117 @@
+// The library's SQLite database: opening it safely, its schema and its
+// transactions.
+//
+// A database is never overwritten unless the user asks (--rebuild): a file
+// that is not an SQLite database, a database of another program, of another
+// schema version or of another library is refused with a message that says
+// so.  A locked or read-only database is refused with a message, and left
+// as it was.
+#ifndef SCENERY_INDEX_DATABASE_H
+#define SCENERY_INDEX_DATABASE_H
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace scenery_index {
+
+namespace fs = std::filesystem;
+
+// The default database of a library: in the user's data folder
+// ($XDG_DATA_HOME/vexor, else ~/.local/share/vexor; %LOCALAPPDATA%\vexor on
+// Windows), named after `label` (the library's folder name) and a digest of
+// `library_key`, so two libraries never share one.  Nothing, with `error`
+// set, when no data folder is known.
+std::optional<fs::path> default_database_path(std::string_view library_key, std::string_view label,
+                                              std::string& error);
+
+// 64-bit FNV-1a of `text`, as 16 lower-case hex digits.
+std::string digest_hex(std::string_view text);
+
+struct DatabaseError;
+
+// A prepared statement; binds are 1-based like SQLite's.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& bind(int i, std::int64_t v);
+  Statement& bind(int i, double v);
+  Statement& bind(int i, std::string_view v);
+  Statement& bind_null(int i);
+  // Steps once: true while a row is there.  A failure throws DatabaseError.
+  bool step();
+  void reset();
+  std::int64_t int64(int column) const;
+  double real(int column) const;
+  std::string text(int column) const;
+  bool is_null(int column) const;
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// A failed SQLite call: SQLite's result code and text.
+struct DatabaseError : std::runtime_error {
+  DatabaseError(int result, const std::string& what) : std::runtime_error(what), code(result) {}
+  int code;
+};
+
+class Database {
+ public:
+  struct Options {
+    bool rebuild = false;        // start anew: replace the database, whatever it holds, unless locked or read-only
+    int busy_timeout_ms = 2000;  // how long to wait for another program's lock
+    // Only to read: an existing database of ours, never created or changed
+    // (rebuild is not taken).  An empty library key takes any library's.
+    bool read_only = false;
+  };
+
+  // Opens `file` for the library `library_key`, creating it and its folder
+  // when missing.  Nothing, with `error` set, when it cannot be used.
+  static std::unique_ptr<Database> open(const fs::path& file, std::string_view library_key, const Options& options,
+                                        std::string& error);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Takes over an opened connection (closed with the object).
+  static std::unique_ptr<Database> adopt(sqlite3* db, fs::path file) {
+    return std::unique_ptr<Database>(new Database(db, std::move(file)));
+  }
+
+  sqlite3* handle() { return db_; }
+  const fs::path& file() const { return file_; }
+
+  // Runs SQL without results; throws DatabaseError on failure.
+  void exec(const char* sql);
+  // A write transaction: taken at once, so a locked database is found
+  // before any work is done.
+  void begin();
+  void commit();
+  void rollback();  // quietly, for the unwinding after a failure
+
+  // Our message for the last failure of `code`: a lock, a read-only file,
+  // a full disk, or SQLite's own text.
+  std::string explain(int code) const;
+
+ private:
+  Database(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {}
+  sqlite3* db_;
+  fs::path file_;
+};
+
+}  // namespace scenery_index
+
+#endif

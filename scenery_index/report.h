@@ -1,0 +1,76 @@
+// The library index's answers written out: compact text for the console,
+// one JSON document, and GeoJSON for GIS tools.
+#ifndef SCENERY_INDEX_REPORT_H
+#define SCENERY_INDEX_REPORT_H
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scenery_index/answers.h"
+
+namespace scenery_index {
+
+// A small JSON writer: commas and nesting kept, strings escaped so that no
+// text can change the document's structure (quotes, backslashes and
+// control characters escaped; bytes that are not valid UTF-8 replaced by
+// U+FFFD).  Non-finite numbers are written as null.
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out) : out_(out) {}
+  JsonWriter& begin_object();
+  JsonWriter& end_object();
+  JsonWriter& begin_array();
+  JsonWriter& end_array();
+  JsonWriter& key(std::string_view name);
+  JsonWriter& string(std::string_view text);
+  JsonWriter& number(double value);
+  JsonWriter& integer(long long value);
+  JsonWriter& boolean(bool value);
+  JsonWriter& null();
+
+ private:
+  void separate();
+  std::string& out_;
+  bool first_ = true;  // no value yet at this level
+  bool after_key_ = false;
+};
+
+// `text` as a JSON string with its quotes.
+std::string json_quoted(std::string_view text);
+void append_json_quoted(std::string& out, std::string_view text);
+
+// The reports a run asks for; those not asked are empty.
+struct Reports {
+  std::optional<std::vector<ProblemEntry>> problems;
+  std::optional<std::vector<Conflict>> conflicts;
+  std::optional<HiddenReport> hidden;
+  std::optional<std::string> airport_asked;  // --icao's ident
+  std::optional<AirportStory> airport;       // its story, when known
+};
+
+void write_problems_text(const std::vector<ProblemEntry>& problems, std::ostream& out);
+void write_conflicts_text(const std::vector<Conflict>& conflicts, std::ostream& out);
+void write_hidden_text(const HiddenReport& hidden, std::ostream& out);
+void write_story_text(const AirportStory& story, std::ostream& out);
+
+// Each report asked for, one section after the other.
+void write_reports_text(const Reports& reports, std::ostream& out);
+
+// One JSON document: {"database": ..., then each report asked for}.
+void write_reports_json(const Reports& reports, std::string_view database, std::ostream& out);
+
+// A FeatureCollection: a Point per airport definition and a Polygon per
+// runway (its rectangle from centre, heading, length and width; the ring
+// closed and counter-clockwise, in longitude, latitude order).
+std::string geojson_text(const std::vector<MapAirport>& airports);
+
+// The corners of a runway's rectangle as longitude, latitude pairs, the
+// first repeated at the end; empty when a value is not finite.
+std::vector<std::pair<double, double>> runway_ring(const RunwayFacts& r);
+
+}  // namespace scenery_index
+
+#endif

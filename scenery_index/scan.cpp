@@ -1,0 +1,376 @@
+#include "scenery_index/scan.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "scenery_index/content.h"
+#include "scenery_index/decode.h"
+#include "scenery_index/text_util.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace scenery_index {
+
+namespace {
+
+// A BGL file found in an area's folder.
+struct Found {
+  std::size_t area;  // index in Library::areas
+  fs::path path;
+  std::string path_text;
+  std::string name;
+  std::int64_t size = 0;
+  std::int64_t mtime_ns = 0;
+};
+
+// A file as the database holds it.
+struct Known {
+  std::int64_t file_id = 0;
+  std::int64_t area_id = 0;
+  std::int64_t size = 0;
+  std::int64_t mtime_ns = 0;
+  bool seen = false;
+};
+
+#ifdef _WIN32
+std::int64_t to_unix_ns(fs::file_time_type t) {
+  auto sys = std::chrono::file_clock::to_sys(t);
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(sys.time_since_epoch()).count();
+}
+#endif
+
+// The size and modification time of a file, from one look at it (the
+// file system library asks the system once for each).  False when the
+// system would not say.
+bool file_facts(const fs::path& file, std::int64_t& size, std::int64_t& mtime_ns) {
+#ifdef _WIN32
+  std::error_code ec;
+  size = static_cast<std::int64_t>(fs::file_size(file, ec));
+  if (!ec) mtime_ns = to_unix_ns(fs::last_write_time(file, ec));
+  return !ec;
+#else
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0) return false;
+  size = static_cast<std::int64_t>(st.st_size);
+  mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+#endif
+}
+
+// Decodes files on worker threads and hands the results over in the
+// order of the list.  The workers stay at most `window` files ahead of
+// the one taken last, so the documents in memory do not grow with the
+// library.
+class DecodePool {
+ public:
+  DecodePool(std::vector<fs::path> files, unsigned threads)
+      : files_(std::move(files)), results_(files_.size()), window_(2 * std::size_t{threads} + 2) {
+    for (unsigned i = 0; i < threads && i < files_.size(); ++i) workers_.emplace_back([this] { work(); });
+  }
+  ~DecodePool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    room_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+  DecodePool(const DecodePool&) = delete;
+  DecodePool& operator=(const DecodePool&) = delete;
+
+  // The result of file `i`; called for 0, 1, 2 ... in turn.
+  DecodedFile take(std::size_t i) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (workers_.empty()) {  // no thread could be started: decode here
+      lock.unlock();
+      return decode_guarded(files_[i]);
+    }
+    ready_.wait(lock, [&] { return results_[i].has_value(); });
+    DecodedFile r = std::move(*results_[i]);
+    results_[i].reset();
+    taken_ = i + 1;
+    room_.notify_all();
+    return r;
+  }
+
+ private:
+  static DecodedFile decode_guarded(const fs::path& file) {
+    try {
+      return decode_library_file(file);
+    } catch (const std::bad_alloc&) {
+      DecodedFile r;
+      r.kind = {FileKind::unreadable, "not enough memory to decode it"};
+      return r;
+    }
+  }
+
+  void work() {
+    for (;;) {
+      std::size_t i;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [&] { return stop_ || next_ >= files_.size() || next_ < taken_ + window_; });
+        if (stop_ || next_ >= files_.size()) return;
+        i = next_++;
+      }
+      DecodedFile r = decode_guarded(files_[i]);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        results_[i] = std::move(r);
+      }
+      ready_.notify_all();
+    }
+  }
+
+  std::vector<fs::path> files_;
+  std::vector<std::optional<DecodedFile>> results_;
+  std::size_t window_;
+  std::size_t next_ = 0, taken_ = 0;
+  bool stop_ = false;
+  std::mutex mutex_;
+  std::condition_variable ready_, room_;
+  std::vector<std::thread> workers_;
+};
+
+unsigned thread_count(unsigned asked) {
+  if (asked > 0) return asked;
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::string area_label(const LibraryArea& a) { return "area " + std::to_string(a.number) + " (" + a.title + ")"; }
+
+// Lists the BGL files directly in `folder` (the simulator reads no
+// subfolders), by name.  A folder that cannot be read is an area problem.
+void list_area(const LibraryArea& area, std::size_t index, std::vector<Found>& out,
+               std::vector<std::string>& problems) {
+  std::error_code ec;
+  std::vector<Found> here;
+  for (fs::directory_iterator it(area.folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = utf8_of(it->path().filename());
+    if (!is_bgl_name(name)) continue;
+    std::error_code fec;
+    if (!it->is_regular_file(fec)) continue;
+    Found f{index, it->path(), utf8_of(it->path()), name};
+    // A file whose size or time cannot be had is classified every time.
+    if (!file_facts(f.path, f.size, f.mtime_ns)) f.size = -1;
+    here.push_back(std::move(f));
+  }
+  if (ec) {
+    problems.push_back(area_label(area) + ": cannot read the folder " + utf8_of(area.folder) + ": " + ec.message());
+    return;
+  }
+  std::sort(here.begin(), here.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
+  for (Found& f : here) out.push_back(std::move(f));
+}
+
+// An area's key in the database: its folder, or for one not placed its
+// position and Local, which no folder can be.
+std::string area_key(const LibraryArea& a, std::size_t index) {
+  if (!a.folder.empty()) return utf8_of(a.folder);
+  std::string key = "\n";
+  key += std::to_string(index);
+  key += '\n';
+  key += a.local;
+  return key;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const auto& w : words) out += (out.empty() ? "" : ",") + w;
+  return out;
+}
+
+// Writes the areas; returns their ids by index.  Areas no longer in the
+// library go, and with them their files and exclusions.
+std::vector<std::int64_t> write_areas(Database& db, const Library& lib) {
+  db.exec("CREATE TEMP TABLE IF NOT EXISTS scan_areas(area_key TEXT PRIMARY KEY); DELETE FROM scan_areas");
+  Statement upsert(db.handle(),
+                   "INSERT INTO areas (area_key, cfg_number, title, local, folder, layer, active, required, problem, "
+                   "position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT (area_key) DO UPDATE SET "
+                   "cfg_number = ?2, title = ?3, local = ?4, folder = ?5, layer = ?6, active = ?7, required = ?8, "
+                   "problem = ?9, position = ?10");
+  Statement id(db.handle(), "SELECT area_id FROM areas WHERE area_key = ?1");
+  Statement keep(db.handle(), "INSERT OR IGNORE INTO scan_areas VALUES (?1)");
+  Statement clear_excludes(db.handle(), "DELETE FROM cfg_exclusions WHERE area_id = ?1");
+  Statement exclude(db.handle(), "INSERT INTO cfg_exclusions VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  std::vector<std::int64_t> ids;
+  for (std::size_t i = 0; i < lib.areas.size(); ++i) {
+    const LibraryArea& a = lib.areas[i];
+    const std::string key = area_key(a, i);
+    upsert.bind(1, key).bind(2, std::int64_t{a.number}).bind(3, a.title).bind(4, a.local);
+    if (a.folder.empty()) upsert.bind_null(5);
+    else upsert.bind(5, utf8_of(a.folder));
+    upsert.bind(6, std::int64_t{a.layer}).bind(7, std::int64_t{a.active}).bind(8, std::int64_t{a.required});
+    if (a.problem.empty()) upsert.bind_null(9);
+    else upsert.bind(9, a.problem);
+    upsert.bind(10, static_cast<std::int64_t>(i));
+    upsert.step();
+    upsert.reset();
+    id.bind(1, key);
+    id.step();
+    ids.push_back(id.int64(0));
+    id.reset();
+    keep.bind(1, key).step();
+    keep.reset();
+    clear_excludes.bind(1, ids.back()).step();
+    clear_excludes.reset();
+    for (const CfgExclude& e : a.excludes) {
+      exclude.bind(1, ids.back()).bind(2, std::int64_t{e.line}).bind(3, e.north_deg).bind(4, e.west_deg);
+      exclude.bind(5, e.south_deg).bind(6, e.east_deg).bind(7, joined(e.categories)).step();
+      exclude.reset();
+    }
+  }
+  db.exec("DELETE FROM areas WHERE area_key NOT IN (SELECT area_key FROM scan_areas)");
+  return ids;
+}
+
+std::map<std::string, Known> known_files(Database& db) {
+  std::map<std::string, Known> known;
+  Statement s(db.handle(), "SELECT path, file_id, area_id, size_bytes, mtime_ns FROM files");
+  while (s.step()) known[s.text(0)] = Known{s.int64(1), s.int64(2), s.int64(3), s.int64(4)};
+  return known;
+}
+
+void write_library_facts(Database& db, const Library& lib) {
+  Statement s(db.handle(), "INSERT OR REPLACE INTO library VALUES (?1, ?2)");
+  s.bind(1, std::string_view("windows_root")).bind(2, lib.windows_root).step();
+  s.reset();
+  auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  char stamp[32] = "";
+  std::tm utc{};
+#ifdef _WIN32
+  gmtime_s(&utc, &t);
+#else
+  gmtime_r(&t, &utc);
+#endif
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  s.bind(1, std::string_view("last_scan")).bind(2, std::string_view(stamp)).step();
+}
+
+void read_back(Database& db, ScanSummary& summary) {
+  Statement counts(db.handle(), "SELECT (SELECT count(*) FROM airports), (SELECT count(*) FROM navaids), "
+                                "(SELECT count(*) FROM scenery_objects)");
+  counts.step();
+  summary.airports = static_cast<std::size_t>(counts.int64(0));
+  summary.navaids = static_cast<std::size_t>(counts.int64(1));
+  summary.objects = static_cast<std::size_t>(counts.int64(2));
+  Statement kinds(db.handle(), "SELECT kind, count(*) FROM files GROUP BY kind");
+  while (kinds.step())
+    if (kinds.int64(0) >= 0 && kinds.int64(0) < kFileKindCount)
+      summary.by_kind[kinds.int64(0)] = static_cast<std::size_t>(kinds.int64(1));
+  Statement problems(db.handle(), "SELECT path, kind, coalesce(reason, '') FROM files WHERE kind IN (1, 3, 4) "
+                                  "ORDER BY path");
+  while (problems.step())
+    summary.problems.push_back({problems.text(0), static_cast<FileKind>(problems.int64(1)), problems.text(2)});
+}
+
+}  // namespace
+
+bool is_bgl_name(std::string_view name) { return name.size() > 4 && iequals(name.substr(name.size() - 4), ".bgl"); }
+
+bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::string& error,
+                  const ScanOptions& options) {
+  summary = ScanSummary{};
+  std::vector<Found> found;
+  for (std::size_t i = 0; i < lib.areas.size(); ++i) {
+    const LibraryArea& a = lib.areas[i];
+    ++summary.areas;
+    if (!a.active) continue;
+    ++summary.active_areas;
+    if (!a.problem.empty()) summary.area_problems.push_back(area_label(a) + ": " + a.problem);
+    if (!a.folder.empty()) list_area(a, i, found, summary.area_problems);
+  }
+  summary.files = found.size();
+  try {
+    db.begin();
+    // Read before the areas are written: the files of areas that are gone
+    // leave with them and count as removed.
+    std::map<std::string, Known> known = known_files(db);
+    std::vector<std::int64_t> area_ids = write_areas(db, lib);
+    Statement upsert(db.handle(),
+                     "INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason, content_level) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 1) ON CONFLICT (path) DO UPDATE SET area_id = ?1, "
+                     "name = ?3, size_bytes = ?4, mtime_ns = ?5, kind = ?6, reason = ?7, content_level = 1 "
+                     "RETURNING file_id");
+    Statement move(db.handle(), "UPDATE files SET area_id = ?1 WHERE file_id = ?2");
+    std::vector<const Found*> to_read;
+    for (const Found& f : found) {
+      auto it = known.find(f.path_text);
+      if (it != known.end()) {
+        it->second.seen = true;
+        if (f.size >= 0 && it->second.size == f.size && it->second.mtime_ns == f.mtime_ns) {
+          // An area's id changes only when its folder moved to another area.
+          if (it->second.area_id != area_ids[f.area]) {
+            move.bind(1, area_ids[f.area]).bind(2, it->second.file_id).step();
+            move.reset();
+          }
+          continue;
+        }
+      }
+      to_read.push_back(&f);
+    }
+    std::vector<fs::path> paths;
+    for (const Found* f : to_read) paths.push_back(f->path);
+    DecodePool pool(std::move(paths), thread_count(options.threads));
+    ContentWriter content(db);
+    ScanProgress progress;
+    progress.total = to_read.size();
+    for (std::size_t i = 0; i < to_read.size(); ++i) {
+      if (options.cancel && options.cancel->load()) {
+        db.rollback();
+        error = kScanCancelled;
+        return false;
+      }
+      const Found& f = *to_read[i];
+      DecodedFile d = pool.take(i);
+      const Classification& c = d.kind;
+      ++summary.read;
+      upsert.bind(1, area_ids[f.area]).bind(2, f.path_text).bind(3, f.name).bind(4, f.size).bind(5, f.mtime_ns);
+      upsert.bind(6, static_cast<std::int64_t>(c.kind));
+      if (c.reason.empty()) upsert.bind_null(7);
+      else upsert.bind(7, c.reason);
+      upsert.step();
+      const std::int64_t file_id = upsert.int64(0);
+      upsert.reset();
+      content.clear(file_id);
+      content.write(file_id, d.document);
+      if (d.bytes_read > 0) ++summary.decoded;
+      summary.bytes_decoded += d.bytes_read;
+      if (options.progress) {
+        progress.done = i + 1;
+        progress.bytes = summary.bytes_decoded;
+        progress.area = lib.areas[f.area].title;
+        options.progress(progress);
+      }
+    }
+    Statement drop(db.handle(), "DELETE FROM files WHERE file_id = ?1");
+    for (const auto& [path, k] : known) {
+      if (k.seen) continue;
+      drop.bind(1, k.file_id).step();
+      drop.reset();
+      ++summary.removed;
+    }
+    write_library_facts(db, lib);
+    db.commit();
+    read_back(db, summary);
+  } catch (const DatabaseError& e) {
+    db.rollback();
+    error = db.explain(e.code);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace scenery_index

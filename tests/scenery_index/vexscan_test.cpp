@@ -1,0 +1,179 @@
+// The vexscan program: what it prints and its exit codes.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/scenery_index/file_access.h"
+#include "tests/scenery_index/temp_tree.h"
+#include "vexscan/vexscan.h"
+
+namespace scenery_index {
+
+using namespace vexscan;
+
+namespace {
+
+using library_test::TempTree;
+namespace fs = std::filesystem;
+
+std::string facility() {
+  std::string h(56, '\0');
+  h[0] = 1;
+  h[16] = 0x03, h[17] = 0x18, h[18] = 0x05, h[19] = 0x08;
+  return h;
+}
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+// Runs vexscan with `{root}` in the arguments standing for the tree's root.
+Outcome run(const TempTree& t, std::vector<std::string> args) {
+  for (std::string& a : args)
+    for (std::size_t at; (at = a.find("{root}")) != std::string::npos;) a.replace(at, 6, t.root().string());
+  std::ostringstream out, err;
+  int code = run_vexscan(args, out, err);
+  std::string o = out.str(), e = err.str();
+  for (std::string* s : {&o, &e})
+    for (std::size_t at; (at = s->find(t.root().string())) != std::string::npos;)
+      s->replace(at, t.root().string().size(), "{root}");
+  return {code, o, e};
+}
+
+void make_library(const TempTree& t) {
+  t.file("fs9/scenery.cfg",
+         "[Area.1]\r\nTitle=Base\r\nLocal=Scenery\\Base\r\nLayer=1\r\n"
+         "[Area.2]\r\nTitle=Seattle\r\nLocal=C:\\FS9\\Addon Scenery\\KSEA\r\nLayer=2\r\n");
+  t.file("fs9/Scenery/Base/scenery/APX1.bgl", facility());
+  t.file("fs9/Scenery/Base/scenery/TERRAIN.bgl", "terrain");
+  t.file("fs9/Addon Scenery/KSEA/scenery/AF2_KSEA.bgl", facility());
+}
+
+TEST(Vexscan, CleanScanAndRescan) {
+  TempTree t;
+  make_library(t);
+  Outcome first = run(t, {"--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"});
+  EXPECT_EQ(first.code, 0);
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(first.out,
+            "Library:  {root}/fs9/scenery.cfg, 2 areas (2 active)\n"
+            "Windows folder: C:\\FS9\n"
+            "Database: {root}/lib.sqlite\n"
+            "Files:    3 BGL files: 2 facility, 1 not a facility file\n"
+            "Read:     3 new or changed (2 facility files decoded, 0 MB), 0 removed\n"
+            "Indexed:  0 airports, 0 navaids, 0 placed objects\n");
+  Outcome again = run(t, {"{root}/fs9/scenery.cfg", "--db={root}/lib.sqlite"});
+  EXPECT_EQ(again.code, 0);
+  EXPECT_NE(again.out.find("Read:     0 new or changed (0 facility files decoded, 0 MB), 0 removed\n"), std::string::npos) << again.out;
+}
+
+TEST(Vexscan, ExitCodes) {
+  const struct {
+    const char* name;
+    std::function<void(const TempTree&)> prepare;
+    std::vector<std::string> args;
+    int code;
+    const char* out;  // a line the output holds
+    const char* err;  // the first line of the error output
+    bool needs_permissions = false;  // holds only where root can be made to meet file permissions
+  } cases[] = {
+      {"help", nullptr, {"--help"}, 0, "Exit codes:\n", ""},
+      {"no library", nullptr, {}, 2, "", "vexscan: name a scenery.cfg or one or more folders"},
+      {"unknown option", nullptr, {"--fast", "x"}, 2, "", "vexscan: unknown option --fast"},
+      {"option without its value", nullptr, {"x", "--db"}, 2, "", "vexscan: --db needs a value"},
+      {"Windows folder without a drive", nullptr, {"--windows-root", "FS9", "x"}, 2, "",
+       "vexscan: --windows-root takes a Windows folder with its drive, such as 'C:\\FS9'"},
+      {"missing scenery.cfg", nullptr, {"{root}/none/scenery.cfg"}, 2, "",
+       "vexscan: {root}/none/scenery.cfg: no such file or folder"},
+      {"a scenery.cfg without areas", [](const TempTree& t) { t.file("notes.txt", "Local=x\n[General]\n"); },
+       {"--db", "{root}/lib.sqlite", "{root}/notes.txt"}, 2, "",
+       "vexscan: {root}/notes.txt holds no [Area.NNN] section with a Local folder; nothing scanned"},
+      {"a file among folders", make_library, {"{root}/fs9", "{root}/fs9/scenery.cfg"}, 2, "",
+       "vexscan: {root}/fs9/scenery.cfg: a scenery.cfg must be named alone; the others must be folders"},
+      {"not a database", [](const TempTree& t) { make_library(t), t.file("lib.sqlite", std::string(2000, 'x')); },
+       {"--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"}, 2, "",
+       "vexscan: '{root}/lib.sqlite' is not an SQLite database; it is left as it is (--rebuild replaces it)"},
+      {"not a database, rebuilt", [](const TempTree& t) { make_library(t), t.file("lib.sqlite", "x"); },
+       {"--rebuild", "--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"}, 0, "Read:     3 new or changed", ""},
+      {"scenery.cfg lines not used",
+       [](const TempTree& t) { make_library(t), t.file("fs9/scenery.cfg", "[Area.1]\nLocal=Scenery\\Base\n"); },
+       {"--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"}, 1,
+       "scenery.cfg line 1: [Area.1] has no Layer; its area number is taken as its layer\n", ""},
+      {"an area not found",
+       [](const TempTree& t) { make_library(t), fs::remove_all(t / "fs9/Addon Scenery"); },
+       {"--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"}, 1,
+       "area 2 (Seattle): the absolute folder C:\\FS9\\Addon Scenery\\KSEA cannot be placed here; name the "
+       "simulator's Windows folder with --windows-root\n",
+       ""},
+      {"an unreadable file",
+       [](const TempTree& t) { make_library(t), ::chmod((t / "fs9/Scenery/Base/scenery/APX1.bgl").c_str(), 0); },
+       {"--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"}, 1,
+       "Problem files: 1\n  unreadable: {root}/fs9/Scenery/Base/scenery/APX1.bgl: Permission denied\n", "", true},
+      {"an unknown report", nullptr, {"--report", "conflicts,everything", "x"}, 2, "",
+       "vexscan: --report takes problems, conflicts, hidden or all, not 'everything'"},
+      {"no scan without a library or database", nullptr, {"--no-scan"}, 2, "",
+       "vexscan: name a scenery.cfg, folders or the database (--db)"},
+      {"no scan and rebuild", nullptr, {"--no-scan", "--rebuild", "--db", "x"}, 2, "",
+       "vexscan: --rebuild scans anew; it cannot go with --no-scan"},
+      {"reports after the summary", make_library,
+       {"--db", "{root}/lib.sqlite", "--report", "conflicts", "{root}/fs9/scenery.cfg"}, 0,
+       "placed objects\nConflicts: 0 airport idents defined in more than one file", ""},
+      {"an unknown airport after the scan", make_library,
+       {"--db", "{root}/lib.sqlite", "--icao", "KSEA", "{root}/fs9/scenery.cfg"}, 3,
+       "Airport KSEA: not defined in any active area\n", ""},
+      {"folders as layers", make_library,
+       {"--db", "{root}/lib.sqlite", "{root}/fs9/Scenery/Base", "{root}/fs9/Addon Scenery/KSEA"}, 0,
+       "Library:  2 folders, 2 areas (2 active)\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree t;
+    if (c.prepare) c.prepare(t);
+    library_test::WithoutFileOverride as_a_user;
+    if (c.needs_permissions && !as_a_user.holds()) continue;
+    Outcome got = run(t, c.args);
+    EXPECT_EQ(got.code, c.code);
+    EXPECT_NE(got.out.find(c.out), std::string::npos) << got.out;
+    EXPECT_EQ(got.err.substr(0, got.err.find('\n')), c.err);
+  }
+}
+
+TEST(Vexscan, DefaultDatabaseInTheDataFolder) {
+  TempTree t;
+  make_library(t);
+  const char* saved = getenv("XDG_DATA_HOME");
+  std::string keep = saved ? saved : "";
+  setenv("XDG_DATA_HOME", (t / "data").c_str(), 1);
+  Outcome got = run(t, {"{root}/fs9/scenery.cfg"});
+  if (saved) setenv("XDG_DATA_HOME", keep.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(got.code, 0) << got.err;
+  std::size_t at = got.out.find("Database: {root}/data/vexor/fs9-");
+  ASSERT_NE(at, std::string::npos) << got.out;
+  int databases = 0;
+  for (const auto& e : fs::directory_iterator(t / "data/vexor")) databases += e.path().extension() == ".sqlite";
+  EXPECT_EQ(databases, 1);
+}
+
+TEST(Vexscan, TheProgramsExitCode) {
+  const std::string exe = VEXSCAN_EXE;
+  const struct {
+    const char* args;
+    int code;
+  } cases[] = {{" --help", 0}, {"", 2}, {" --no-such-option x", 2}};
+  for (const auto& c : cases) {
+    int status = std::system((exe + c.args + " >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << c.args;
+  }
+}
+
+}  // namespace
+}  // namespace scenery_index

@@ -1,0 +1,306 @@
+#include "vexscan/vexscan.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+#include "scenery_index/answers.h"
+#include "scenery_index/classify.h"
+#include "scenery_index/database.h"
+#include "scenery_index/named_library.h"
+#include "scenery_index/paths.h"
+#include "scenery_index/progress.h"
+#include "scenery_index/report.h"
+#include "scenery_index/scan.h"
+#include "scenery_index/scenery_cfg.h"
+
+namespace vexscan {
+
+using namespace scenery_index;
+
+namespace {
+
+const char* const kUsage =
+    "Usage: vexscan [options] SCENERY.CFG\n"
+    "       vexscan [options] FOLDER...\n"
+    "\n"
+    "Scans a scenery library into its database and lists the files that need attention.\n"
+    "The library is the simulator's scenery.cfg (its areas, their layers and Exclude= lines),\n"
+    "or folders of BGL files, each a layer in the order given (a folder's BGL files are in its\n"
+    "scenery subfolder when it has one). A re-scan reads only new and changed files.\n"
+    "\n"
+    "Options:\n"
+    "  --db PATH            the database to write; by default one per library in\n"
+    "                       $XDG_DATA_HOME/vexor (else ~/.local/share/vexor; %LOCALAPPDATA%\\vexor on Windows)\n"
+    "  --windows-root DIR   the simulator's folder as it was on Windows (for example 'C:\\Games\\FS9'):\n"
+    "                       absolute Local folders under it are found under the folder of scenery.cfg.\n"
+    "                       Without it, the folder is learned from the absolute Local folders that\n"
+    "                       can be found.\n"
+    "  --rebuild            start the database anew, also when it is of another version or program\n"
+    "  --no-scan            read nothing of the library: answer from its database as it is\n"
+    "                       (the library's default one, or --db PATH, then naming the library is optional)\n"
+    "  --report LIST        after the summary, the reports named (comma-separated):\n"
+    "                       problems   problem files by area\n"
+    "                       conflicts  airport idents defined in more than one file, the one in effect\n"
+    "                       hidden     what DeleteAirport records, exclusion rectangles and\n"
+    "                                  scenery.cfg Exclude= lines hide\n"
+    "                       all        the three\n"
+    "                       With --no-scan and neither --report nor --icao: problems.\n"
+    "  --icao IDENT         one airport's story: every definition, its runways, the deletes and\n"
+    "                       exclusions over it, the one in effect (the ident in any letter case)\n"
+    "  --json               the answers as one JSON document on standard output, in place of text\n"
+    "                       (the problem files always, the reports asked for)\n"
+    "  --geojson FILE       the airports (points) and runways (rectangles) as GeoJSON into FILE\n"
+    "  -h, --help           this text\n"
+    "\n"
+    "In effect: a higher layer wins; areas of one layer: the later in scenery.cfg; files of one\n"
+    "area: the name last in byte order. This is an approximation of the simulator.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  scanned (or read); no problem\n"
+    "  1  scanned; with problem files (later generation, damaged, unreadable), areas that\n"
+    "     could not be read, or scenery.cfg lines that could not be used; with --no-scan:\n"
+    "     the database lists problem files\n"
+    "  2  nothing scanned: a wrong command line, scenery.cfg unreadable or without areas,\n"
+    "     or the database could not be opened or written (it is left as it was)\n"
+    "  3  the airport named with --icao is not defined in any active area\n"
+    "  4  the GeoJSON file could not be written\n";
+
+void print_summary(const NamedLibrary& named, const fs::path& db_file, const ScanSummary& s, std::ostream& out) {
+  out << "Library:  " << named.what << ", " << s.areas << (s.areas == 1 ? " area (" : " areas (") << s.active_areas
+      << " active)\n";
+  if (!named.lib.windows_root.empty()) out << "Windows folder: " << named.lib.windows_root << "\n";
+  out << "Database: " << utf8_of(db_file) << "\n";
+  for (const Diagnostic& d : named.diagnostics) out << "scenery.cfg line " << d.line << ": " << d.reason << "\n";
+  for (const std::string& p : s.area_problems) out << p << "\n";
+  out << "Files:    " << s.files << " BGL files";
+  const char* sep = ": ";
+  for (int k = 0; k < kFileKindCount; ++k) {
+    if (s.by_kind[k] == 0) continue;
+    out << sep << s.by_kind[k] << " " << kind_name(static_cast<FileKind>(k));
+    sep = ", ";
+  }
+  out << "\nRead:     " << s.read << " new or changed (" << s.decoded << " facility files decoded, "
+      << (s.bytes_decoded + 500000) / 1000000 << " MB), " << s.removed << " removed\n";
+  out << "Indexed:  " << s.airports << " airports, " << s.navaids << " navaids, " << s.objects << " placed objects\n";
+  if (s.problems.empty()) return;
+  out << "Problem files: " << s.problems.size() << "\n";
+  for (const ProblemFile& p : s.problems)
+    out << "  " << kind_name(p.kind) << ": " << p.path << (p.reason.empty() ? "" : ": ") << p.reason << "\n";
+}
+
+// The names --report takes.
+struct ReportName {
+  const char* name;
+  unsigned bits;
+};
+constexpr ReportName kReportNames[] = {{"problems", kReportProblems},
+                                       {"conflicts", kReportConflicts},
+                                       {"hidden", kReportHidden},
+                                       {"all", kReportProblems | kReportConflicts | kReportHidden}};
+
+bool add_reports(std::string_view list, unsigned& bits, std::string& error) {
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t end = std::min(list.find(',', start), list.size());
+    std::string_view name = list.substr(start, end - start);
+    const ReportName* found = nullptr;
+    for (const ReportName& r : kReportNames)
+      if (name == r.name) found = &r;
+    if (!found) {
+      error = "--report takes problems, conflicts, hidden or all, not '" + std::string(name) + "'";
+      return false;
+    }
+    bits |= found->bits;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions& o, std::string& error) {
+  bool options_end = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name, std::string& into) {
+      std::string flag = name;
+      if (a.compare(0, flag.size() + 1, flag + "=") == 0) {
+        into = a.substr(flag.size() + 1);
+        return true;
+      }
+      if (a != flag) return false;
+      if (i + 1 >= args.size()) {
+        error = flag + " needs a value";
+        return true;
+      }
+      into = args[++i];
+      return true;
+    };
+    if (options_end || a.empty() || a[0] != '-' || a == "-") {
+      o.inputs.push_back(a);
+    } else if (a == "--") {
+      options_end = true;
+    } else if (a == "-h" || a == "--help") {
+      o.help = true;
+    } else if (a == "--rebuild") {
+      o.rebuild = true;
+    } else if (a == "--no-scan") {
+      o.no_scan = true;
+    } else if (a == "--json") {
+      o.json = true;
+    } else if (value("--db", o.db) || value("--windows-root", o.windows_root) || value("--icao", o.icao) ||
+               value("--geojson", o.geojson)) {
+      if (!error.empty()) return false;
+    } else if (std::string list; value("--report", list)) {
+      if (!error.empty() || !add_reports(list, o.reports, error)) return false;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  if (o.help) return true;
+  if (o.inputs.empty() && !(o.no_scan && !o.db.empty())) {
+    error = o.no_scan ? "name a scenery.cfg, folders or the database (--db)"
+                      : "name a scenery.cfg or one or more folders";
+    return false;
+  }
+  if (o.no_scan && o.rebuild) {
+    error = "--rebuild scans anew; it cannot go with --no-scan";
+    return false;
+  }
+  if (!o.windows_root.empty() && !is_drive_path(o.windows_root)) {
+    error = "--windows-root takes a Windows folder with its drive, such as 'C:\\FS9'";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The answers asked for, from the database.
+Reports gather_reports(Database& db, const VexscanOptions& o, bool scanned) {
+  unsigned bits = o.reports;
+  // Without a scan there is no summary: the problem files stand in for it.
+  if ((!scanned && bits == 0 && o.icao.empty()) || o.json) bits |= kReportProblems;
+  Reports r;
+  if (bits & kReportProblems) r.problems = find_problems(db);
+  if (bits & kReportConflicts) r.conflicts = find_conflicts(db);
+  if (bits & kReportHidden) r.hidden = find_hidden(db);
+  if (!o.icao.empty()) {
+    r.airport_asked = o.icao;
+    r.airport = find_airport_story(db, o.icao);
+  }
+  return r;
+}
+
+// Writes the GeoJSON file whole; false, with `error` set, when it cannot.
+bool write_geojson_file(Database& db, const std::string& file, std::string& error) {
+  std::string text = geojson_text(find_map_airports(db));
+  std::ofstream f(path_from_utf8(file), std::ios::binary | std::ios::trunc);
+  f.write(text.data(), static_cast<std::streamsize>(text.size()));
+  f.close();
+  if (f.fail())
+    error = "cannot write the GeoJSON file " + file + (errno ? std::string(": ") + std::strerror(errno) : "");
+  return !f.fail();
+}
+
+// Answers from the database: the reports and the GeoJSON file.  Returns
+// the exit code; `code` is the scan's.
+int answer(Database& db, const VexscanOptions& o, bool scanned, int code, std::ostream& out, std::ostream& err) {
+  // One read transaction: every answer sees the same database, and SQLite
+  // takes its lock once.
+  // A page cache of up to 64 MiB: the answers read the airports and files
+  // tables many times over.
+  db.exec("PRAGMA cache_size = -65536");
+  db.exec("BEGIN");
+  Reports r = gather_reports(db, o, scanned);
+  if (o.json) write_reports_json(r, utf8_of(db.file()), out);
+  else write_reports_text(r, out);
+  if (!scanned && r.problems && !r.problems->empty()) code = kExitProblems;
+  if (!o.geojson.empty()) {
+    std::string error;
+    errno = 0;
+    if (!write_geojson_file(db, o.geojson, error)) {
+      db.rollback();
+      err << "vexscan: " << error << "\n";
+      return kExitNotWritten;
+    }
+  }
+  db.rollback();  // nothing was written
+  return r.airport_asked && !r.airport ? kExitUnknownAirport : code;
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  VexscanOptions o;
+  std::string error;
+  if (!parse_vexscan_options(args, o, error)) {
+    err << "vexscan: " << error << "\n\n" << kUsage;
+    return kExitFailed;
+  }
+  if (o.help) {
+    out << kUsage;
+    return kExitClean;
+  }
+  NamedLibrary named;
+  if (!o.inputs.empty() && !name_library(o.inputs, o.windows_root, named, error)) {
+    err << "vexscan: " << error << "\n";
+    return kExitFailed;
+  }
+  fs::path db_file;
+  if (!o.db.empty()) {
+    db_file = path_from_utf8(o.db);
+  } else if (auto d = default_database_path(named.key, named.label, error)) {
+    db_file = *d;
+  } else {
+    err << "vexscan: " << error << "\n";
+    return kExitFailed;
+  }
+  Database::Options db_options;
+  db_options.rebuild = o.rebuild;
+  db_options.read_only = o.no_scan;
+  std::unique_ptr<Database> db = Database::open(db_file, named.key, db_options, error);
+  ScanSummary summary;
+  ScanOptions scan_options;
+  TerminalProgress progress(stderr);
+  if (&err == &std::cerr && is_terminal(stderr))
+    scan_options.progress = [&progress](const ScanProgress& p) { progress.show(p); };
+  bool scanned = db && (o.no_scan || scan_library(*db, named.lib, summary, error, scan_options));
+  progress.finish();
+  if (!scanned) {
+    err << "vexscan: " << error << "\n";
+    return kExitFailed;
+  }
+  int code = kExitClean;
+  if (!o.no_scan) {
+    if (!o.json) print_summary(named, db_file, summary, out);
+    bool problems = !summary.problems.empty() || !summary.area_problems.empty() || !named.diagnostics.empty();
+    code = problems ? kExitProblems : kExitClean;
+    if (!o.json && o.reports == 0 && o.icao.empty() && o.geojson.empty()) return code;
+  }
+  try {
+    return answer(*db, o, !o.no_scan, code, out, err);
+  } catch (const DatabaseError& e) {
+    db->rollback();
+    err << "vexscan: " << db->explain(e.code) << "\n";
+    return kExitFailed;
+  }
+}
+
+}  // namespace
+
+int run_vexscan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // What no step expects (memory, a name the system cannot convert) ends
+  // the run with a message, never with an abort.
+  try {
+    return run(args, out, err);
+  } catch (const std::exception& e) {
+    err << "vexscan: " << e.what() << "\n";
+    return kExitFailed;
+  }
+}
+
+}  // namespace vexscan

@@ -1,0 +1,49 @@
+// The vexscan program: its command line, its run and its exit codes, apart
+// from main so that tests run it in-process.
+#ifndef VEXSCAN_VEXSCAN_H
+#define VEXSCAN_VEXSCAN_H
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vexscan {
+
+enum ExitCode {
+  kExitClean = 0,     // scanned; nothing to report
+  kExitProblems = 1,  // scanned; problem files, areas not read or scenery.cfg lines not used
+  kExitFailed = 2,    // nothing scanned: the command line, scenery.cfg or the database failed
+  kExitUnknownAirport = 3,  // the airport asked for with --icao is not in the index
+  kExitNotWritten = 4,      // the GeoJSON file could not be written
+};
+
+// The reports a run can print, as bits.
+enum ReportBits {
+  kReportProblems = 1,
+  kReportConflicts = 2,
+  kReportHidden = 4,
+};
+
+struct VexscanOptions {
+  std::vector<std::string> inputs;  // one scenery.cfg, or folders
+  std::string db;                   // empty: the default database of the library
+  std::string windows_root;
+  bool rebuild = false;
+  bool help = false;
+  bool no_scan = false;    // only query the database
+  unsigned reports = 0;    // ReportBits
+  std::string icao;        // one airport's story; empty for none
+  bool json = false;       // the answers as one JSON document instead of text
+  std::string geojson;     // a file for the airports and runways as GeoJSON; empty for none
+};
+
+// Parses the arguments after the program name.  False, with `error` set,
+// for a command line that cannot be run.
+bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions& options, std::string& error);
+
+// Runs the program: the summary to `out`, failures to `err`.  Returns the exit code.
+int run_vexscan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace vexscan
+
+#endif
