@@ -3,8 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "scenery_index/database.h"
-#include "scenery_index/named_library.h"
+#include "scenery_index/session.h"
 
 namespace library_model {
 
@@ -65,41 +64,32 @@ void CLibraryScan::Run(const ScanJob& job) {
 
 ScanOutcome CLibraryScan::Work(const ScanJob& job) {
   ScanOutcome outcome;
-  scenery_index::NamedLibrary named;
-  if (!scenery_index::name_library(job.inputs, "", named, outcome.error)) return outcome;
-  for (const scenery_index::Diagnostic& d : named.diagnostics)
-    outcome.notes.push_back("scenery.cfg line " + std::to_string(d.line) + ": " + d.reason);
-  scenery_index::fs::path file;
-  if (!job.database.empty()) {
-    file = scenery_index::path_from_utf8(job.database);
-  } else if (auto d = scenery_index::default_database_path(named.key, named.label, outcome.error)) {
-    file = *d;
-  } else {
+  scenery_index::SessionRequest request;
+  request.inputs = job.inputs;
+  request.database = job.database;
+  request.scan = job.scan;
+  request.scan_options.cancel = &m_cancel;
+  auto last = std::chrono::steady_clock::now() - ProgressEvery;
+  request.scan_options.progress = [&](const scenery_index::ScanProgress& p) {
+    if (onFile) onFile(p);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < ProgressEvery && p.done < p.total) return;
+    last = now;
+    post(m_sink, EVT_LIBRARY_PROGRESS, ScanStep{p.done, p.total, std::string(p.area)});
+  };
+  scenery_index::Session session;
+  const bool opened = scenery_index::open_session(request, session, outcome.error);
+  if (!session.database_file.empty()) outcome.database = scenery_index::utf8_of(session.database_file);
+  if (!opened) return outcome;
+  if (!scenery_index::scan_session(request, session, outcome.error)) {
+    outcome.cancelled = outcome.error == scenery_index::kScanCancelled;
     return outcome;
   }
-  outcome.database = scenery_index::utf8_of(file);
-  scenery_index::Database::Options options;
-  options.read_only = !job.scan;
-  std::unique_ptr<scenery_index::Database> db = scenery_index::Database::open(file, named.key, options, outcome.error);
-  if (!db) return outcome;
-  if (job.scan) {
-    scenery_index::ScanOptions scanOptions;
-    scanOptions.cancel = &m_cancel;
-    auto last = std::chrono::steady_clock::now() - ProgressEvery;
-    scanOptions.progress = [&](const scenery_index::ScanProgress& p) {
-      if (onFile) onFile(p);
-      const auto now = std::chrono::steady_clock::now();
-      if (now - last < ProgressEvery && p.done < p.total) return;
-      last = now;
-      post(m_sink, EVT_LIBRARY_PROGRESS, ScanStep{p.done, p.total, std::string(p.area)});
-    };
-    if (!scenery_index::scan_library(*db, named.lib, outcome.summary, outcome.error, scanOptions)) {
-      outcome.cancelled = outcome.error == scenery_index::kScanCancelled;
-      return outcome;
-    }
-    for (const std::string& p : outcome.summary.area_problems) outcome.notes.push_back(p);
-  }
-  read_answers(*db, outcome);
+  outcome.summary = std::move(session.summary);
+  outcome.notes = scenery_index::session_notes(session);
+  if (!session.named.lib.windows_root.empty())
+    outcome.notes.push_back("Windows folder: " + session.named.lib.windows_root);
+  read_answers(*session.db, outcome);
   outcome.ok = true;
   return outcome;
 }
