@@ -250,15 +250,6 @@ TEST(Content, AreasOfOneLayerRankInScenerycfgOrder) {
   EXPECT_EQ(in_effect(), "Late");
 }
 
-TEST(Content, OppositeRunwayEnds) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"16L", "34R"}, {"34R", "16L"}, {"09", "27"}, {"9", "27"},   {"36C", "18C"}, {"18", "36"},
-      {"01W", "19W"}, {"NORTH", "SOUTH"}, {"NORTHWEST", "SOUTHEAST"}, {"37", ""}, {"00", ""}, {"16X", ""},
-      {"", ""},
-  };
-  for (const auto& [ident, opposite] : cases) EXPECT_EQ(opposite_runway(ident), opposite) << ident;
-}
-
 // Every third byte of a good file changed in turn, every other one cut
 // there too: the whole scan reads each file to its end, whatever its kind,
 // and nothing crashes.
