@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "fsdata/runway.h"
+
 namespace fsdata {
 
 namespace {

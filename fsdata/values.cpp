@@ -47,12 +47,6 @@ std::optional<double> parse_coordinate(std::string_view text, double limit) {
   return value;
 }
 
-std::string runway_ident(std::string_view number, std::string_view designator) {
-  std::string ident(number);
-  if (!designator.empty() && designator != "NONE") ident += designator.front();
-  return ident;
-}
-
 std::optional<double> parse_length(std::string_view text) {
   double factor = 1.0;
   if (!text.empty() && text.back() == 'F') factor = 1.0 / kFeetPerMetre;

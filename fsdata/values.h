@@ -25,10 +25,6 @@ std::optional<double> parse_coordinate(std::string_view text, double limit);
 // ("10.00N"), converted back with the decoder's own factors.
 std::optional<double> parse_length(std::string_view text);
 
-// A runway's short ident from the number and designator words:
-// ("16", "LEFT") gives "16L", ("NORTH", "NONE") "NORTH", ("9", "WATER") "9W".
-std::string runway_ident(std::string_view number, std::string_view designator);
-
 // A plain decimal number (headings, radii, indexes), finite, nothing after it.
 std::optional<double> parse_number(std::string_view text);
 

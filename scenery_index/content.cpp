@@ -1,9 +1,10 @@
 #include "scenery_index/content.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include <sqlite3.h>
+
+#include "fsdata/runway.h"
 
 namespace scenery_index {
 
@@ -170,8 +171,8 @@ void ContentWriter::write(std::int64_t file_id, const fsdata::Document& doc) {
 void ContentWriter::write_airport_parts(std::int64_t id, const fsdata::Airport& a) {
   Statements& s = *s_;
   for (const fsdata::Runway& r : a.runways) {
-    const std::string ident = fsdata::runway_ident(r.number, r.designator);
-    s.runway.bind(1, id).bind(2, offset_of(r.offset)).bind(3, ident).bind(4, opposite_runway(ident));
+    s.runway.bind(1, id).bind(2, offset_of(r.offset)).bind(3, fsdata::runway_ident(r.number, r.designator));
+    s.runway.bind(4, fsdata::far_end_ident(r.number, r.designator));
     s.runway.bind(5, r.centre.lat).bind(6, r.centre.lon).bind(7, r.elevation).bind(8, r.heading);
     s.runway.bind(9, r.length).bind(10, r.width);
     bind_text(s.runway, 11, r.surface);
@@ -227,29 +228,6 @@ void ContentWriter::write_airport_parts(std::int64_t id, const fsdata::Airport& 
       }
     }
   }
-}
-
-std::string opposite_runway(const std::string& ident) {
-  static constexpr std::string_view kCompass[8] = {"NORTH", "NORTHEAST", "EAST", "SOUTHEAST",
-                                                    "SOUTH", "SOUTHWEST", "WEST", "NORTHWEST"};
-  for (std::size_t i = 0; i < 8; ++i)
-    if (ident == kCompass[i]) return std::string(kCompass[(i + 4) % 8]);
-  std::size_t digits = 0;
-  while (digits < ident.size() && digits < 2 && ident[digits] >= '0' && ident[digits] <= '9') ++digits;
-  if (digits == 0) return {};
-  const int number = std::stoi(ident.substr(0, digits));
-  if (number < 1 || number > 36) return {};
-  const int other = (number + 17) % 36 + 1;
-  // The other end is written as this one is: "09" with two digits, "9" with one.
-  char number_text[12];
-  std::snprintf(number_text, sizeof number_text, digits == 2 ? "%02d" : "%d", other);
-  std::string text = number_text;
-  const std::string_view side = std::string_view(ident).substr(digits);
-  if (side == "L") text += 'R';
-  else if (side == "R") text += 'L';
-  else if (side.size() == 1 && (side == "C" || side == "W" || side == "B")) text += side;
-  else if (!side.empty()) return {};
-  return text;
 }
 
 }  // namespace scenery_index

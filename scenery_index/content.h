@@ -36,10 +36,6 @@ class ContentWriter {
   std::int64_t file_id_ = 0;  // of the file being written
 };
 
-// The runway end opposite `ident`: "16L" gives "34R", "9" "27", "NORTH"
-// "SOUTH"; an ident it cannot read gives "".
-std::string opposite_runway(const std::string& ident);
-
 }  // namespace scenery_index
 
 #endif

@@ -1,9 +1,12 @@
 #include "scenery_index/report.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "fsdata/runway.h"
 
 namespace scenery_index {
 
@@ -444,26 +447,15 @@ void write_reports_json(const Reports& r, std::string_view database, std::ostrea
 }
 
 std::vector<std::pair<double, double>> runway_ring(const RunwayFacts& r) {
-  constexpr double kEarthRadiusM = 6371008.8;
-  constexpr double kPi = 3.14159265358979323846;
   const double values[] = {r.lat_deg, r.lon_deg, r.heading_deg, r.length_m, r.width_m};
   for (double v : values)
     if (!std::isfinite(v)) return {};
-  // Local east and north metres to degrees about the centre.
-  const double m_per_deg_lat = kEarthRadiusM * kPi / 180;
-  const double m_per_deg_lon = std::max(m_per_deg_lat * std::cos(r.lat_deg * kPi / 180), 1e-6);
-  const double h = r.heading_deg * kPi / 180;
-  const double ue = std::sin(h), un = std::cos(h);  // along the runway
-  const double ve = un, vn = -ue;                   // to its right
-  const double l = r.length_m / 2, w = r.width_m / 2;
-  // Back left, back right, front right, front left: counter-clockwise seen from above.
-  const double steps[4][2] = {{-l, -w}, {-l, w}, {l, w}, {l, -w}};
+  const std::array<fsdata::GeoPoint, 4> c =
+      fsdata::rectangle_corners({r.lat_deg, r.lon_deg}, r.heading_deg, r.length_m, r.width_m);
+  // Start left, start right, end right, end left: counter-clockwise seen from above.
+  constexpr std::size_t kRing[] = {0, 3, 2, 1, 0};
   std::vector<std::pair<double, double>> ring;
-  for (const auto& s : steps) {
-    double east = s[0] * ue + s[1] * ve, north = s[0] * un + s[1] * vn;
-    ring.emplace_back(r.lon_deg + east / m_per_deg_lon, r.lat_deg + north / m_per_deg_lat);
-  }
-  ring.push_back(ring.front());
+  for (std::size_t i : kRing) ring.emplace_back(c[i].lon, c[i].lat);
   return ring;
 }
 

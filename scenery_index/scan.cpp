@@ -14,6 +14,7 @@
 
 #include "scenery_index/content.h"
 #include "scenery_index/decode.h"
+#include "scenery_index/schema.sql.h"
 #include "scenery_index/text_util.h"
 
 #ifndef _WIN32
@@ -40,6 +41,7 @@ struct Known {
   std::int64_t area_id = 0;
   std::int64_t size = 0;
   std::int64_t mtime_ns = 0;
+  std::int64_t content_level = 0;
   bool seen = false;
 };
 
@@ -237,8 +239,8 @@ std::vector<std::int64_t> write_areas(Database& db, const Library& lib) {
 
 std::map<std::string, Known> known_files(Database& db) {
   std::map<std::string, Known> known;
-  Statement s(db.handle(), "SELECT path, file_id, area_id, size_bytes, mtime_ns FROM files");
-  while (s.step()) known[s.text(0)] = Known{s.int64(1), s.int64(2), s.int64(3), s.int64(4)};
+  Statement s(db.handle(), "SELECT path, file_id, area_id, size_bytes, mtime_ns, content_level FROM files");
+  while (s.step()) known[s.text(0)] = Known{s.int64(1), s.int64(2), s.int64(3), s.int64(4), s.int64(5)};
   return known;
 }
 
@@ -301,8 +303,8 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     std::vector<std::int64_t> area_ids = write_areas(db, lib);
     Statement upsert(db.handle(),
                      "INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason, content_level) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 1) ON CONFLICT (path) DO UPDATE SET area_id = ?1, "
-                     "name = ?3, size_bytes = ?4, mtime_ns = ?5, kind = ?6, reason = ?7, content_level = 1 "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (path) DO UPDATE SET area_id = ?1, "
+                     "name = ?3, size_bytes = ?4, mtime_ns = ?5, kind = ?6, reason = ?7, content_level = ?8 "
                      "RETURNING file_id");
     Statement move(db.handle(), "UPDATE files SET area_id = ?1 WHERE file_id = ?2");
     std::vector<const Found*> to_read;
@@ -310,7 +312,8 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       auto it = known.find(f.path_text);
       if (it != known.end()) {
         it->second.seen = true;
-        if (f.size >= 0 && it->second.size == f.size && it->second.mtime_ns == f.mtime_ns) {
+        if (f.size >= 0 && it->second.size == f.size && it->second.mtime_ns == f.mtime_ns &&
+            it->second.content_level >= kContentLevel) {
           // An area's id changes only when its folder moved to another area.
           if (it->second.area_id != area_ids[f.area]) {
             move.bind(1, area_ids[f.area]).bind(2, it->second.file_id).step();
@@ -338,7 +341,7 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       const Classification& c = d.kind;
       ++summary.read;
       upsert.bind(1, area_ids[f.area]).bind(2, f.path_text).bind(3, f.name).bind(4, f.size).bind(5, f.mtime_ns);
-      upsert.bind(6, static_cast<std::int64_t>(c.kind));
+      upsert.bind(6, static_cast<std::int64_t>(c.kind)).bind(8, std::int64_t{kContentLevel});
       if (c.reason.empty()) upsert.bind_null(7);
       else upsert.bind(7, c.reason);
       upsert.step();

@@ -5,15 +5,18 @@
 //
 // Areas and files are what a scan finds; the tables from airports on hold
 // what decoding a facility file yields and belong to their file (deleting
-// a file deletes its records).  A file's content_level tells which of
-// them it has been read into: 0 for the header alone, 1 for every table
-// below.
+// a file deletes its records).  A file's content_level tells how it was
+// read into them: kContentLevel by this version; a file of a lower level
+// is read again by the next scan, even when it has not changed.
 #ifndef SCENERY_INDEX_SCHEMA_SQL_H
 #define SCENERY_INDEX_SCHEMA_SQL_H
 
 namespace scenery_index {
 
 inline constexpr int kSchemaVersion = 2;
+// 1: every table below; 2: runway idents with the letters A and B for the
+// designator bytes 5 and 6 (1 wrote "B" for byte 5 and the digit for 6).
+inline constexpr int kContentLevel = 2;
 // PRAGMA application_id of our databases: "VXLI".
 inline constexpr int kApplicationId = 0x56584C49;
 

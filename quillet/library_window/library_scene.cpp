@@ -51,7 +51,8 @@ void add_runways(Scene& scene, const scenery_index::StoryDefinition& sd, int sou
     extent.Add(scene.shapes.back().box);
     const auto ends = map::runway_ends(c, r.heading_deg, std::max(0.0, r.length_m - 2 * r.width_m));
     add_shape(scene, Style::RunwayNumber, {ends[0]}, 0, r.designator).heading = r.heading_deg;
-    add_shape(scene, Style::RunwayNumber, {ends[1]}, 0, r.secondary).heading = std::fmod(r.heading_deg + 180.0, 360.0);
+    if (!r.secondary.empty())
+      add_shape(scene, Style::RunwayNumber, {ends[1]}, 0, r.secondary).heading = std::fmod(r.heading_deg + 180.0, 360.0);
   }
 }
 

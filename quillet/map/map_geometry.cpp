@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
+#include "fsdata/runway.h"
 #include "vexor/units.h"
 
 namespace map {
@@ -17,10 +17,6 @@ constexpr double Pi = std::numbers::pi;
 // take the decoder's earth radius.
 constexpr double RadiansPerDegree = Pi / 180.0;
 constexpr double ArcStepDegrees = 5.0;
-
-bool all_digits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 }  // namespace
 
@@ -68,60 +64,16 @@ Vec2 heading_vector(double headingDeg) {
 }
 
 std::array<Vec2, 4> rectangle_corners(Vec2 centre, double headingDeg, double length, double width) {
-  const Vec2 along = heading_vector(headingDeg);
-  const Vec2 left{-along.y, along.x};
-  const double a = length / 2, w = width / 2;
-  auto at = [&](double s, double t) { return Vec2{centre.x + along.x * s + left.x * t, centre.y + along.y * s + left.y * t}; };
-  return {at(-a, w), at(a, w), at(a, -w), at(-a, -w)};
+  const std::array<fsdata::GroundOffset, 4> offsets = fsdata::rectangle_offsets(headingDeg, length, width);
+  std::array<Vec2, 4> corners;
+  for (size_t i = 0; i < 4; ++i) corners[i] = {centre.x + offsets[i].east, centre.y + offsets[i].north};
+  return corners;
 }
 
 std::array<Vec2, 2> runway_ends(Vec2 centre, double headingDeg, double length) {
   const Vec2 along = heading_vector(headingDeg);
   const double a = length / 2;
   return {Vec2{centre.x - along.x * a, centre.y - along.y * a}, Vec2{centre.x + along.x * a, centre.y + along.y * a}};
-}
-
-namespace {
-
-struct SidePair {
-  const char* word;
-  const char* opposite;
-  const char* letter;
-};
-constexpr SidePair Sides[] = {{"LEFT", "RIGHT", "L"}, {"RIGHT", "LEFT", "R"}, {"CENTER", "CENTER", "C"},
-                              {"WATER", "WATER", "W"}};
-
-const SidePair* side_of(const std::string& designator) {
-  for (const SidePair& side : Sides)
-    if (designator == side.word) return &side;
-  return nullptr;
-}
-
-constexpr const char* Directions[] = {"NORTH", "NORTHEAST", "EAST", "SOUTHEAST",
-                                      "SOUTH", "SOUTHWEST", "WEST", "NORTHWEST"};
-
-}  // namespace
-
-std::string runway_label(const std::string& number, const std::string& designator) {
-  const SidePair* side = side_of(designator);
-  return side ? number + side->letter : number;
-}
-
-std::string opposite_runway_number(const std::string& number, const std::string& designator) {
-  std::string opposite = number;
-  if (all_digits(number) && number.size() <= 2) {
-    const int n = std::stoi(number);
-    if (n >= 1 && n <= 36) {
-      const int other = (n + 17) % 36 + 1;
-      char digits[3];
-      std::snprintf(digits, sizeof digits, "%02d", other);
-      opposite = digits;
-    }
-  }
-  const auto* direction = std::find(std::begin(Directions), std::end(Directions), number);
-  if (direction != std::end(Directions)) opposite = Directions[(direction - std::begin(Directions) + 4) % 8];
-  const SidePair* side = side_of(designator);
-  return side ? runway_label(opposite, side->opposite) : opposite;
 }
 
 std::vector<Vec2> arc_points(Vec2 origin, Vec2 from, Vec2 to, bool clockwise) {

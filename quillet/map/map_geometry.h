@@ -1,9 +1,8 @@
 // Geometry of the map, free of any window: the local projection, runway
-// corners and the points of arcs and circles.
+// corners and ends, and the points of arcs and circles.
 #pragma once
 
 #include <array>
-#include <string>
 #include <vector>
 
 #include "fsdata/values.h"
@@ -51,19 +50,13 @@ Vec2 heading_vector(double headingDeg);
 
 // The four corners of a runway-like rectangle around `centre`, `length`
 // along the heading and `width` across it, in the order: start left, end
-// left, end right, start right (the start lies behind the centre).
+// left, end right, start right (the start lies behind the centre); the
+// runway's own corners (fsdata/runway.h) placed on the plane.
 std::array<Vec2, 4> rectangle_corners(Vec2 centre, double headingDeg, double length, double width);
 
 // The two ends of a runway: the start end, where the primary number is
 // painted, and the far end.
 std::array<Vec2, 2> runway_ends(Vec2 centre, double headingDeg, double length);
-
-// The number at the far end of a runway: "16" gives "34", "36" gives "18",
-// "NORTH" gives "SOUTH"; a designator side swaps (LEFT and RIGHT). The
-// result carries the side's letter ("34R"); an unknown number stays as it is.
-std::string opposite_runway_number(const std::string& number, const std::string& designator);
-// The primary end's label: the number and the side's letter ("16L").
-std::string runway_label(const std::string& number, const std::string& designator);
 
 // Points along an arc around `origin` from `from` to `to`, turning clockwise
 // or counter-clockwise, both ends included; the radius goes linearly from

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+
+#include "fsdata/runway.h"
 
 namespace map {
 
@@ -94,14 +98,15 @@ class CBuilder {
   void AddRunway(const Runway& runway) {
     const Vec2 c = m_projection.Project(runway.centre);
     const auto corners = rectangle_corners(c, runway.heading, runway.length, runway.width);
-    Add(Style::Runway, {corners.begin(), corners.end()}, 0, runway_label(runway.number, runway.designator));
-    // The numbers stand just inside each end, read from the approach.
+    const std::string ident = fsdata::runway_ident(runway.number, runway.designator);
+    Add(Style::Runway, {corners.begin(), corners.end()}, 0, ident);
+    // The numbers stand just inside each end, read from the approach; a far
+    // end that has no number of its own stays blank.
     const auto ends = runway_ends(c, runway.heading, std::max(0.0, runway.length - 2 * runway.width));
-    Shape& primary = AddPoint(Style::RunwayNumber, ends[0], runway_label(runway.number, runway.designator));
-    primary.heading = runway.heading;
-    Shape& secondary =
-        AddPoint(Style::RunwayNumber, ends[1], opposite_runway_number(runway.number, runway.designator));
-    secondary.heading = std::fmod(runway.heading + 180.0, 360.0);
+    AddPoint(Style::RunwayNumber, ends[0], ident).heading = runway.heading;
+    std::string far = fsdata::far_end_ident(runway.number, runway.designator);
+    if (!far.empty())
+      AddPoint(Style::RunwayNumber, ends[1], std::move(far)).heading = std::fmod(runway.heading + 180.0, 360.0);
   }
 
   Scene& m_scene;

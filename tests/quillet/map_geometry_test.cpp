@@ -1,5 +1,5 @@
-// The map's geometry: the projection, runway corners and numbers, arcs and
-// circles.
+// The map's geometry: the projection, runway corners and ends, arcs and
+// circles (the runway numbers: tests/fsdata/runway_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,21 +60,6 @@ TEST(MapRunway, CornersFollowHeading) {
   const auto ends = runway_ends({0, 0}, 160, 3000);
   EXPECT_NEAR(ends[0].y, 1500 * std::cos(20 * std::numbers::pi / 180), Metre);  // runway 16 starts in the north
   EXPECT_NEAR(ends[1].x, 1500 * std::sin(20 * std::numbers::pi / 180), Metre);
-}
-
-TEST(MapRunway, NumbersAtBothEnds) {
-  const struct {
-    const char *number, *designator, *primary, *secondary;
-  } cases[] = {
-      {"16", "NONE", "16", "34"},   {"36", "NONE", "36", "18"},      {"18", "NONE", "18", "36"},
-      {"01", "LEFT", "01L", "19R"}, {"09", "RIGHT", "09R", "27L"},   {"27", "CENTER", "27C", "09C"},
-      {"04", "WATER", "04W", "22W"}, {"NORTH", "NONE", "NORTH", "SOUTH"},
-      {"NORTHWEST", "NONE", "NORTHWEST", "SOUTHEAST"}, {"77", "NONE", "77", "77"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(runway_label(c.number, c.designator), c.primary);
-    EXPECT_EQ(opposite_runway_number(c.number, c.designator), c.secondary);
-  }
 }
 
 TEST(MapArcs, ArcsTurnTheWayTheySay) {

@@ -447,10 +447,11 @@ TEST(Answers, RunwayRings) {
     ASSERT_EQ(ring.size(), 5u);
     EXPECT_EQ(ring.front(), ring.back());
     EXPECT_GT(signed_area(ring), 0);
-    // The far ends lie half the length from the centre: 1500 m is 0.01349° of latitude.
+    // The far ends lie half the length from the centre: 1500 m is 0.01350° of latitude
+    // with the decoder's earth radius.
     double dlat = (ring[2].second + ring[3].second) / 2 - r.lat_deg;
     double dlon = ((ring[2].first + ring[3].first) / 2 - r.lon_deg) * std::cos(r.lat_deg * 3.14159265358979 / 180);
-    EXPECT_NEAR(std::hypot(dlat, dlon), 1500 / 111195.08, 1e-6);
+    EXPECT_NEAR(std::hypot(dlat, dlon), 1500 / 111130.56, 1e-6);
   }
   EXPECT_TRUE(runway_ring(RunwayFacts{"1", "19", 0, 0, 1.0 / 0.0, 10, 10, ""}).empty());
 }

@@ -104,7 +104,7 @@ TEST(Content, AFacilityFilesRecordsBecomeRows) {
   ScanSummary summary = lib.scan();
   EXPECT_EQ(summary.decoded, 1u);
   Database& db = *lib.db;
-  EXPECT_EQ(rows(db, "SELECT kind || '|' || coalesce(reason, '') || '|' || content_level FROM files"), "0||1\n");
+  EXPECT_EQ(rows(db, "SELECT kind || '|' || coalesce(reason, '') || '|' || content_level FROM files"), "0||2\n");
   EXPECT_EQ(rows(db, "SELECT ident || '|' || name || '|' || lat_deg || '|' || lon_deg || '|' || elevation_m "
                      "|| '|' || (record_offset > 0) FROM airports"),
             "KHPF|Harbor Field|47.5|-122.3|95.0|1\n");
@@ -173,6 +173,31 @@ TEST(Content, RescansReplaceAndDropAFilesRows) {
   EXPECT_EQ(rows(*lib.db, "SELECT count(*) FROM navaids"), "1\n");
   EXPECT_EQ(rows(*lib.db, "SELECT count(*) FROM airport_deletes"), "0\n");
   EXPECT_EQ(rows(*lib.db, "SELECT count(*) FROM scenery_objects"), "1\n");
+}
+
+// A runway of designator byte 5 (the decoder's BOTH) is runway A at both
+// ends; the rows of a file read by the version before, which called it B,
+// are read again although the file has not changed.
+TEST(Content, RunwayIdentsOfAnOlderReadingAreReadAgain) {
+  AirportFields a;
+  a.ident = "KRWY";
+  a.position = kField;
+  a.subrecords = {runway_record({.number = 4, .designator = 5, .center = kField, .length = 900, .width = 30,
+                                 .heading = 40}),
+                  start_record({.number = 4, .type = 1, .designator = 5, .position = kField, .heading = 40})};
+  BglBuilder bgl(1);
+  bgl.add_section(0x03, {Subsection({airport_record(a)})});
+  Library lib;
+  lib.put("AF2_KRWY.bgl", bgl.build());
+  lib.scan();
+  const char* const kIdents = "SELECT designator || '/' || secondary FROM runways UNION ALL SELECT runway FROM starts";
+  EXPECT_EQ(rows(*lib.db, kIdents), "04A/22A\n04A\n");
+  lib.db->exec("UPDATE runways SET designator = '04B', secondary = '22B'; UPDATE starts SET runway = '04B'; "
+               "UPDATE files SET content_level = 1");
+  EXPECT_EQ(lib.scan().decoded, 1u);
+  EXPECT_EQ(rows(*lib.db, kIdents), "04A/22A\n04A\n");
+  EXPECT_EQ(rows(*lib.db, "SELECT content_level FROM files"), "2\n");
+  EXPECT_EQ(lib.scan().decoded, 0u);
 }
 
 // Two folders, the second over the first, each defining the airport; the
@@ -251,15 +276,6 @@ TEST(Content, AreasOfOneLayerRankInScenerycfgOrder) {
   EXPECT_EQ(in_effect(), "Late");
   t.file("fs9/scenery.cfg", early + late);
   EXPECT_EQ(in_effect(), "Late");
-}
-
-TEST(Content, OppositeRunwayEnds) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"16L", "34R"}, {"34R", "16L"}, {"09", "27"}, {"9", "27"},   {"36C", "18C"}, {"18", "36"},
-      {"01W", "19W"}, {"NORTH", "SOUTH"}, {"NORTHWEST", "SOUTHEAST"}, {"37", ""}, {"00", ""}, {"16X", ""},
-      {"", ""},
-  };
-  for (const auto& [ident, opposite] : cases) EXPECT_EQ(opposite_runway(ident), opposite) << ident;
 }
 
 // Every third byte of a good file changed in turn, every other one cut
