@@ -152,9 +152,12 @@ bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions&
       o.no_scan = true;
     } else if (a == "--json") {
       o.json = true;
-    } else if (value("--db", o.db) || value("--windows-root", o.windows_root) || value("--icao", o.icao) ||
-               value("--geojson", o.geojson)) {
+    } else if (value("--db", o.db) || value("--windows-root", o.windows_root) || value("--geojson", o.geojson)) {
       if (!error.empty()) return false;
+    } else if (std::string ident; value("--icao", ident)) {
+      if (error.empty() && ident.empty()) error = "--icao needs an airport ident";
+      if (!error.empty()) return false;
+      o.icaos.push_back(std::move(ident));
     } else if (std::string list; value("--report", list)) {
       if (!error.empty() || !add_reports(list, o.reports, error)) return false;
     } else {
@@ -181,19 +184,18 @@ bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions&
 
 namespace {
 
-// The answers asked for, from the database.
-Reports gather_reports(Database& db, const VexscanOptions& o, bool scanned) {
+// The answers asked for, from the database; `notes` are the scan's, null
+// without a scan.
+Reports gather_reports(Database& db, const VexscanOptions& o, const ScanNotes* notes) {
   unsigned bits = o.reports;
   // Without a scan there is no summary: the problem files stand in for it.
-  if ((!scanned && bits == 0 && o.icao.empty()) || o.json) bits |= kReportProblems;
+  if ((!notes && bits == 0 && o.icaos.empty()) || o.json) bits |= kReportProblems;
   Reports r;
+  if (notes) r.notes = *notes;
   if (bits & kReportProblems) r.problems = find_problems(db);
   if (bits & kReportConflicts) r.conflicts = find_conflicts(db);
   if (bits & kReportHidden) r.hidden = find_hidden(db);
-  if (!o.icao.empty()) {
-    r.airport_asked = o.icao;
-    r.airport = find_airport_story(db, o.icao);
-  }
+  for (const std::string& ident : o.icaos) r.airports.push_back({ident, find_airport_story(db, ident)});
   return r;
 }
 
@@ -209,18 +211,20 @@ bool write_geojson_file(Database& db, const std::string& file, std::string& erro
 }
 
 // Answers from the database: the reports and the GeoJSON file.  Returns
-// the exit code; `code` is the scan's.
-int answer(Database& db, const VexscanOptions& o, bool scanned, int code, std::ostream& out, std::ostream& err) {
+// the exit code; `code` is the scan's, `notes` its notes (null without a
+// scan).
+int answer(Database& db, const VexscanOptions& o, const ScanNotes* notes, int code, std::ostream& out,
+           std::ostream& err) {
   // One read transaction: every answer sees the same database, and SQLite
   // takes its lock once.
   // A page cache of up to 64 MiB: the answers read the airports and files
   // tables many times over.
   db.exec("PRAGMA cache_size = -65536");
   db.exec("BEGIN");
-  Reports r = gather_reports(db, o, scanned);
+  Reports r = gather_reports(db, o, notes);
   if (o.json) write_reports_json(r, utf8_of(db.file()), out);
   else write_reports_text(r, out);
-  if (!scanned && r.problems && !r.problems->empty()) code = kExitProblems;
+  if (!notes && r.problems && !r.problems->empty()) code = kExitProblems;
   if (!o.geojson.empty()) {
     std::string error;
     errno = 0;
@@ -231,7 +235,7 @@ int answer(Database& db, const VexscanOptions& o, bool scanned, int code, std::o
     }
   }
   db.rollback();  // nothing was written
-  return r.airport_asked && !r.airport ? kExitUnknownAirport : code;
+  return any_airport_unknown(r) ? kExitUnknownAirport : code;
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -279,10 +283,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!o.json) print_summary(named, db_file, summary, out);
     bool problems = !summary.problems.empty() || !summary.area_problems.empty() || !named.diagnostics.empty();
     code = problems ? kExitProblems : kExitClean;
-    if (!o.json && o.reports == 0 && o.icao.empty() && o.geojson.empty()) return code;
+    if (!o.json && o.reports == 0 && o.icaos.empty() && o.geojson.empty()) return code;
   }
+  const ScanNotes notes{named.diagnostics, summary.area_problems};
   try {
-    return answer(*db, o, !o.no_scan, code, out, err);
+    return answer(*db, o, o.no_scan ? nullptr : &notes, code, out, err);
   } catch (const DatabaseError& e) {
     db->rollback();
     err << "vexscan: " << db->explain(e.code) << "\n";
