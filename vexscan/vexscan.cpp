@@ -51,9 +51,12 @@ const char* const kUsage =
     "                       all        the three\n"
     "                       With --no-scan and neither --report nor --icao: problems.\n"
     "  --icao IDENT         one airport's story: every definition, its runways, the deletes and\n"
-    "                       exclusions over it, the one in effect (the ident in any letter case)\n"
+    "                       exclusions over it, the one in effect (the ident in any letter case);\n"
+    "                       then, apart, its definitions in inactive areas (not loaded). Repeat it\n"
+    "                       for more airports.\n"
     "  --json               the answers as one JSON document on standard output, in place of text\n"
-    "                       (the problem files always, the reports asked for)\n"
+    "                       (the scan's scenery.cfg lines and area problems, the problem files\n"
+    "                       always, the reports asked for)\n"
     "  --geojson FILE       the airports (points) and runways (rectangles) as GeoJSON into FILE\n"
     "  -h, --help           this text\n"
     "\n"
@@ -67,7 +70,7 @@ const char* const kUsage =
     "     the database lists problem files\n"
     "  2  nothing scanned: a wrong command line, scenery.cfg unreadable or without areas,\n"
     "     or the database could not be opened or written (it is left as it was)\n"
-    "  3  the airport named with --icao is not defined in any active area\n"
+    "  3  an airport named with --icao is not defined in any active area\n"
     "  4  the GeoJSON file could not be written\n";
 
 void print_summary(const NamedLibrary& named, const fs::path& db_file, const ScanSummary& s, std::ostream& out) {
