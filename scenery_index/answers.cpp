@@ -9,6 +9,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "scenery_index/classify.h"
 #include "scenery_index/text_util.h"
 
 namespace scenery_index {
@@ -18,10 +19,12 @@ namespace {
 // The columns of an airport definition, in the order read_definition takes them.
 const char* const kDefinitionColumns =
     "a.airport_id, a.ident, coalesce(a.name, ''), a.lat_deg, a.lon_deg, f.path, f.name, ar.position, ar.title, "
-    "ar.layer, a.record_offset";
-const char* const kDefinitionsFrom =
-    " FROM airports a JOIN files f ON f.file_id = a.file_id JOIN areas ar ON ar.area_id = f.area_id"
-    " WHERE ar.active = 1";
+    "ar.layer, a.record_offset, ar.active, f.kind, coalesce(f.reason, '')";
+constexpr int kDefinitionColumnCount = 14;
+// The definitions of every area, and those of the active areas.
+const char* const kDefinitionsJoin =
+    " FROM airports a JOIN files f ON f.file_id = a.file_id JOIN areas ar ON ar.area_id = f.area_id";
+const std::string kDefinitionsFrom = std::string(kDefinitionsJoin) + " WHERE ar.active = 1";
 const char* const kHighestFirst = " ar.layer DESC, ar.position DESC, f.name DESC, a.record_offset DESC";
 
 Place read_place(const Statement& s, int first) {
@@ -37,6 +40,9 @@ Definition read_definition(const Statement& s) {
   d.lat_deg = s.real(3);
   d.lon_deg = s.real(4);
   d.place = read_place(s, 5);
+  d.loaded = s.int64(11) != 0;
+  d.damaged = s.int64(12) == static_cast<std::int64_t>(FileKind::damaged);
+  if (d.damaged) d.damage = s.text(13);
   return d;
 }
 
@@ -227,16 +233,18 @@ class PartReader {
   Statement runways_, starts_, coms_, helipads_, taxiways_;
 };
 
-// The DeleteAirport records of the active areas (of one ident, when given;
-// matched without regard to case), highest first, with what they remove.
-std::vector<DeleteEffect> delete_effects(Database& db, const std::string* ident) {
+// The DeleteAirport records of the active areas, or of the inactive ones
+// (of one ident, when given; matched without regard to case), highest
+// first, with what they remove.  What is not loaded removes nothing.
+std::vector<DeleteEffect> delete_effects(Database& db, const std::string* ident, bool loaded = true) {
   std::string sql = std::string("SELECT ") + kDefinitionColumns + ", d.delete_id, d.record_offset, d.deletes" +
                     " FROM airport_deletes d JOIN airports a ON a.airport_id = d.airport_id" +
                     " JOIN files f ON f.file_id = a.file_id JOIN areas ar ON ar.area_id = f.area_id" +
-                    " WHERE ar.active = 1" + (ident ? " AND a.ident = ?1 COLLATE NOCASE" : "") + " ORDER BY" +
+                    " WHERE ar.active = ?2" + (ident ? " AND a.ident = ?1 COLLATE NOCASE" : "") + " ORDER BY" +
                     kHighestFirst + ", d.record_offset";
   Statement s(db.handle(), sql.c_str());
   if (ident) s.bind(1, *ident);
+  s.bind(2, std::int64_t{loaded});
   Statement items(db.handle(), "SELECT kind, value FROM airport_delete_items WHERE delete_id = ?1 ORDER BY rowid");
   std::string lower_sql = std::string("SELECT ") + kDefinitionColumns + kDefinitionsFrom +
                           " AND a.ident = ?1 AND (ar.layer, ar.position, f.name, a.record_offset) < (?2, ?3, ?4, ?5)"
@@ -248,10 +256,15 @@ std::vector<DeleteEffect> delete_effects(Database& db, const std::string* ident)
   while (s.step()) {
     DeleteEffect e;
     e.holder = read_definition(s);
-    e.record_offset = s.int64(12);
-    e.deletes = s.text(13);
-    for (items.bind(1, s.int64(11)); items.step();) e.items.push_back({items.text(0), items.text(1)});
+    e.record_offset = s.int64(kDefinitionColumnCount + 1);
+    e.deletes = s.text(kDefinitionColumnCount + 2);
+    for (items.bind(1, s.int64(kDefinitionColumnCount)); items.step();)
+      e.items.push_back({items.text(0), items.text(1)});
     items.reset();
+    if (!loaded) {
+      out.push_back(std::move(e));
+      continue;
+    }
     const Place& p = e.holder.place;
     lower.bind(1, e.holder.ident).bind(2, p.layer).bind(3, p.area_order).bind(4, p.file_name).bind(5, p.record_offset);
     while (lower.step()) {
@@ -392,47 +405,70 @@ const char* const kRunwayColumns =
 
 }  // namespace
 
+namespace {
+
+// A definition with its runways, its DeleteAirport records and what those
+// of `deletes` remove from it.
+StoryDefinition story_definition(Definition d, Statement& runways, const std::vector<DeleteEffect>& deletes) {
+  StoryDefinition sd;
+  sd.runways = runways_of(runways, d.airport_id);
+  for (const DeleteEffect& e : deletes) {
+    if (e.holder.airport_id == d.airport_id) sd.holds.push_back(e);
+    for (const HiddenDefinition& h : e.hidden) {
+      if (h.definition.airport_id != d.airport_id) continue;
+      Place at = e.holder.place;
+      at.record_offset = e.record_offset;
+      sd.removed_by.emplace_back(at, h.parts);
+    }
+  }
+  sd.definition = std::move(d);
+  return sd;
+}
+
+// The rectangles and Exclude= lines of higher rank over a loaded
+// definition; the Exclude= lines split into those that hide the airport
+// and those that hide other things only.
+void add_exclusions_over(StoryDefinition& sd, const std::vector<ExclusionEffect>& rects,
+                         const std::vector<CfgExclusionEffect>& cfg) {
+  const Definition& d = sd.definition;
+  for (const ExclusionEffect& e : rects)
+    if (file_rank(e.place) > file_rank(d.place) && rect_contains(e.rect, d.lat_deg, d.lon_deg))
+      sd.under_exclusions.push_back(e);
+  HiddenThing airport{"airport", d.ident, d.lat_deg, d.lon_deg, d.place};
+  for (const CfgExclusionEffect& c : cfg)
+    if (std::tie(c.layer, c.area_order) > area_rank(d.place) && rect_contains(c.rect, d.lat_deg, d.lon_deg))
+      (cfg_hides(c.categories, airport, "") ? sd.under_cfg : sd.over_cfg).push_back(c);
+}
+
+}  // namespace
+
 std::optional<AirportStory> find_airport_story(Database& db, const std::string& ident) {
-  std::string sql = std::string("SELECT ") + kDefinitionColumns + kDefinitionsFrom +
-                    " AND a.ident = ?1 COLLATE NOCASE ORDER BY" + kHighestFirst;
+  std::string sql = std::string("SELECT ") + kDefinitionColumns + kDefinitionsJoin +
+                    " WHERE a.ident = ?1 COLLATE NOCASE ORDER BY" + kHighestFirst;
   Statement s(db.handle(), sql.c_str());
   s.bind(1, ident);
-  std::vector<Definition> defs;
-  while (s.step()) defs.push_back(read_definition(s));
-  if (defs.empty()) return std::nullopt;
-  std::vector<CfgExclusionEffect> cfg = load_cfg_exclusions(db);
-  mark_in_effect(defs, cfg);
-  std::vector<ExclusionEffect> rects = load_exclusions(db);
-  std::vector<DeleteEffect> deletes = delete_effects(db, &ident);
-  Statement runways(db.handle(), (std::string("SELECT ") + kRunwayColumns +
-                                  " FROM runways WHERE airport_id = ?1 ORDER BY "
-                                  "record_offset")
-                                     .c_str());
-  AirportStory story;
-  story.ident = defs.front().ident;
-  for (Definition& d : defs) {
-    StoryDefinition sd;
-    sd.runways = runways_of(runways, d.airport_id);
-    for (const DeleteEffect& e : deletes) {
-      if (e.holder.airport_id == d.airport_id) sd.holds.push_back(e);
-      for (const HiddenDefinition& h : e.hidden) {
-        if (h.definition.airport_id != d.airport_id) continue;
-        Place at = e.holder.place;
-        at.record_offset = e.record_offset;
-        sd.removed_by.emplace_back(at, h.parts);
-      }
-    }
-    for (const ExclusionEffect& e : rects)
-      if (file_rank(e.place) > file_rank(d.place) && rect_contains(e.rect, d.lat_deg, d.lon_deg))
-        sd.under_exclusions.push_back(e);
-    HiddenThing airport{"airport", d.ident, d.lat_deg, d.lon_deg, d.place};
-    for (const CfgExclusionEffect& c : cfg)
-      if (std::tie(c.layer, c.area_order) > area_rank(d.place) && rect_contains(c.rect, d.lat_deg, d.lon_deg) &&
-          cfg_hides(c.categories, airport, ""))
-        sd.under_cfg.push_back(c);
-    sd.definition = std::move(d);
-    story.definitions.push_back(std::move(sd));
+  std::vector<Definition> loaded, not_loaded;
+  while (s.step()) {
+    Definition d = read_definition(s);
+    (d.loaded ? loaded : not_loaded).push_back(std::move(d));
   }
+  if (loaded.empty() && not_loaded.empty()) return std::nullopt;
+  std::vector<CfgExclusionEffect> cfg = load_cfg_exclusions(db);
+  mark_in_effect(loaded, cfg);
+  std::vector<ExclusionEffect> rects = load_exclusions(db);
+  Statement runways(db.handle(),
+                    (std::string("SELECT ") + kRunwayColumns + " FROM runways WHERE airport_id = ?1 ORDER BY "
+                                                               "record_offset")
+                        .c_str());
+  AirportStory story;
+  story.ident = (loaded.empty() ? not_loaded : loaded).front().ident;
+  const std::vector<DeleteEffect> deletes = delete_effects(db, &ident);
+  for (Definition& d : loaded) {
+    story.definitions.push_back(story_definition(std::move(d), runways, deletes));
+    add_exclusions_over(story.definitions.back(), rects, cfg);
+  }
+  const std::vector<DeleteEffect> deletes_not_loaded = delete_effects(db, &ident, false);
+  for (Definition& d : not_loaded) story.not_loaded.push_back(story_definition(std::move(d), runways, deletes_not_loaded));
   return story;
 }
 

@@ -1,7 +1,8 @@
 // The library index's answers: queries over the database that return plain
 // structs, shared by vexscan and the front end's library window.
 //
-// Only active areas count.  Content is ranked as the simulator is taken to
+// Only active areas count; an airport's story also names the definitions in
+// inactive areas, which the simulator does not load.  Content is ranked as the simulator is taken to
 // draw it, lowest first: by the layer of its area, then areas of one layer
 // in the order of scenery.cfg (the area's `position`, written by each scan),
 // then files of one area by name in byte order, then records of one file
@@ -45,6 +46,9 @@ struct Definition {
   double lat_deg = 0, lon_deg = 0;
   Place place;
   bool in_effect = false;
+  bool loaded = true;    // false in an inactive area: never in effect
+  bool damaged = false;  // from a file the decoder found damaged
+  std::string damage;    // that file's first damage line
 };
 
 struct Conflict {
@@ -142,15 +146,20 @@ struct StoryDefinition {
   std::vector<std::pair<Place, std::vector<RemovedPart>>> removed_by;  // deletes of higher ones
   std::vector<ExclusionEffect> under_exclusions;  // higher rectangles over its position (nothing listed hidden)
   std::vector<CfgExclusionEffect> under_cfg;      // higher Exclude= lines over it that hide airports
+  std::vector<CfgExclusionEffect> over_cfg;       // higher Exclude= lines over it that hide other things only
 };
 
 struct AirportStory {
   std::string ident;
-  std::vector<StoryDefinition> definitions;  // highest rank first
+  std::vector<StoryDefinition> definitions;  // in active areas, highest rank first
+  // In inactive areas, highest rank first: their runways and DeleteAirport
+  // records, nothing over or under them, never in effect.
+  std::vector<StoryDefinition> not_loaded;
 };
 
 // The story of one airport ident, matched without regard to ASCII case.
-// Nothing when no active area defines it.
+// Nothing when no area defines it; no `definitions` when only inactive
+// areas do.
 std::optional<AirportStory> find_airport_story(Database& db, const std::string& ident);
 
 // Every airport of the active areas with its runways, for maps; each

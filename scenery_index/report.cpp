@@ -270,32 +270,59 @@ void write_hidden_text(const HiddenReport& h, std::ostream& out) {
   }
 }
 
+namespace {
+
+const char* const kUnknownAirport = ": not defined in any active area\n";
+
+void write_story_definition(const StoryDefinition& sd, std::ostream& out) {
+  write_definition_line(sd.definition, "  ", out);
+  if (sd.definition.damaged)
+    out << "      from a damaged file" << (sd.definition.damage.empty() ? "" : ": ") << sd.definition.damage << "\n";
+  for (const RunwayFacts& r : sd.runways) write_runway_line(r, out);
+  for (const DeleteEffect& e : sd.holds)
+    out << "      DeleteAirport at " << hex_offset(e.record_offset) << ": " << delete_text(e) << "\n";
+  for (const auto& [at, parts] : sd.removed_by)
+    out << "      removed by the DeleteAirport in " << place_text(at) << ": " << parts_text(parts) << "\n";
+  for (const ExclusionEffect& e : sd.under_exclusions)
+    out << "      under the exclusion rectangle in " << place_text(e.place) << ": " << e.categories << "\n";
+  for (const CfgExclusionEffect& c : sd.under_cfg)
+    out << "      hidden by scenery.cfg line " << c.line << " (" << area_text(c.layer, c.area_title)
+        << "): " << (c.categories.empty() ? "everything" : c.categories) << "\n";
+  for (const CfgExclusionEffect& c : sd.over_cfg)
+    out << "      under scenery.cfg line " << c.line << " (" << area_text(c.layer, c.area_title)
+        << "): " << c.categories << "\n";
+}
+
+}  // namespace
+
 void write_story_text(const AirportStory& story, std::ostream& out) {
-  out << "Airport " << story.ident << ": " << plural(story.definitions.size(), "definition", "definitions")
-      << "; * the one in effect: " << kRankRule << "\n";
-  for (const StoryDefinition& sd : story.definitions) {
-    write_definition_line(sd.definition, "  ", out);
-    for (const RunwayFacts& r : sd.runways) write_runway_line(r, out);
-    for (const DeleteEffect& e : sd.holds)
-      out << "      DeleteAirport at " << hex_offset(e.record_offset) << ": " << delete_text(e) << "\n";
-    for (const auto& [at, parts] : sd.removed_by)
-      out << "      removed by the DeleteAirport in " << place_text(at) << ": " << parts_text(parts) << "\n";
-    for (const ExclusionEffect& e : sd.under_exclusions)
-      out << "      under the exclusion rectangle in " << place_text(e.place) << ": " << e.categories << "\n";
-    for (const CfgExclusionEffect& c : sd.under_cfg)
-      out << "      hidden by scenery.cfg line " << c.line << " (" << area_text(c.layer, c.area_title)
-          << "): " << (c.categories.empty() ? "everything" : c.categories) << "\n";
-  }
+  if (story.definitions.empty())
+    out << "Airport " << story.ident << kUnknownAirport;
+  else
+    out << "Airport " << story.ident << ": " << plural(story.definitions.size(), "definition", "definitions")
+        << "; * the one in effect: " << kRankRule << "\n";
+  for (const StoryDefinition& sd : story.definitions) write_story_definition(sd, out);
+  if (story.not_loaded.empty()) return;
+  out << "  Not loaded (inactive areas, never in effect): "
+      << plural(story.not_loaded.size(), "definition", "definitions") << "\n";
+  for (const StoryDefinition& sd : story.not_loaded) write_story_definition(sd, out);
+}
+
+bool any_airport_unknown(const Reports& reports) {
+  for (const AirportAnswer& a : reports.airports)
+    if (!a.story || a.story->definitions.empty()) return true;
+  return false;
 }
 
 void write_reports_text(const Reports& r, std::ostream& out) {
   if (r.problems) write_problems_text(*r.problems, out);
   if (r.conflicts) write_conflicts_text(*r.conflicts, out);
   if (r.hidden) write_hidden_text(*r.hidden, out);
-  if (r.airport)
-    write_story_text(*r.airport, out);
-  else if (r.airport_asked)
-    out << "Airport " << *r.airport_asked << ": not defined in any active area\n";
+  for (const AirportAnswer& a : r.airports)
+    if (a.story)
+      write_story_text(*a.story, out);
+    else
+      out << "Airport " << a.asked << kUnknownAirport;
 }
 
 namespace {
@@ -309,7 +336,12 @@ void json_definition(JsonWriter& j, const Definition& d) {
   j.begin_object().key("ident").string(d.ident).key("name").string(d.name);
   j.key("lat").number(d.lat_deg).key("lon").number(d.lon_deg);
   json_place(j, d.place);
-  j.key("in_effect").boolean(d.in_effect).end_object();
+  j.key("in_effect").boolean(d.in_effect).key("loaded").boolean(d.loaded).key("damage");
+  if (d.damaged)
+    j.string(d.damage);
+  else
+    j.null();
+  j.end_object();
 }
 
 void json_parts(JsonWriter& j, const std::vector<RemovedPart>& parts) {
@@ -377,9 +409,9 @@ void json_runway(JsonWriter& j, const RunwayFacts& r) {
   j.end_object();
 }
 
-void json_story(JsonWriter& j, const AirportStory& s) {
-  j.begin_object().key("ident").string(s.ident).key("definitions").begin_array();
-  for (const StoryDefinition& sd : s.definitions) {
+void json_story_definitions(JsonWriter& j, const std::vector<StoryDefinition>& definitions) {
+  j.begin_array();
+  for (const StoryDefinition& sd : definitions) {
     j.begin_object().key("definition");
     json_definition(j, sd.definition);
     j.key("runways").begin_array();
@@ -397,9 +429,31 @@ void json_story(JsonWriter& j, const AirportStory& s) {
     for (const ExclusionEffect& e : sd.under_exclusions) json_exclusion(j, e, false);
     j.end_array().key("cfg_exclusions").begin_array();
     for (const CfgExclusionEffect& c : sd.under_cfg) json_cfg_exclusion(j, c, false);
+    j.end_array().key("cfg_exclusions_over").begin_array();
+    for (const CfgExclusionEffect& c : sd.over_cfg) json_cfg_exclusion(j, c, false);
     j.end_array().end_object();
   }
-  j.end_array().end_object();
+  j.end_array();
+}
+
+void json_story(JsonWriter& j, const AirportAnswer& a) {
+  if (!a.story) {
+    j.null();
+    return;
+  }
+  j.begin_object().key("ident").string(a.story->ident).key("definitions");
+  json_story_definitions(j, a.story->definitions);
+  json_story_definitions(j.key("not_loaded"), a.story->not_loaded);
+  j.end_object();
+}
+
+void json_notes(JsonWriter& j, const ScanNotes& n) {
+  j.key("scenery_cfg").begin_array();
+  for (const Diagnostic& d : n.scenery_cfg)
+    j.begin_object().key("line").integer(d.line).key("reason").string(d.reason).end_object();
+  j.end_array().key("area_problems").begin_array();
+  for (const std::string& p : n.area_problems) j.string(p);
+  j.end_array();
 }
 
 }  // namespace
@@ -408,6 +462,7 @@ void write_reports_json(const Reports& r, std::string_view database, std::ostrea
   std::string text;
   JsonWriter j(text);
   j.begin_object().key("database").string(database);
+  if (r.notes) json_notes(j, *r.notes);
   if (r.problems) {
     j.key("problems").begin_array();
     for (const ProblemEntry& p : *r.problems) {
@@ -434,12 +489,12 @@ void write_reports_json(const Reports& r, std::string_view database, std::ostrea
     for (const CfgExclusionEffect& c : r.hidden->cfg_exclusions) json_cfg_exclusion(j, c, true);
     j.end_array().end_object();
   }
-  if (r.airport_asked) {
-    j.key("airport");
-    if (r.airport)
-      json_story(j, *r.airport);
-    else
-      j.null();
+  if (r.airports.size() == 1) {
+    json_story(j.key("airport"), r.airports.front());
+  } else if (!r.airports.empty()) {
+    j.key("airports").begin_array();
+    for (const AirportAnswer& a : r.airports) json_story(j, a);
+    j.end_array();
   }
   j.end_object();
   text += '\n';

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scenery_index/answers.h"
+#include "scenery_index/scenery_cfg.h"
 
 namespace scenery_index {
 
@@ -42,14 +43,29 @@ class JsonWriter {
 std::string json_quoted(std::string_view text);
 void append_json_quoted(std::string& out, std::string_view text);
 
+// One airport asked for and its story; nothing when no area defines it.
+struct AirportAnswer {
+  std::string asked;
+  std::optional<AirportStory> story;
+};
+
+// What a scan met besides the files: the text's summary shows it.
+struct ScanNotes {
+  std::vector<Diagnostic> scenery_cfg;     // lines that could not be used
+  std::vector<std::string> area_problems;  // "area 12 (Title): why"
+};
+
 // The reports a run asks for; those not asked are empty.
 struct Reports {
+  std::optional<ScanNotes> notes;  // after a scan
   std::optional<std::vector<ProblemEntry>> problems;
   std::optional<std::vector<Conflict>> conflicts;
   std::optional<HiddenReport> hidden;
-  std::optional<std::string> airport_asked;  // --icao's ident
-  std::optional<AirportStory> airport;       // its story, when known
+  std::vector<AirportAnswer> airports;  // in the order asked
 };
+
+// True when an airport asked for is defined in no active area.
+bool any_airport_unknown(const Reports& reports);
 
 void write_problems_text(const std::vector<ProblemEntry>& problems, std::ostream& out);
 void write_conflicts_text(const std::vector<Conflict>& conflicts, std::ostream& out);
@@ -59,7 +75,8 @@ void write_story_text(const AirportStory& story, std::ostream& out);
 // Each report asked for, one section after the other.
 void write_reports_text(const Reports& reports, std::ostream& out);
 
-// One JSON document: {"database": ..., then each report asked for}.
+// One JSON document: {"database": ..., the scan's notes, then each report
+// asked for; one airport as "airport", several as "airports"}.
 void write_reports_json(const Reports& reports, std::string_view database, std::ostream& out);
 
 // A FeatureCollection: a Point per airport definition and a Polygon per

@@ -42,6 +42,7 @@ struct Known {
   std::int64_t size = 0;
   std::int64_t mtime_ns = 0;
   std::int64_t content_level = 0;
+  bool active = false;  // its area was active at the last scan
   bool seen = false;
 };
 
@@ -239,8 +240,11 @@ std::vector<std::int64_t> write_areas(Database& db, const Library& lib) {
 
 std::map<std::string, Known> known_files(Database& db) {
   std::map<std::string, Known> known;
-  Statement s(db.handle(), "SELECT path, file_id, area_id, size_bytes, mtime_ns, content_level FROM files");
-  while (s.step()) known[s.text(0)] = Known{s.int64(1), s.int64(2), s.int64(3), s.int64(4), s.int64(5)};
+  Statement s(db.handle(),
+              "SELECT f.path, f.file_id, f.area_id, f.size_bytes, f.mtime_ns, f.content_level, ar.active FROM files f "
+              "JOIN areas ar ON ar.area_id = f.area_id");
+  while (s.step())
+    known[s.text(0)] = Known{s.int64(1), s.int64(2), s.int64(3), s.int64(4), s.int64(5), s.int64(6) != 0};
   return known;
 }
 
@@ -261,19 +265,26 @@ void write_library_facts(Database& db, const Library& lib) {
   s.bind(1, std::string_view("last_scan")).bind(2, std::string_view(stamp)).step();
 }
 
+// The counts of the active areas: the files of inactive ones are indexed
+// for the answers that name them, but the simulator does not load them.
 void read_back(Database& db, ScanSummary& summary) {
-  Statement counts(db.handle(), "SELECT (SELECT count(*) FROM airports), (SELECT count(*) FROM navaids), "
-                                "(SELECT count(*) FROM scenery_objects)");
+  db.exec("CREATE TEMP TABLE IF NOT EXISTS active_files(file_id INTEGER PRIMARY KEY); DELETE FROM active_files; "
+          "INSERT INTO active_files SELECT f.file_id FROM files f JOIN areas ar ON ar.area_id = f.area_id "
+          "WHERE ar.active = 1");
+  Statement counts(db.handle(),
+                   "SELECT (SELECT count(*) FROM airports WHERE file_id IN active_files), "
+                   "(SELECT count(*) FROM navaids WHERE file_id IN active_files), "
+                   "(SELECT count(*) FROM scenery_objects WHERE file_id IN active_files)");
   counts.step();
   summary.airports = static_cast<std::size_t>(counts.int64(0));
   summary.navaids = static_cast<std::size_t>(counts.int64(1));
   summary.objects = static_cast<std::size_t>(counts.int64(2));
-  Statement kinds(db.handle(), "SELECT kind, count(*) FROM files GROUP BY kind");
+  Statement kinds(db.handle(), "SELECT kind, count(*) FROM files WHERE file_id IN active_files GROUP BY kind");
   while (kinds.step())
     if (kinds.int64(0) >= 0 && kinds.int64(0) < kFileKindCount)
       summary.by_kind[kinds.int64(0)] = static_cast<std::size_t>(kinds.int64(1));
   Statement problems(db.handle(), "SELECT path, kind, coalesce(reason, '') FROM files WHERE kind IN (1, 3, 4) "
-                                  "ORDER BY path");
+                                  "AND file_id IN active_files ORDER BY path");
   while (problems.step())
     summary.problems.push_back({problems.text(0), static_cast<FileKind>(problems.int64(1)), problems.text(2)});
 }
@@ -286,15 +297,18 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
                   const ScanOptions& options) {
   summary = ScanSummary{};
   std::vector<Found> found;
+  // Inactive areas are listed too, so that the answers can name what they
+  // define; their problems and their files count nowhere in the summary.
+  std::vector<std::string> inactive_problems;
   for (std::size_t i = 0; i < lib.areas.size(); ++i) {
     const LibraryArea& a = lib.areas[i];
     ++summary.areas;
-    if (!a.active) continue;
-    ++summary.active_areas;
-    if (!a.problem.empty()) summary.area_problems.push_back(area_label(a) + ": " + a.problem);
-    if (!a.folder.empty()) list_area(a, i, found, summary.area_problems);
+    if (a.active) ++summary.active_areas;
+    if (a.active && !a.problem.empty()) summary.area_problems.push_back(area_label(a) + ": " + a.problem);
+    if (!a.folder.empty()) list_area(a, i, found, a.active ? summary.area_problems : inactive_problems);
   }
-  summary.files = found.size();
+  const auto counted = [&](const Found& f) { return lib.areas[f.area].active; };
+  summary.files = static_cast<std::size_t>(std::count_if(found.begin(), found.end(), counted));
   try {
     db.begin();
     // Read before the areas are written: the files of areas that are gone
@@ -339,7 +353,7 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       const Found& f = *to_read[i];
       DecodedFile d = pool.take(i);
       const Classification& c = d.kind;
-      ++summary.read;
+      if (counted(f)) ++summary.read;
       upsert.bind(1, area_ids[f.area]).bind(2, f.path_text).bind(3, f.name).bind(4, f.size).bind(5, f.mtime_ns);
       upsert.bind(6, static_cast<std::int64_t>(c.kind)).bind(8, std::int64_t{kContentLevel});
       if (c.reason.empty()) upsert.bind_null(7);
@@ -349,11 +363,13 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       upsert.reset();
       content.clear(file_id);
       content.write(file_id, d.document);
-      if (d.bytes_read > 0) ++summary.decoded;
-      summary.bytes_decoded += d.bytes_read;
+      if (counted(f)) {
+        summary.decoded += d.bytes_read > 0;
+        summary.bytes_decoded += d.bytes_read;
+      }
+      progress.bytes += d.bytes_read;
       if (options.progress) {
         progress.done = i + 1;
-        progress.bytes = summary.bytes_decoded;
         progress.area = lib.areas[f.area].title;
         options.progress(progress);
       }
@@ -363,7 +379,7 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       if (k.seen) continue;
       drop.bind(1, k.file_id).step();
       drop.reset();
-      ++summary.removed;
+      if (k.active) ++summary.removed;
     }
     write_library_facts(db, lib);
     db.commit();

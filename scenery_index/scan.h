@@ -1,11 +1,11 @@
-// A scan: the BGL files of the library's active areas listed, the new and
-// changed ones classified, and the database brought up to date in one
-// transaction.
+// A scan: the BGL files of the library's areas listed, the new and changed
+// ones classified, and the database brought up to date in one transaction.
 //
 // A file whose size and modification time are those in the database is not
 // read again; files and areas that are gone leave the database.  The files
-// of an inactive area are not listed (the simulator does not load them);
-// the area itself stays, marked inactive.
+// of an inactive area are indexed too, so that an airport's story can name
+// them, but the simulator does not load them: the summary and every other
+// answer count the active areas only.
 #ifndef SCENERY_INDEX_SCAN_H
 #define SCENERY_INDEX_SCAN_H
 
@@ -33,19 +33,19 @@ struct ScanSummary {
   std::size_t areas = 0;          // in the library
   std::size_t active_areas = 0;
   std::size_t files = 0;          // BGL files of the active areas
-  std::size_t read = 0;           // read in this scan: new or changed
+  std::size_t read = 0;           // of those, read in this scan: new or changed
   std::size_t decoded = 0;        // of those, facility files decoded
   std::uint64_t bytes_decoded = 0;
-  std::size_t removed = 0;        // gone since the last scan
+  std::size_t removed = 0;        // of the active areas' files, gone since the last scan
   std::size_t by_kind[kFileKindCount] = {};
-  std::size_t airports = 0, navaids = 0, objects = 0;  // in the database after the scan
+  std::size_t airports = 0, navaids = 0, objects = 0;  // of the active areas, after the scan
   std::vector<std::string> area_problems;  // "area 12 (Title): why", for active areas
-  std::vector<ProblemFile> problems;       // every problem file of the library, by path
+  std::vector<ProblemFile> problems;       // every problem file of the active areas, by path
 };
 
 // Where a scan is, after each file it read.
 struct ScanProgress {
-  std::size_t done = 0, total = 0;  // files read of those to read
+  std::size_t done = 0, total = 0;  // files read of those to read, inactive areas' too
   std::uint64_t bytes = 0;          // of facility files decoded so far
   std::string_view area;            // the title of the area of the file last read
 };

@@ -40,7 +40,7 @@ CREATE TABLE areas (
   folder     TEXT,                  -- the folder of its BGL files; NULL when not placed
   layer      INTEGER NOT NULL,      -- a higher layer is drawn over a lower one and wins
   position   INTEGER NOT NULL,      -- the area's place in the library: by layer, equal layers in scenery.cfg order
-  active     INTEGER NOT NULL,      -- 0 or 1; the files of inactive areas are not listed
+  active     INTEGER NOT NULL,      -- 0 or 1; the files of inactive areas are listed, but not loaded
   required   INTEGER NOT NULL,
   problem    TEXT                   -- why the area could not be read; NULL when it could
 );

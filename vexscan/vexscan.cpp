@@ -51,9 +51,12 @@ const char* const kUsage =
     "                       all        the three\n"
     "                       With --no-scan and neither --report nor --icao: problems.\n"
     "  --icao IDENT         one airport's story: every definition, its runways, the deletes and\n"
-    "                       exclusions over it, the one in effect (the ident in any letter case)\n"
+    "                       exclusions over it, the one in effect (the ident in any letter case);\n"
+    "                       then, apart, its definitions in inactive areas (not loaded). Repeat it\n"
+    "                       for more airports.\n"
     "  --json               the answers as one JSON document on standard output, in place of text\n"
-    "                       (the problem files always, the reports asked for)\n"
+    "                       (the scan's scenery.cfg lines and area problems, the problem files\n"
+    "                       always, the reports asked for)\n"
     "  --geojson FILE       the airports (points) and runways (rectangles) as GeoJSON into FILE\n"
     "  -h, --help           this text\n"
     "\n"
@@ -67,7 +70,7 @@ const char* const kUsage =
     "     the database lists problem files\n"
     "  2  nothing scanned: a wrong command line, scenery.cfg unreadable or without areas,\n"
     "     or the database could not be opened or written (it is left as it was)\n"
-    "  3  the airport named with --icao is not defined in any active area\n"
+    "  3  an airport named with --icao is not defined in any active area\n"
     "  4  the GeoJSON file could not be written\n";
 
 void print_summary(const NamedLibrary& named, const fs::path& db_file, const ScanSummary& s, std::ostream& out) {
@@ -152,9 +155,12 @@ bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions&
       o.no_scan = true;
     } else if (a == "--json") {
       o.json = true;
-    } else if (value("--db", o.db) || value("--windows-root", o.windows_root) || value("--icao", o.icao) ||
-               value("--geojson", o.geojson)) {
+    } else if (value("--db", o.db) || value("--windows-root", o.windows_root) || value("--geojson", o.geojson)) {
       if (!error.empty()) return false;
+    } else if (std::string ident; value("--icao", ident)) {
+      if (error.empty() && ident.empty()) error = "--icao needs an airport ident";
+      if (!error.empty()) return false;
+      o.icaos.push_back(std::move(ident));
     } else if (std::string list; value("--report", list)) {
       if (!error.empty() || !add_reports(list, o.reports, error)) return false;
     } else {
@@ -181,19 +187,18 @@ bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions&
 
 namespace {
 
-// The answers asked for, from the database.
-Reports gather_reports(Database& db, const VexscanOptions& o, bool scanned) {
+// The answers asked for, from the database; `notes` are the scan's, null
+// without a scan.
+Reports gather_reports(Database& db, const VexscanOptions& o, const ScanNotes* notes) {
   unsigned bits = o.reports;
   // Without a scan there is no summary: the problem files stand in for it.
-  if ((!scanned && bits == 0 && o.icao.empty()) || o.json) bits |= kReportProblems;
+  if ((!notes && bits == 0 && o.icaos.empty()) || o.json) bits |= kReportProblems;
   Reports r;
+  if (notes) r.notes = *notes;
   if (bits & kReportProblems) r.problems = find_problems(db);
   if (bits & kReportConflicts) r.conflicts = find_conflicts(db);
   if (bits & kReportHidden) r.hidden = find_hidden(db);
-  if (!o.icao.empty()) {
-    r.airport_asked = o.icao;
-    r.airport = find_airport_story(db, o.icao);
-  }
+  for (const std::string& ident : o.icaos) r.airports.push_back({ident, find_airport_story(db, ident)});
   return r;
 }
 
@@ -209,18 +214,20 @@ bool write_geojson_file(Database& db, const std::string& file, std::string& erro
 }
 
 // Answers from the database: the reports and the GeoJSON file.  Returns
-// the exit code; `code` is the scan's.
-int answer(Database& db, const VexscanOptions& o, bool scanned, int code, std::ostream& out, std::ostream& err) {
+// the exit code; `code` is the scan's, `notes` its notes (null without a
+// scan).
+int answer(Database& db, const VexscanOptions& o, const ScanNotes* notes, int code, std::ostream& out,
+           std::ostream& err) {
   // One read transaction: every answer sees the same database, and SQLite
   // takes its lock once.
   // A page cache of up to 64 MiB: the answers read the airports and files
   // tables many times over.
   db.exec("PRAGMA cache_size = -65536");
   db.exec("BEGIN");
-  Reports r = gather_reports(db, o, scanned);
+  Reports r = gather_reports(db, o, notes);
   if (o.json) write_reports_json(r, utf8_of(db.file()), out);
   else write_reports_text(r, out);
-  if (!scanned && r.problems && !r.problems->empty()) code = kExitProblems;
+  if (!notes && r.problems && !r.problems->empty()) code = kExitProblems;
   if (!o.geojson.empty()) {
     std::string error;
     errno = 0;
@@ -231,7 +238,7 @@ int answer(Database& db, const VexscanOptions& o, bool scanned, int code, std::o
     }
   }
   db.rollback();  // nothing was written
-  return r.airport_asked && !r.airport ? kExitUnknownAirport : code;
+  return any_airport_unknown(r) ? kExitUnknownAirport : code;
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -279,10 +286,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!o.json) print_summary(named, db_file, summary, out);
     bool problems = !summary.problems.empty() || !summary.area_problems.empty() || !named.diagnostics.empty();
     code = problems ? kExitProblems : kExitClean;
-    if (!o.json && o.reports == 0 && o.icao.empty() && o.geojson.empty()) return code;
+    if (!o.json && o.reports == 0 && o.icaos.empty() && o.geojson.empty()) return code;
   }
+  const ScanNotes notes{named.diagnostics, summary.area_problems};
   try {
-    return answer(*db, o, !o.no_scan, code, out, err);
+    return answer(*db, o, o.no_scan ? nullptr : &notes, code, out, err);
   } catch (const DatabaseError& e) {
     db->rollback();
     err << "vexscan: " << db->explain(e.code) << "\n";

@@ -13,7 +13,7 @@ enum ExitCode {
   kExitClean = 0,     // scanned; nothing to report
   kExitProblems = 1,  // scanned; problem files, areas not read or scenery.cfg lines not used
   kExitFailed = 2,    // nothing scanned: the command line, scenery.cfg or the database failed
-  kExitUnknownAirport = 3,  // the airport asked for with --icao is not in the index
+  kExitUnknownAirport = 3,  // an airport asked for with --icao is defined in no active area
   kExitNotWritten = 4,      // the GeoJSON file could not be written
 };
 
@@ -32,7 +32,7 @@ struct VexscanOptions {
   bool help = false;
   bool no_scan = false;    // only query the database
   unsigned reports = 0;    // ReportBits
-  std::string icao;        // one airport's story; empty for none
+  std::vector<std::string> icaos;  // the airports whose stories are asked for, in order
   bool json = false;       // the answers as one JSON document instead of text
   std::string geojson;     // a file for the airports and runways as GeoJSON; empty for none
 };

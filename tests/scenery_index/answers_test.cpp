@@ -404,6 +404,125 @@ TEST(Answers, OneAirportsStory) {
   EXPECT_EQ(unknown_out.str(), "Airport KXXX: not defined in any active area\n");
 }
 
+// What a story says of definitions outside the ranking and of lines over
+// it: --icao from the database alone.
+TEST(Answers, StoryMarks) {
+  const char* const kRule =
+      "; * the one in effect: a higher layer wins; areas of one layer: the later in scenery.cfg; files of one area: "
+      "the name last in byte order (an approximation of the simulator)\n";
+  const struct {
+    const char* name;
+    std::function<void(Rows&)> fill;
+    int code;
+    std::string expected;
+  } cases[] = {
+      {"only in an inactive area",
+       [](Rows& r) {
+         std::int64_t off = r.airport(r.file(r.area("Off", 9, false), "A.bgl"), 0x40, "KSEA", 47.45, -122.31, "Old");
+         r.runway(off, 0x60, "16L/34R");
+         r.delete_airport(off, 0x58, "runways");
+         r.airport(r.file(r.area("Base", 1), "A.bgl"), 0x40, "KSEA", 47.45, -122.31, "Seattle");
+         r.delete_airport(r.airport(r.file(r.area("Off2", 2, false), "A.bgl"), 0x40, "KSEA"), 0x58, "runways");
+       },
+       kExitClean,
+       std::string("Airport KSEA: 1 definition") + kRule +
+           "  * layer 1, area \"Base\": /lib/Base/A.bgl at 0x40 \"Seattle\" at 47.450000,-122.310000\n"
+           "  Not loaded (inactive areas, never in effect): 2 definitions\n"
+           "    layer 9, area \"Off\": /lib/Off/A.bgl at 0x40 \"Old\" at 47.450000,-122.310000\n"
+           "      runway 16L/34R: centre 47.450000,-122.310000, heading 160.00, 3000.0 m x 45.0 m, ASPHALT\n"
+           "      DeleteAirport at 0x58: deletes runways\n"
+           "    layer 2, area \"Off2\": /lib/Off2/A.bgl at 0x40 \"\" at 47.450000,-122.310000\n"
+           "      DeleteAirport at 0x58: deletes runways\n"},
+      {"defined in inactive areas alone",
+       [](Rows& r) { r.airport(r.file(r.area("Off", 9, false), "A.bgl"), 0x40, "KSEA", 47.45, -122.31, "Old"); },
+       kExitUnknownAirport,
+       "Airport KSEA: not defined in any active area\n"
+       "  Not loaded (inactive areas, never in effect): 1 definition\n"
+       "    layer 9, area \"Off\": /lib/Off/A.bgl at 0x40 \"Old\" at 47.450000,-122.310000\n"},
+      {"from a damaged file",
+       [](Rows& r) {
+         std::int64_t a = r.area("Base", 1);
+         r.airport(r.file(a, "A.bgl", 3, "the section table runs past the end"), 0x40, "KSEA");
+         r.airport(r.file(a, "B.bgl", 3), 0x40, "KSEA");
+       },
+       kExitClean,
+       std::string("Airport KSEA: 2 definitions") + kRule +
+           "  * layer 1, area \"Base\": /lib/Base/B.bgl at 0x40 \"\" at 47.450000,-122.310000\n"
+           "      from a damaged file\n"
+           "    layer 1, area \"Base\": /lib/Base/A.bgl at 0x40 \"\" at 47.450000,-122.310000\n"
+           "      from a damaged file: the section table runs past the end\n"},
+      {"Exclude= lines that hide only other things",
+       [](Rows& r) {
+         r.airport(r.file(r.area("Base", 1), "A.bgl"), 0x40, "KSEA");
+         std::int64_t cover = r.area("Cover", 3);
+         r.cfg_exclude(cover, 7, kSeattle, "objects");
+         r.cfg_exclude(cover, 8, kSeattle, "navaids,library");
+         r.cfg_exclude(cover, 9, Rect{10, 10, 9, 11}, "objects");   // not over it
+         r.cfg_exclude(r.area("Under", 0), 3, kSeattle, "objects");  // below it
+       },
+       kExitClean,
+       std::string("Airport KSEA: 1 definition") + kRule +
+           "  * layer 1, area \"Base\": /lib/Base/A.bgl at 0x40 \"\" at 47.450000,-122.310000\n"
+           "      under scenery.cfg line 7 (layer 3, area \"Cover\"): objects\n"
+           "      under scenery.cfg line 8 (layer 3, area \"Cover\"): navaids,library\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rows r;
+    c.fill(r);
+    std::ostringstream out, err;
+    EXPECT_EQ(run_vexscan({"--no-scan", "--db", r.file_name(), "--icao", "KSEA"}, out, err), c.code);
+    EXPECT_EQ(out.str(), c.expected);
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+TEST(Answers, EveryAirportAskedIsAnswered) {
+  Rows r;
+  r.airport(r.file(r.area("Off", 9, false), "A.bgl", 3, "cut short"), 0x40, "KOFF");
+  r.cfg_exclude(r.area("Cover", 10), 7, kSeattle, "objects");
+  r.airport(r.file(r.area("Base", 1), "A.bgl"), 0x40, "KSEA");
+  std::ostringstream text, text_err;
+  EXPECT_EQ(run_vexscan({"--no-scan", "--db", r.file_name(), "--icao", "KSEA", "--icao", "KXXX", "--icao=koff"},
+                        text, text_err),
+            kExitUnknownAirport);
+  EXPECT_EQ(text.str().substr(0, text.str().find(':')), "Airport KSEA");
+  EXPECT_NE(text.str().find("\nAirport KXXX: not defined in any active area\n"
+                            "Airport KOFF: not defined in any active area\n"
+                            "  Not loaded (inactive areas, never in effect): 1 definition\n"),
+            std::string::npos)
+      << text.str();
+  const std::string kNone = "\"runways\":[],\"deletes\":[],\"removed_by\":[],\"exclusions\":[],\"cfg_exclusions\":[]";
+  const struct {
+    std::vector<std::string> idents;
+    int code;
+    std::string airports;
+  } cases[] = {
+      {{"KXXX"}, kExitUnknownAirport, "\"airport\":null"},
+      {{"ksea", "KOFF", "KXXX"},
+       kExitUnknownAirport,
+       "\"airports\":[{\"ident\":\"KSEA\",\"definitions\":[{\"definition\":{\"ident\":\"KSEA\",\"name\":\"\","
+       "\"lat\":47.45,\"lon\":-122.31,\"file\":\"/lib/Base/A.bgl\",\"area\":\"Base\",\"layer\":1,\"offset\":64,"
+       "\"in_effect\":true,\"loaded\":true,\"damage\":null}," +
+           kNone +
+           ",\"cfg_exclusions_over\":[{\"line\":7,\"area\":\"Cover\",\"layer\":10,\"north\":47.6,\"west\":-122.5,"
+           "\"south\":47.3,\"east\":-122.1,\"categories\":\"objects\"}]}],\"not_loaded\":[]},"
+           "{\"ident\":\"KOFF\",\"definitions\":[],\"not_loaded\":[{\"definition\":{\"ident\":\"KOFF\",\"name\":\"\","
+           "\"lat\":47.45,\"lon\":-122.31,\"file\":\"/lib/Off/A.bgl\",\"area\":\"Off\",\"layer\":9,\"offset\":64,"
+           "\"in_effect\":false,\"loaded\":false,\"damage\":\"cut short\"}," +
+           kNone + ",\"cfg_exclusions_over\":[]}]},null]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.airports);
+    std::vector<std::string> args = {"--no-scan", "--db", r.file_name(), "--json"};
+    for (const std::string& ident : c.idents) args.insert(args.end(), {"--icao", ident});
+    std::ostringstream out, err;
+    EXPECT_EQ(run_vexscan(args, out, err), c.code);
+    EXPECT_EQ(out.str(), "{\"database\":" + json_quoted(r.file_name()) + ",\"problems\":[]," + c.airports + "}\n");
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
 TEST(Answers, JsonStringsCannotBreakOut) {
   const struct {
     const char* name;

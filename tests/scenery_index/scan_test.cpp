@@ -1,6 +1,6 @@
 // Scans and re-scans: only new and changed files are read; files and areas
-// that are gone leave the database; the files of inactive areas are not
-// listed.
+// that are gone leave the database; the files of inactive areas are indexed
+// but counted nowhere in the summary.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -166,13 +166,14 @@ TEST(Scan, Rescans) {
        {"1:APX1.bgl:facility", "1:TERRAIN.BGL:not a facility file", "2:AF2_KSEA.bgl:facility",
         "3:AF2_EGLL.bgl:facility", "3:objects.bgl:not a facility file"},
        {"1:Base:1", "2:Seattle:1", "3:London:1"}},
-      {"an area made inactive: its files leave, the area stays",
+      {"an area made inactive: its files stay, not read again, the area marked",
        [](Tree& s) {
          std::string cfg = kCfg;
          cfg.replace(cfg.rfind("Active=TRUE"), 11, "Active=FALSE");
          s.write_cfg(cfg);
        },
-       0, 1, {"1:APX1.bgl:facility", "1:TERRAIN.BGL:not a facility file"}, {"1:Base:1", "2:Seattle:0"}},
+       0, 0, {"1:APX1.bgl:facility", "1:TERRAIN.BGL:not a facility file", "2:AF2_KSEA.bgl:facility"},
+       {"1:Base:1", "2:Seattle:0"}},
       {"an area taken out of scenery.cfg leaves with its files and exclusions",
        [](Tree& s) {
          std::string cfg = kCfg;
@@ -200,6 +201,31 @@ TEST(Scan, Rescans) {
     EXPECT_EQ(tree.areas(), c.areas);
     EXPECT_EQ(tree.query("SELECT count(*) FROM cfg_exclusions"),
               std::vector<std::string>{c.areas.size() > 1 ? "1" : "0"});
+  }
+}
+
+TEST(Scan, InactiveAreasAreIndexedButNotCounted) {
+  Tree tree;
+  const struct {
+    const char* name;
+    const char* active;
+    std::size_t files, read, facility;
+  } steps[] = {
+      {"first scan, Seattle inactive", "Active=FALSE", 2, 2, 1},
+      {"Seattle made active: nothing read again", "Active=TRUE", 3, 0, 2},
+      {"and inactive again", "Active=FALSE", 2, 0, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    std::string text = kCfg;
+    text.replace(text.rfind("Active=TRUE"), 11, step.active);
+    tree.write_cfg(text);
+    ScanSummary s = tree.scan();
+    EXPECT_EQ(s.files, step.files);
+    EXPECT_EQ(s.read, step.read);
+    EXPECT_EQ(s.removed, 0u);
+    EXPECT_EQ(s.by_kind[static_cast<int>(FileKind::facility)], step.facility);
+    EXPECT_EQ(tree.files().size(), 3u);
   }
 }
 

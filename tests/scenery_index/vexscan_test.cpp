@@ -11,6 +11,9 @@
 
 #include "tests/scenery_index/file_access.h"
 #include "tests/scenery_index/temp_tree.h"
+#include "tests/support/airport_records.h"
+#include "tests/support/bgl_builder.h"
+#include "tests/support/navaid_records.h"
 #include "vexscan/vexscan.h"
 
 namespace scenery_index {
@@ -116,6 +119,8 @@ TEST(Vexscan, ExitCodes) {
        [](const TempTree& t) { make_library(t), ::chmod((t / "fs9/Scenery/Base/scenery/APX1.bgl").c_str(), 0); },
        {"--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"}, 1,
        "Problem files: 1\n  unreadable: {root}/fs9/Scenery/Base/scenery/APX1.bgl: Permission denied\n", "", true},
+      {"an empty airport ident", nullptr, {"--icao", "", "x"}, 2, "", "vexscan: --icao needs an airport ident"},
+      {"an empty airport ident after =", nullptr, {"--icao=", "x"}, 2, "", "vexscan: --icao needs an airport ident"},
       {"an unknown report", nullptr, {"--report", "conflicts,everything", "x"}, 2, "",
        "vexscan: --report takes problems, conflicts, hidden or all, not 'everything'"},
       {"no scan without a library or database", nullptr, {"--no-scan"}, 2, "",
@@ -143,6 +148,82 @@ TEST(Vexscan, ExitCodes) {
     EXPECT_NE(got.out.find(c.out), std::string::npos) << got.out;
     EXPECT_EQ(got.err.substr(0, got.err.find('\n')), c.err);
   }
+}
+
+// The JSON document carries what the text's summary says of scenery.cfg
+// and the areas.
+TEST(Vexscan, JsonCarriesTheScansNotes) {
+  TempTree t;
+  make_library(t);
+  t.file("fs9/scenery.cfg",
+         "[Area.1]\r\nTitle=Base\r\nLocal=Scenery\\Base\r\n"
+         "[Area.2]\r\nTitle=Seattle\r\nLocal=Addon Scenery\\Gone\r\nLayer=2\r\n");
+  Outcome got = run(t, {"--json", "--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"});
+  EXPECT_EQ(got.code, kExitProblems);
+  EXPECT_EQ(got.err, "");
+  EXPECT_EQ(got.out,
+            "{\"database\":\"{root}/lib.sqlite\","
+            "\"scenery_cfg\":[{\"line\":1,\"reason\":\"[Area.1] has no Layer; its area number is taken as its layer\"}],"
+            "\"area_problems\":[\"area 2 (Seattle): folder not found: Addon Scenery\\\\Gone\"],\"problems\":[]}\n");
+  // Without a scan there is nothing to note.
+  Outcome read = run(t, {"--json", "--no-scan", "--db", "{root}/lib.sqlite"});
+  EXPECT_EQ(read.code, kExitClean);
+  EXPECT_EQ(read.out, "{\"database\":\"{root}/lib.sqlite\",\"problems\":[]}\n");
+}
+
+// An airport file; `damaged` cuts it inside its second section, after the
+// airport.
+std::string airport_bgl(const std::string& ident, bool damaged) {
+  AirportFields a;
+  a.ident = ident;
+  a.name = ident + " Field";
+  a.position = {47.5, -122.3};
+  BglBuilder bgl(2);
+  bgl.add_section(0x03, {Subsection({airport_record(a)})});
+  bgl.add_section(0x13, {Subsection({vor_record({.lat = 47.6, .lon = -122.2, .ident = "HPT"})})});
+  std::vector<std::uint8_t> bytes = bgl.build();
+  if (damaged) bytes.resize(bytes.size() - 10);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Scanned: an airport of an inactive area is named, never counted; one
+// from a damaged file is marked.
+TEST(Vexscan, StoriesOfInactiveAreasAndDamagedFiles) {
+  TempTree t;
+  t.file("fs9/scenery.cfg",
+         "[Area.1]\r\nTitle=Base\r\nLocal=Scenery\\Base\r\nLayer=1\r\n"
+         "[Area.2]\r\nTitle=Off\r\nLocal=Addon Scenery\\Off\r\nLayer=2\r\nActive=FALSE\r\n");
+  t.file("fs9/Scenery/Base/scenery/AP_KAAA.bgl", airport_bgl("KAAA", true));
+  t.file("fs9/Addon Scenery/Off/scenery/AP_KOFF.bgl", airport_bgl("KOFF", true));
+  Outcome got = run(t, {"--db", "{root}/lib.sqlite", "--icao", "KOFF", "--icao", "kaaa", "{root}/fs9/scenery.cfg"});
+  EXPECT_EQ(got.code, kExitUnknownAirport);
+  EXPECT_EQ(got.err, "");
+  const std::string damage =
+      "Damaged input at offset 0x000000C4: subsection of length 0x2E goes past the end of the file (0x24 bytes left) "
+      "(and 1 more)";
+  EXPECT_EQ(got.out,
+            "Library:  {root}/fs9/scenery.cfg, 2 areas (1 active)\n"
+            "Database: {root}/lib.sqlite\n"
+            "Files:    1 BGL files: 1 damaged\n"
+            "Read:     1 new or changed (1 facility files decoded, 0 MB), 0 removed\n"
+            "Indexed:  1 airports, 0 navaids, 0 placed objects\n"
+            "Problem files: 1\n"
+            "  damaged: {root}/fs9/Scenery/Base/scenery/AP_KAAA.bgl: " +
+                damage +
+                "\n"
+                "Airport KOFF: not defined in any active area\n"
+            "  Not loaded (inactive areas, never in effect): 1 definition\n"
+                "    layer 2, area \"Off\": {root}/fs9/Addon Scenery/Off/scenery/AP_KOFF.bgl at 0x70 \"KOFF Field\" at "
+                "47.500000,-122.300000\n"
+                "      from a damaged file: " +
+                damage +
+                "\n"
+                "Airport KAAA: 1 definition; * the one in effect: a higher layer wins; areas of one layer: the later "
+                "in scenery.cfg; files of one area: the name last in byte order (an approximation of the simulator)\n"
+                "  * layer 1, area \"Base\": {root}/fs9/Scenery/Base/scenery/AP_KAAA.bgl at 0x70 \"KAAA Field\" at "
+                "47.500000,-122.300000\n"
+                "      from a damaged file: " +
+                damage + "\n");
 }
 
 TEST(Vexscan, DefaultDatabaseInTheDataFolder) {
