@@ -71,7 +71,7 @@ const char* const kUsage =
 void print_summary(const NamedLibrary& named, const fs::path& db_file, const ScanSummary& s, std::ostream& out) {
   out << "Library:  " << named.what << ", " << s.areas << (s.areas == 1 ? " area (" : " areas (") << s.active_areas
       << " active)\n";
-  if (!named.lib.windows_root.empty()) out << "Windows folder: " << named.lib.windows_root << "\n";
+  if (!named.lib.windows_root.empty()) out << "Windows folder: " << readable_value(named.lib.windows_root) << "\n";
   out << "Database: " << utf8_of(db_file) << "\n";
   for (const Diagnostic& d : named.diagnostics) out << "scenery.cfg line " << d.line << ": " << d.reason << "\n";
   for (const std::string& p : s.area_problems) out << p << "\n";

@@ -166,6 +166,37 @@ TEST(Paths, PlaceCfgAreas) {
   }
 }
 
+// A 120 KB scenery.cfg of two absolute Locals of 30,000 names each: the
+// Windows folder is learned holding each name once (not every prefix of
+// every Local), and the problem of the Local outside it is cut short.
+TEST(Paths, LongAbsoluteLocals) {
+  TempTree t;
+  t.dir("fs9/a/scenery");
+  std::string placed = "C:", outside = "D:";
+  for (int i = 0; i < 30000; ++i) placed += "\\a", outside += "\\b";
+  const std::string text = "[Area.1]\nLocal=" + placed + "\nLayer=1\n[Area.2]\nLocal=" + outside + "\nLayer=2\n";
+  SceneryCfg cfg = parse_scenery_cfg(text);
+  ASSERT_EQ(cfg.areas.size(), 2u);
+
+  RootLearning learnt = learn_windows_root(cfg, t / "fs9");
+  EXPECT_EQ(learnt.prefixes, 2u * 30000);  // "C:", "C:\a" ... less the whole Local, and the same for D:
+  EXPECT_LE(learnt.name_bytes, text.size() / 2);
+  EXPECT_LE(learnt.folders_listed, 3u);
+  ASSERT_EQ(learnt.root.size(), 30000u);  // C: and 29,999 names a: "a\scenery" is below it
+
+  Library lib = place_cfg_areas(cfg, t / "fs9", "");
+  ASSERT_EQ(lib.areas.size(), 2u);
+  EXPECT_EQ(lib.areas[0].folder, fs::canonical(t / "fs9/a/scenery"));
+  auto names = [](const char* name, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += std::string("\\") + name;
+    return out;
+  };
+  EXPECT_EQ(lib.areas[1].problem, "the absolute folder D:" + names("b", 23) + "..." + names("b", 12) +
+                                      " (60002 characters) lies outside the simulator's folder C:" + names("a", 23) +
+                                      "..." + names("a", 12) + " (60000 characters) and cannot be placed here");
+}
+
 TEST(Paths, FoldersAreLayersInTheOrderGiven) {
   TempTree t;
   t.file("pile/a.bgl", "x");
