@@ -25,6 +25,17 @@ bool is_dir(const fs::path& p) {
   return fs::is_directory(p, ec);
 }
 
+// True when `folder` holds a BGL file (a folder named so is none), and
+// when it cannot be read: listing it then tells why.
+bool holds_bgl_files(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fec;
+    if (is_bgl_name(utf8_of(it->path().filename())) && it->is_regular_file(fec)) return true;
+  }
+  return bool(ec);
+}
+
 // True when the first names of `path` are those of `prefix`, letter case aside.
 bool starts_with_names(const std::vector<std::string>& path, const std::vector<std::string>& prefix) {
   if (prefix.size() > path.size()) return false;
@@ -327,6 +338,8 @@ Library place_cfg_areas(const SceneryCfg& cfg, const fs::path& main_folder, std:
   return lib;
 }
 
+bool is_bgl_name(std::string_view name) { return name.size() > 4 && iequals(name.substr(name.size() - 4), ".bgl"); }
+
 Library place_folders(const std::vector<fs::path>& folders) {
   Library lib;
   int position = 0;
@@ -338,8 +351,10 @@ Library place_folders(const std::vector<fs::path>& folders) {
       area.problem = "folder not found: " + readable_value(area.local);
     } else {
       std::optional<fs::path> scenery = find_folder(folder, {"scenery"});
+      fs::path chosen = scenery && (holds_bgl_files(*scenery) || !holds_bgl_files(folder)) ? *scenery : folder;
+      if (!holds_bgl_files(chosen))
+        area.problem = "no BGL files in " + readable_value(area.local) + (scenery ? " nor in its scenery folder" : "");
       std::error_code ec;
-      fs::path chosen = scenery ? *scenery : folder;
       fs::path canonical = fs::canonical(chosen, ec);
       area.folder = ec ? chosen : canonical;
     }

@@ -84,8 +84,12 @@ Library place_cfg_areas(const SceneryCfg& cfg, const fs::path& main_folder, std:
 
 // Folders named on the command line: each is an area of its own, the first
 // the lowest layer.  A folder's BGL files are in its `scenery` subfolder
-// when it has one, else in the folder itself.
+// when that holds any, else in the folder itself; when neither does, the
+// area keeps the folder and has that as its problem.
 Library place_folders(const std::vector<fs::path>& folders);
+
+// True for a file name ending in ".bgl" in any letter case.
+bool is_bgl_name(std::string_view name);
 
 }  // namespace library
 

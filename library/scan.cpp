@@ -278,8 +278,6 @@ void read_back(Database& db, ScanSummary& summary) {
 
 }  // namespace
 
-bool is_bgl_name(std::string_view name) { return name.size() > 4 && iequals(name.substr(name.size() - 4), ".bgl"); }
-
 bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::string& error,
                   const ScanOptions& options) {
   summary = ScanSummary{};

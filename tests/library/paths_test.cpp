@@ -200,7 +200,7 @@ TEST(Paths, LongAbsoluteLocals) {
 TEST(Paths, FoldersAreLayersInTheOrderGiven) {
   TempTree t;
   t.file("pile/a.bgl", "x");
-  t.dir("addon/Scenery");
+  t.file("addon/Scenery/b.BGL", "x");
   Library lib = place_folders({t / "addon", t / "pile", t / "missing"});
   ASSERT_EQ(lib.areas.size(), 3u);
   EXPECT_EQ(lib.areas[0].layer, 1);
@@ -210,6 +210,36 @@ TEST(Paths, FoldersAreLayersInTheOrderGiven) {
   EXPECT_EQ(lib.areas[2].layer, 3);
   EXPECT_TRUE(lib.areas[2].folder.empty());
   EXPECT_EQ(lib.areas[2].problem, "folder not found: " + (t / "missing").string());
+}
+
+// Where a folder's BGL files are: its scenery subfolder when that holds
+// any, else the folder itself; when neither does, that is its problem.
+TEST(Paths, FolderWithoutBglFiles) {
+  const struct {
+    const char* name;
+    std::vector<const char*> files;
+    const char* folder;
+    const char* problem;
+  } cases[] = {
+      {"BGL files in the scenery subfolder", {"x/scenery/a.bgl", "x/b.bgl"}, "x/scenery", ""},
+      {"an empty scenery subfolder beside BGL files", {"x/Scenery/texture.txt", "x/b.bgl"}, "x", ""},
+      {"no BGL files in either", {"x/Scenery/texture.txt", "x/notes.txt"}, "x/Scenery",
+       "no BGL files in {x} nor in its scenery folder"},
+      {"no BGL files, no scenery subfolder", {"x/notes.txt"}, "x", "no BGL files in {x}"},
+      {"a folder named like a BGL file is none", {"x/a.bgl/b.txt"}, "x", "no BGL files in {x}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree t;
+    for (const char* f : c.files) t.file(f, "x");
+    Library lib = place_folders({t / "x"});
+    ASSERT_EQ(lib.areas.size(), 1u);
+    EXPECT_EQ(lib.areas[0].folder, fs::canonical(t / c.folder));
+    std::string problem = lib.areas[0].problem;
+    if (std::size_t at = problem.find((t / "x").string()); at != std::string::npos)
+      problem.replace(at, (t / "x").string().size(), "{x}");
+    EXPECT_EQ(problem, c.problem);
+  }
 }
 
 }  // namespace

@@ -125,6 +125,13 @@ TEST(Vexscan, ExitCodes) {
       {"an unknown airport after the scan", make_library,
        {"--db", "{root}/lib.sqlite", "--icao", "KSEA", "{root}/fs9/scenery.cfg"}, 3,
        "Airport KSEA: not defined in any active area\n", ""},
+      {"the simulator's folder: its scenery.cfg", make_library, {"--db", "{root}/lib.sqlite", "{root}/fs9"}, 0,
+       "Library:  {root}/fs9/scenery.cfg, 2 areas (2 active)\n"
+       "          the scenery.cfg of the simulator's folder named\nWindows folder: C:\\FS9\n",
+       ""},
+      {"a folder without BGL files", [](const TempTree& t) { t.file("empty/scenery/readme.txt", "x"); },
+       {"--db", "{root}/lib.sqlite", "{root}/empty"}, 1,
+       "area 1 ({root}/empty): no BGL files in {root}/empty nor in its scenery folder\nFiles:    0 BGL files\n", ""},
       {"folders as layers", make_library,
        {"--db", "{root}/lib.sqlite", "{root}/fs9/Scenery/Base", "{root}/fs9/Addon Scenery/KSEA"}, 0,
        "Library:  2 folders, 2 areas (2 active)\n", ""},
