@@ -387,7 +387,8 @@ TEST(Answers, OneAirportsStory) {
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(out.str(),
             "Airport KSEA: 3 definitions; * the one in effect: a higher layer wins; areas of one layer: the later in "
-            "scenery.cfg; files of one area: the name last in byte order (an approximation of the simulator)\n"
+            "scenery.cfg; files of one area: the name last as Windows lists them, letter case aside (an "
+            "approximation of the simulator)\n"
             "  * layer 4, area \"Top\": /lib/Top/T.bgl at 0x40 \"Moved\" at 48.500000,-122.310000\n"
             "    layer 2, area \"Addon\": /lib/Addon/AF2_KSEA.bgl at 0x40 \"Seattle-Tacoma \"Intl\"\" at "
             "47.449900,-122.311800\n"
