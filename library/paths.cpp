@@ -163,10 +163,10 @@ void place_area(LibraryArea& area, const fs::path& main_folder, const std::vecto
     } else if (!root.empty() && starts_with_names(names, root)) {
       found = find_folder(main_folder, tail(names, root.size()));
     } else {
-      area.problem = root.empty() ? "the absolute folder " + readable_value(area.local) +
+      const std::string local = readable_value(area.local);
+      area.problem = root.empty() ? "the absolute folder " + local +
                                         " cannot be placed here; name the simulator's Windows folder with --windows-root"
-                                  : "the absolute folder " + readable_value(area.local) +
-                                        " lies outside the simulator's folder " +
+                                  : "the absolute folder " + local + " lies outside the simulator's folder " +
                                         readable_value(join_windows(root, root.size())) + " and cannot be placed here";
       return;
     }

@@ -172,7 +172,8 @@ std::optional<std::string> list_area(const LibraryArea& area, std::size_t index,
   if (ec)
     return "cannot read the folder " + readable_value(utf8_of(area.folder)) + ": " + ec.message() +
            "; what was indexed of it is kept as it was";
-  std::sort(here.begin(), here.end(), [](const Found& a, const Found& b) { return windows_name_order(a.name, b.name); });
+  std::sort(here.begin(), here.end(),
+            [](const Found& a, const Found& b) { return windows_name_order(a.name, b.name); });
   for (Found& f : here) out.push_back(std::move(f));
   return std::nullopt;
 }

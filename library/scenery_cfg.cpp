@@ -322,7 +322,8 @@ class Parser {
     for (int i = 0; i < 4; ++i) {
       std::string why;
       if (!parse_cfg_coordinate(fields[static_cast<std::size_t>(i)], i % 2 == 0, *targets[i], why))
-        return note(line, std::string("Exclude= ") + kNames[i] + " '" + readable_value(fields[static_cast<std::size_t>(i)]) +
+        return note(line, std::string("Exclude= ") + kNames[i] + " '" +
+                              readable_value(fields[static_cast<std::size_t>(i)]) +
                               "': " + why + "; ignored");
     }
     if (ex.north_deg < ex.south_deg) return note(line, "Exclude= has its north edge below its south edge; ignored");

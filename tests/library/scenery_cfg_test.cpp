@@ -123,18 +123,21 @@ TEST(SceneryCfg, EncodingsAndLineEnds) {
     std::string text;
   } cases[] = {
       {"UTF-8, LF", "[Area.1]\nTitle=Sc\xC3\xA8nes\nLocal=a\nActive=maybe\nLayer=1\n"},
-      {"UTF-8 with its mark, CR LF", "\xEF\xBB\xBF[Area.1]\r\nTitle=Sc\xC3\xA8nes\r\nLocal=a\r\nActive=maybe\r\nLayer=1\r\n"},
+      {"UTF-8 with its mark, CR LF",
+       "\xEF\xBB\xBF[Area.1]\r\nTitle=Sc\xC3\xA8nes\r\nLocal=a\r\nActive=maybe\r\nLayer=1\r\n"},
       {"code page 1252, CR alone", "[Area.1]\rTitle=Sc\xE8nes\rLocal=a\rActive=maybe\rLayer=1\r"},
       // "\n\r" is two line ends: an empty line before Layer=.
       {"mixed line ends", "[Area.1]\r\nTitle=Sc\xC3\xA8nes\nLocal=a\rActive=maybe\n\rLayer=1"},
-      {"UTF-16 little-endian, CR LF", utf16(u"[Area.1]\r\nTitle=Sc\u00E8nes\r\nLocal=a\r\nActive=maybe\r\nLayer=1\r\n", false)},
+      {"UTF-16 little-endian, CR LF",
+       utf16(u"[Area.1]\r\nTitle=Sc\u00E8nes\r\nLocal=a\r\nActive=maybe\r\nLayer=1\r\n", false)},
       {"UTF-16 big-endian, CR alone", utf16(u"[Area.1]\rTitle=Sc\u00E8nes\rLocal=a\rActive=maybe\rLayer=1\r", true)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SceneryCfg cfg = parse_scenery_cfg(c.text);
     EXPECT_EQ(describe_all(cfg), std::vector<std::string>{"1|Sc\xC3\xA8nes|a|1|on|opt"});
-    EXPECT_EQ(diagnostic_lines(cfg), std::vector<std::string>{"4: Active=maybe is neither TRUE nor FALSE; taken as TRUE"});
+    EXPECT_EQ(diagnostic_lines(cfg),
+              std::vector<std::string>{"4: Active=maybe is neither TRUE nor FALSE; taken as TRUE"});
   }
 }
 
@@ -220,7 +223,8 @@ TEST(SceneryCfg, ReadableValues) {
       {a80, a80},
       {a80 + "b", std::string(48, 'a') + "..." + std::string(23, 'a') + "b (81 characters)"},
       // A character of several bytes counts once and is never cut.
-      {std::string(80, 'x') + "\xC3\xA9", std::string(48, 'x') + "..." + std::string(23, 'x') + "\xC3\xA9 (81 characters)"},
+      {std::string(80, 'x') + "\xC3\xA9",
+       std::string(48, 'x') + "..." + std::string(23, 'x') + "\xC3\xA9 (81 characters)"},
       {"\r\n", "\\x0D\\x0A"},
       {"caf\xE9", "caf\\xE9"},  // not UTF-8
   };
