@@ -25,7 +25,10 @@ constexpr int kDefinitionColumnCount = 14;
 const char* const kDefinitionsJoin =
     " FROM airports a JOIN files f ON f.file_id = a.file_id JOIN areas ar ON ar.area_id = f.area_id";
 const std::string kDefinitionsFrom = std::string(kDefinitionsJoin) + " WHERE ar.active = 1";
-const char* const kHighestFirst = " ar.layer DESC, ar.position DESC, f.name DESC, a.record_offset DESC";
+// Files of one area rank as Windows lists a folder (windows_name_order):
+// upper() changes ASCII letters only, as windows_name_key does.
+const char* const kHighestFirst =
+    " ar.layer DESC, ar.position DESC, upper(f.name) DESC, f.name DESC, a.record_offset DESC";
 
 Place read_place(const Statement& s, int first) {
   return Place{s.text(first),     s.text(first + 1),  s.int64(first + 2),
@@ -47,7 +50,9 @@ Definition read_definition(const Statement& s) {
 }
 
 auto area_rank(const Place& p) { return std::tie(p.layer, p.area_order); }
-auto file_rank(const Place& p) { return std::tie(p.layer, p.area_order, p.file_name); }
+auto file_rank(const Place& p) {
+  return std::make_tuple(p.layer, p.area_order, windows_name_key(p.file_name), std::string_view(p.file_name));
+}
 
 std::vector<std::string> split_words(std::string_view list) {
   std::vector<std::string> words;
@@ -120,7 +125,8 @@ std::vector<ExclusionEffect> load_exclusions(Database& db) {
               "SELECT e.north_lat_deg, e.west_lon_deg, e.south_lat_deg, e.east_lon_deg, e.categories, "
               "f.path, f.name, ar.position, ar.title, ar.layer, e.record_offset "
               "FROM exclusions e JOIN files f ON f.file_id = e.file_id JOIN areas ar ON ar.area_id = f.area_id "
-              "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, f.name DESC, e.record_offset");
+              "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, upper(f.name) DESC, f.name DESC, "
+              "e.record_offset");
   std::vector<ExclusionEffect> out;
   while (s.step()) {
     ExclusionEffect e;
@@ -247,7 +253,8 @@ std::vector<DeleteEffect> delete_effects(Database& db, const std::string* ident,
   s.bind(2, std::int64_t{loaded});
   Statement items(db.handle(), "SELECT kind, value FROM airport_delete_items WHERE delete_id = ?1 ORDER BY rowid");
   std::string lower_sql = std::string("SELECT ") + kDefinitionColumns + kDefinitionsFrom +
-                          " AND a.ident = ?1 AND (ar.layer, ar.position, f.name, a.record_offset) < (?2, ?3, ?4, ?5)"
+                          " AND a.ident = ?1 AND (ar.layer, ar.position, upper(f.name), f.name, a.record_offset) <"
+                          " (?2, ?3, upper(?4), ?4, ?5)"
                           " ORDER BY" +
                           kHighestFirst;
   Statement lower(db.handle(), lower_sql.c_str());
@@ -301,8 +308,8 @@ std::string things_sql(const ThingQuery& q) {
          ", T.lat_deg, T.lon_deg, f.path, f.name, ar.position, ar.title, ar.layer, T.record_offset FROM " + q.from +
          " CROSS JOIN areas ar ON ar.area_id = f.area_id WHERE T.lat_deg BETWEEN ?1 AND ?2"
          " AND ((?3 <= ?4 AND T.lon_deg BETWEEN ?3 AND ?4) OR (?3 > ?4 AND (T.lon_deg >= ?3 OR T.lon_deg <= ?4)))"
-         " AND ar.active = 1 AND (ar.layer, ar.position, f.name) < (?5, ?6, ?7)"
-         " ORDER BY ar.layer DESC, ar.position DESC, f.name DESC, T.record_offset";
+         " AND ar.active = 1 AND (ar.layer, ar.position, upper(f.name), f.name) < (?5, ?6, upper(?7), ?7)"
+         " ORDER BY ar.layer DESC, ar.position DESC, upper(f.name) DESC, f.name DESC, T.record_offset";
 }
 
 std::string thing_label(std::string_view kind, const std::string& a, const std::string& b) {

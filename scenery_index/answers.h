@@ -5,7 +5,8 @@
 // inactive areas, which the simulator does not load.  Content is ranked as the simulator is taken to
 // draw it, lowest first: by the layer of its area, then areas of one layer
 // in the order of scenery.cfg (the area's `position`, written by each scan),
-// then files of one area by name in byte order, then records of one file
+// then files of one area by name as Windows lists a folder
+// (windows_name_order: letter case aside), then records of one file
 // by offset.  What ranks higher wins and may hide what ranks
 // lower.  This is an approximation of the simulator, which does not say how
 // it orders the files of one area.

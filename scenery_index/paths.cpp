@@ -25,6 +25,17 @@ bool is_dir(const fs::path& p) {
   return fs::is_directory(p, ec);
 }
 
+// True when `folder` holds a BGL file (a folder named so is none), and
+// when it cannot be read: listing it then tells why.
+bool holds_bgl_files(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fec;
+    if (is_bgl_name(utf8_of(it->path().filename())) && it->is_regular_file(fec)) return true;
+  }
+  return bool(ec);
+}
+
 // True when the first names of `path` are those of `prefix`, letter case aside.
 bool starts_with_names(const std::vector<std::string>& path, const std::vector<std::string>& prefix) {
   if (prefix.size() > path.size()) return false;
@@ -44,30 +55,102 @@ std::vector<std::string> tail(const std::vector<std::string>& names, std::size_t
   return {names.begin() + static_cast<std::ptrdiff_t>(std::min(from, names.size())), names.end()};
 }
 
-// The prefix (a number of leading names) of the drive paths under which the
-// most of them lie inside the main folder; 0 when none does.
-std::size_t learn_windows_root(const std::vector<std::vector<std::string>>& drive_paths, const fs::path& main_folder,
-                               std::vector<std::string>& root) {
-  struct Score {
-    std::vector<std::string> names;
-    int placed = 0;
-  };
-  std::map<std::string, Score> candidates;  // by the prefix in lower case
-  for (const auto& names : drive_paths)
-    for (std::size_t k = 1; k < names.size(); ++k) {
-      Score& s = candidates[to_lower(join_windows(names, k))];
-      s.names.assign(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(k));
-      if (find_folder(main_folder, tail(names, k))) ++s.placed;
+// The most characters of a path the simulator opens (Windows' MAX_PATH,
+// less its terminating NUL): a longer part of a Local below a candidate
+// Windows folder cannot be a folder the simulator reads, so it is not
+// looked for.  This also bounds the walks on a deep folder tree.
+constexpr std::size_t kMostPathChars = 259;
+
+// Folders under the main folder, found as find_case_insensitive does,
+// with each folder listed once however many Locals pass through it.
+class FolderLookup {
+ public:
+  explicit FolderLookup(const fs::path& base) : base_(base) {}
+
+  // True when `names` lead to a folder under the base folder.
+  bool has_folder(const std::vector<std::string>& names, std::size_t from) {
+    fs::path at = base_;
+    for (std::size_t i = from; i < names.size(); ++i) {
+      if (names[i] == "..") {
+        at = at.parent_path();
+        continue;
+      }
+      std::optional<fs::path> next = entry(at, names[i]);
+      if (!next) return false;
+      at = std::move(*next);
     }
-  const Score* best = nullptr;
-  for (const auto& [key, s] : candidates)
-    if (s.placed > 0 && (!best || s.placed > best->placed ||
-                         (s.placed == best->placed && s.names.size() < best->names.size())))
-      best = &s;
-  if (!best) return 0;
-  root = best->names;
-  return root.size();
-}
+    return is_dir(at);
+  }
+
+  std::size_t folders_listed() const { return listings_.size(); }
+
+ private:
+  struct Listing {
+    bool listed = false;
+    std::map<std::string, std::vector<fs::path>> by_lower;  // entries by their name in lower case
+  };
+
+  std::optional<fs::path> entry(const fs::path& folder, const std::string& name) {
+    auto [it, fresh] = listings_.try_emplace(folder);
+    Listing& listing = it->second;
+    if (fresh) {
+      std::error_code ec;
+      fs::directory_iterator entries(folder, ec), end;
+      listing.listed = !ec;
+      for (; !ec && entries != end; entries.increment(ec))
+        listing.by_lower[to_lower(utf8_of(entries->path().filename()))].push_back(entries->path());
+    }
+    auto found = listing.by_lower.find(to_lower(name));
+    if (found == listing.by_lower.end()) {
+      // A folder that may be passed but not listed.
+      std::error_code ec;
+      if (listing.listed || !fs::exists(folder / path_from_utf8(name), ec)) return std::nullopt;
+      return folder / path_from_utf8(name);
+    }
+    const fs::path* best = nullptr;
+    for (const fs::path& p : found->second) {
+      if (utf8_of(p.filename()) == name) return p;
+      if (!best || p.filename() < best->filename()) best = &p;
+    }
+    return *best;
+  }
+
+  fs::path base_;
+  std::map<fs::path, Listing> listings_;
+};
+
+// The directory prefixes of the drive paths as a tree: each prefix is one
+// node, its last name (lower case) below its parent, so what is held grows
+// with the number of names, not with the prefixes' lengths.
+class PrefixTree {
+ public:
+  struct Node {
+    std::size_t depth = 0;  // its number of names
+    std::size_t path = 0;   // spelled as the first `depth` names of this drive path
+    int placed = 0;         // drive paths found in the main folder below it
+  };
+
+  PrefixTree() : nodes_(1) {}
+
+  // The node of `names` [0, k) below `parent`, the node of [0, k - 1).
+  std::size_t child(std::size_t parent, const std::vector<std::string>& names, std::size_t k, std::size_t path) {
+    auto [it, fresh] = children_.try_emplace({parent, to_lower(names[k - 1])}, nodes_.size());
+    if (fresh) {
+      name_bytes_ += names[k - 1].size();
+      nodes_.push_back({k, path, 0});
+    }
+    return it->second;
+  }
+
+  Node& operator[](std::size_t i) { return nodes_[i]; }
+  const std::vector<Node>& nodes() const { return nodes_; }
+  std::size_t name_bytes() const { return name_bytes_; }
+
+ private:
+  std::vector<Node> nodes_;  // [0]: the empty prefix
+  std::map<std::pair<std::size_t, std::string>, std::size_t> children_;
+  std::size_t name_bytes_ = 0;
+};
 
 // Places one area's folder: sets `folder` or `problem`.
 void place_area(LibraryArea& area, const fs::path& main_folder, const std::vector<std::string>& root) {
@@ -80,14 +163,16 @@ void place_area(LibraryArea& area, const fs::path& main_folder, const std::vecto
     } else if (!root.empty() && starts_with_names(names, root)) {
       found = find_folder(main_folder, tail(names, root.size()));
     } else {
-      area.problem = root.empty() ? "the absolute folder " + area.local +
+      const std::string local = readable_value(area.local);
+      area.problem = root.empty() ? "the absolute folder " + local +
                                         " cannot be placed here; name the simulator's Windows folder with --windows-root"
-                                  : "the absolute folder " + area.local + " lies outside the simulator's folder " +
-                                        join_windows(root, root.size()) + " and cannot be placed here";
+                                  : "the absolute folder " + local + " lies outside the simulator's folder " +
+                                        readable_value(join_windows(root, root.size())) + " and cannot be placed here";
       return;
     }
   } else if (area.local.size() >= 2 && (area.local.substr(0, 2) == "\\\\" || area.local[1] == ':')) {
-    area.problem = "the folder " + area.local + " (a network share or a drive's current folder) cannot be placed here";
+    area.problem = "the folder " + readable_value(area.local) +
+                   " (a network share or a drive's current folder) cannot be placed here";
     return;
   } else if (path_from_utf8(area.local).is_absolute()) {
     found = find_folder(path_from_utf8(area.local).root_path(), names);
@@ -95,14 +180,14 @@ void place_area(LibraryArea& area, const fs::path& main_folder, const std::vecto
     found = find_folder(main_folder, names);
   }
   if (!found) {
-    area.problem = "folder not found: " + area.local;
+    area.problem = "folder not found: " + readable_value(area.local);
     return;
   }
   // Users sometimes write the scenery subfolder into Local themselves.
   std::optional<fs::path> scenery = find_folder(*found, {"scenery"});
   if (!scenery && iequals(utf8_of(found->filename()), "scenery")) scenery = found;
   if (!scenery) {
-    area.problem = "no scenery folder in " + utf8_of(*found);
+    area.problem = "no scenery folder in " + readable_value(utf8_of(*found));
     return;
   }
   std::error_code ec;
@@ -122,7 +207,7 @@ void count_shared_folders_once(std::vector<LibraryArea>& areas) {
     bool now_wins = now.active != old.active ? now.active : now.layer >= old.layer;
     LibraryArea& loser = now_wins ? old : now;
     const LibraryArea& keeper = now_wins ? now : old;
-    loser.problem = "the same folder as area " + std::to_string(keeper.number) + " (" + keeper.title +
+    loser.problem = "the same folder as area " + std::to_string(keeper.number) + " (" + readable_value(keeper.title) +
                     "); read there only";
     loser.folder.clear();
     if (now_wins) it->second = i;
@@ -192,16 +277,47 @@ std::optional<fs::path> find_case_insensitive(const fs::path& base, const std::v
   return at;
 }
 
+RootLearning learn_windows_root(const SceneryCfg& cfg, const fs::path& main_folder) {
+  std::vector<std::vector<std::string>> drive_paths;
+  for (const CfgArea& a : cfg.areas)
+    if (is_drive_path(a.local)) drive_paths.push_back(path_names(a.local));
+  PrefixTree tree;
+  FolderLookup lookup(main_folder);
+  for (std::size_t p = 0; p < drive_paths.size(); ++p) {
+    const std::vector<std::string>& names = drive_paths[p];
+    // The characters of names [k, end) joined with '\', for each k.
+    std::vector<std::size_t> tail_chars(names.size() + 1, 0);
+    for (std::size_t k = names.size(); k-- > 0;)
+      tail_chars[k] = tail_chars[k + 1] + names[k].size() + (k + 1 < names.size() ? 1 : 0);
+    std::size_t node = 0;
+    for (std::size_t k = 1; k < names.size(); ++k) {
+      node = tree.child(node, names, k, p);
+      if (tail_chars[k] <= kMostPathChars && lookup.has_folder(names, k)) ++tree[node].placed;
+    }
+  }
+  RootLearning learnt;
+  learnt.prefixes = tree.nodes().size() - 1;
+  learnt.name_bytes = tree.name_bytes();
+  learnt.folders_listed = lookup.folders_listed();
+  // The most paths placed; among equals the fewest names, then the first in the file.
+  const PrefixTree::Node* best = nullptr;
+  for (const PrefixTree::Node& n : tree.nodes())
+    if (n.placed > 0 && (!best || n.placed > best->placed || (n.placed == best->placed && n.depth < best->depth)))
+      best = &n;
+  if (best) {
+    const std::vector<std::string>& names = drive_paths[best->path];
+    learnt.root.assign(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(best->depth));
+  }
+  return learnt;
+}
+
 Library place_cfg_areas(const SceneryCfg& cfg, const fs::path& main_folder, std::string_view windows_root) {
   Library lib;
   std::vector<std::string> root;
   if (!windows_root.empty()) {
     root = path_names(windows_root);
   } else {
-    std::vector<std::vector<std::string>> drive_paths;
-    for (const CfgArea& a : cfg.areas)
-      if (is_drive_path(a.local)) drive_paths.push_back(path_names(a.local));
-    learn_windows_root(drive_paths, main_folder, root);
+    root = learn_windows_root(cfg, main_folder).root;
   }
   lib.windows_root = join_windows(root, root.size());
   if (root.size() == 1) lib.windows_root += '\\';  // "C:\", not the drive's current folder
@@ -222,6 +338,8 @@ Library place_cfg_areas(const SceneryCfg& cfg, const fs::path& main_folder, std:
   return lib;
 }
 
+bool is_bgl_name(std::string_view name) { return name.size() > 4 && iequals(name.substr(name.size() - 4), ".bgl"); }
+
 Library place_folders(const std::vector<fs::path>& folders) {
   Library lib;
   int position = 0;
@@ -230,11 +348,13 @@ Library place_folders(const std::vector<fs::path>& folders) {
     area.number = area.layer = ++position;
     area.title = area.local = utf8_of(folder);
     if (!is_dir(folder)) {
-      area.problem = "folder not found: " + area.local;
+      area.problem = "folder not found: " + readable_value(area.local);
     } else {
       std::optional<fs::path> scenery = find_folder(folder, {"scenery"});
+      fs::path chosen = scenery && (holds_bgl_files(*scenery) || !holds_bgl_files(folder)) ? *scenery : folder;
+      if (!holds_bgl_files(chosen))
+        area.problem = "no BGL files in " + readable_value(area.local) + (scenery ? " nor in its scenery folder" : "");
       std::error_code ec;
-      fs::path chosen = scenery ? *scenery : folder;
       fs::path canonical = fs::canonical(chosen, ec);
       area.folder = ec ? chosen : canonical;
     }

@@ -60,19 +60,36 @@ struct Library {
   std::string windows_root;        // the simulator's Windows folder in use ("C:\FS9"); empty when none
 };
 
+// The simulator's Windows folder learned from the absolute Locals of
+// `cfg`: of their directory prefixes, the one under which the most of them
+// exist as folders in `main_folder` (each with at least one name below the
+// prefix, and at most 259 characters, the longest path the simulator
+// opens), and among those the shortest, which matches the most names, then
+// the first in the file.  Time and memory grow with the length of the
+// Locals, not with the number of their prefixes times their length.
+struct RootLearning {
+  std::vector<std::string> root;  // its names as first spelled; empty when no Local was found
+  std::size_t prefixes = 0;       // distinct prefixes weighed
+  std::size_t name_bytes = 0;     // bytes of the names held for them
+  std::size_t folders_listed = 0; // folders read under the main folder
+};
+RootLearning learn_windows_root(const SceneryCfg& cfg, const fs::path& main_folder);
+
 // The areas of a parsed scenery.cfg, placed under `main_folder`.
 // `windows_root` names the simulator's Windows folder; when empty it is
-// learned: of the directory prefixes of the absolute Locals, the one under
-// which the most of them exist in the main folder (each with at least one
-// name below the prefix), and among those the shortest, which matches the
-// most names.  Two areas with one folder are counted once: the active one,
-// else the higher layer, keeps it and the other gets a problem.
+// learned (learn_windows_root).  Two areas with one folder are counted
+// once: the active one, else the higher layer, keeps it and the other gets
+// a problem.  A problem quotes a Local as readable_value does.
 Library place_cfg_areas(const SceneryCfg& cfg, const fs::path& main_folder, std::string_view windows_root);
 
 // Folders named on the command line: each is an area of its own, the first
 // the lowest layer.  A folder's BGL files are in its `scenery` subfolder
-// when it has one, else in the folder itself.
+// when that holds any, else in the folder itself; when neither does, the
+// area keeps the folder and has that as its problem.
 Library place_folders(const std::vector<fs::path>& folders);
+
+// True for a file name ending in ".bgl" in any letter case.
+bool is_bgl_name(std::string_view name);
 
 }  // namespace scenery_index
 

@@ -107,8 +107,8 @@ void write_runway_line(const RunwayFacts& r, std::ostream& out) {
 }
 
 const char* const kRankRule =
-    "a higher layer wins; areas of one layer: the later in scenery.cfg; files of one area: the name last in byte "
-    "order (an approximation of the simulator)";
+    "a higher layer wins; areas of one layer: the later in scenery.cfg; files of one area: the name last as "
+    "Windows lists them, letter case aside (an approximation of the simulator)";
 
 }  // namespace
 

@@ -151,12 +151,14 @@ unsigned thread_count(unsigned asked) {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::string area_label(const LibraryArea& a) { return "area " + std::to_string(a.number) + " (" + a.title + ")"; }
+std::string area_label(const LibraryArea& a) {
+  return "area " + std::to_string(a.number) + " (" + readable_value(a.title) + ")";
+}
 
 // Lists the BGL files directly in `folder` (the simulator reads no
-// subfolders), by name.  A folder that cannot be read is an area problem.
-void list_area(const LibraryArea& area, std::size_t index, std::vector<Found>& out,
-               std::vector<std::string>& problems) {
+// subfolders), in the order of windows_name_order.  A folder that cannot
+// be read gives its problem, and none of its files.
+std::optional<std::string> list_area(const LibraryArea& area, std::size_t index, std::vector<Found>& out) {
   std::error_code ec;
   std::vector<Found> here;
   for (fs::directory_iterator it(area.folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -169,12 +171,31 @@ void list_area(const LibraryArea& area, std::size_t index, std::vector<Found>& o
     if (!file_facts(f.path, f.size, f.mtime_ns)) f.size = -1;
     here.push_back(std::move(f));
   }
-  if (ec) {
-    problems.push_back(area_label(area) + ": cannot read the folder " + utf8_of(area.folder) + ": " + ec.message());
-    return;
-  }
-  std::sort(here.begin(), here.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
+  if (ec)
+    return "cannot read the folder " + readable_value(utf8_of(area.folder)) + ": " + ec.message() +
+           "; what was indexed of it is kept as it was";
+  std::sort(here.begin(), here.end(),
+            [](const Found& a, const Found& b) { return windows_name_order(a.name, b.name); });
   for (Found& f : here) out.push_back(std::move(f));
+  return std::nullopt;
+}
+
+// Keeps the files of the areas whose folders could not be read: they are
+// taken as seen, so they stay as they were.  Returns how many of them lie
+// in active areas, which the summary counts.
+std::size_t keep_unread_areas(std::map<std::string, Known>& known, const Library& lib,
+                              const std::vector<std::int64_t>& area_ids, const std::vector<std::string>& unread) {
+  std::map<std::int64_t, bool> active;  // the unread areas' ids
+  for (std::size_t i = 0; i < unread.size(); ++i)
+    if (!unread[i].empty()) active[area_ids[i]] = lib.areas[i].active;
+  std::size_t kept = 0;
+  for (auto& [path, k] : known) {
+    auto it = active.find(k.area_id);
+    if (it == active.end()) continue;
+    k.seen = true;
+    if (it->second) ++kept;
+  }
+  return kept;
 }
 
 // An area's key in the database: its folder, or for one not placed its
@@ -196,7 +217,7 @@ std::string joined(const std::vector<std::string>& words) {
 
 // Writes the areas; returns their ids by index.  Areas no longer in the
 // library go, and with them their files and exclusions.
-std::vector<std::int64_t> write_areas(Database& db, const Library& lib) {
+std::vector<std::int64_t> write_areas(Database& db, const Library& lib, const std::vector<std::string>& unread) {
   db.exec("CREATE TEMP TABLE IF NOT EXISTS scan_areas(area_key TEXT PRIMARY KEY); DELETE FROM scan_areas");
   Statement upsert(db.handle(),
                    "INSERT INTO areas (area_key, cfg_number, title, local, folder, layer, active, required, problem, "
@@ -215,8 +236,9 @@ std::vector<std::int64_t> write_areas(Database& db, const Library& lib) {
     if (a.folder.empty()) upsert.bind_null(5);
     else upsert.bind(5, utf8_of(a.folder));
     upsert.bind(6, std::int64_t{a.layer}).bind(7, std::int64_t{a.active}).bind(8, std::int64_t{a.required});
-    if (a.problem.empty()) upsert.bind_null(9);
-    else upsert.bind(9, a.problem);
+    if (!a.problem.empty()) upsert.bind(9, a.problem);
+    else if (!unread[i].empty()) upsert.bind(9, unread[i]);
+    else upsert.bind_null(9);
     upsert.bind(10, static_cast<std::int64_t>(i));
     upsert.step();
     upsert.reset();
@@ -291,21 +313,23 @@ void read_back(Database& db, ScanSummary& summary) {
 
 }  // namespace
 
-bool is_bgl_name(std::string_view name) { return name.size() > 4 && iequals(name.substr(name.size() - 4), ".bgl"); }
-
 bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::string& error,
                   const ScanOptions& options) {
   summary = ScanSummary{};
   std::vector<Found> found;
   // Inactive areas are listed too, so that the answers can name what they
   // define; their problems and their files count nowhere in the summary.
-  std::vector<std::string> inactive_problems;
+  std::vector<std::string> unread(lib.areas.size());  // by area: why its folder could not be read
   for (std::size_t i = 0; i < lib.areas.size(); ++i) {
     const LibraryArea& a = lib.areas[i];
     ++summary.areas;
     if (a.active) ++summary.active_areas;
     if (a.active && !a.problem.empty()) summary.area_problems.push_back(area_label(a) + ": " + a.problem);
-    if (!a.folder.empty()) list_area(a, i, found, a.active ? summary.area_problems : inactive_problems);
+    if (a.folder.empty()) continue;
+    if (std::optional<std::string> problem = list_area(a, i, found)) {
+      unread[i] = *problem;
+      if (a.active) summary.area_problems.push_back(area_label(a) + ": " + *problem);
+    }
   }
   const auto counted = [&](const Found& f) { return lib.areas[f.area].active; };
   summary.files = static_cast<std::size_t>(std::count_if(found.begin(), found.end(), counted));
@@ -314,7 +338,8 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     // Read before the areas are written: the files of areas that are gone
     // leave with them and count as removed.
     std::map<std::string, Known> known = known_files(db);
-    std::vector<std::int64_t> area_ids = write_areas(db, lib);
+    std::vector<std::int64_t> area_ids = write_areas(db, lib, unread);
+    summary.files += keep_unread_areas(known, lib, area_ids, unread);
     Statement upsert(db.handle(),
                      "INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason, content_level) "
                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (path) DO UPDATE SET area_id = ?1, "

@@ -67,9 +67,6 @@ inline constexpr const char* kScanCancelled = "cancelled";
 bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::string& error,
                   const ScanOptions& options = {});
 
-// True for a file name ending in ".bgl" in any letter case.
-bool is_bgl_name(std::string_view name);
-
 }  // namespace scenery_index
 
 #endif

@@ -1,8 +1,10 @@
 #include "scenery_index/scenery_cfg.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -26,32 +28,95 @@ void append_utf8(std::string& out, std::uint32_t cp) {
   } else if (cp < 0x800) {
     out += static_cast<char>(0xC0 | cp >> 6);
     out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
+  } else if (cp < 0x10000) {
     out += static_cast<char>(0xE0 | cp >> 12);
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | cp >> 18);
+    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
     out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
 
-// True when `text` is well-formed UTF-8 (no overlong forms, no surrogates).
-bool is_utf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto b = static_cast<unsigned char>(text[i]);
-    std::size_t n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 9;
-    if (n == 9 || (n == 1 && b < 0xC2) || (n == 3 && b > 0xF4)) return false;
-    if (n > text.size() - i - 1) return false;
-    std::uint32_t cp = n == 0 ? b : b & (0x3F >> n);
-    for (std::size_t k = 1; k <= n; ++k) {
-      auto c = static_cast<unsigned char>(text[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = cp << 6 | (c & 0x3F);
-    }
-    if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-      return false;
-    i += n + 1;
+// The length of the well-formed UTF-8 sequence at the start of `text`
+// (no overlong forms, no surrogates) and its code point; 0 when there is
+// none.
+std::size_t utf8_sequence(std::string_view text, std::uint32_t& cp) {
+  if (text.empty()) return 0;
+  auto b = static_cast<unsigned char>(text[0]);
+  std::size_t n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 9;
+  if (n == 9 || (n == 1 && b < 0xC2) || (n == 3 && b > 0xF4)) return 0;
+  if (n > text.size() - 1) return 0;
+  cp = n == 0 ? b : b & (0x3F >> n);
+  for (std::size_t k = 1; k <= n; ++k) {
+    auto c = static_cast<unsigned char>(text[k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    cp = cp << 6 | (c & 0x3F);
   }
+  if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+    return 0;
+  return n + 1;
+}
+
+// True when `text` is well-formed UTF-8.
+bool is_utf8(std::string_view text) {
+  std::uint32_t cp = 0;
+  for (std::size_t i = 0, n = 0; i < text.size(); i += n)
+    if ((n = utf8_sequence(text.substr(i), cp)) == 0) return false;
   return true;
+}
+
+// UTF-16 after its byte-order mark, as UTF-8.  A lone surrogate and an odd
+// last byte become U+FFFD.
+std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
+  auto unit = [&](std::size_t i) {
+    auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<std::uint32_t>(big_endian ? a << 8 | b : b << 8 | a);
+  };
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  for (; bytes.size() - i >= 2; i += 2) {
+    std::uint32_t u = unit(i);
+    if (u >= 0xD800 && u < 0xDC00 && bytes.size() - i >= 4 && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
+      append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 2) - 0xDC00));
+      i += 2;
+    } else {
+      append_utf8(out, u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
+    }
+  }
+  if (i < bytes.size()) append_utf8(out, 0xFFFD);
+  return out;
+}
+
+// The whole file as UTF-8: after a UTF-16 byte-order mark UTF-16, after a
+// UTF-8 one UTF-8, else UTF-8 when valid and code page 1252 when not.
+std::string text_as_utf8(std::string_view text) {
+  if (text.substr(0, 2) == "\xFF\xFE") return utf16_to_utf8(text.substr(2), false);
+  if (text.substr(0, 2) == "\xFE\xFF") return utf16_to_utf8(text.substr(2), true);
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text = text.substr(3);
+  return cp1252_to_utf8(text);
+}
+
+// One character of a diagnostic: a control character (C0, DEL, C1) or a
+// byte that is not UTF-8 as \xHH (\u0085 for C1), others as they are.
+void append_readable(std::string& out, std::string_view character) {
+  std::uint32_t cp = 0;
+  const std::size_t n = utf8_sequence(character, cp);
+  char code[8];
+  if (n == 0) {
+    std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(character[0]));
+  } else if (cp < 0x20 || cp == 0x7F) {
+    std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(cp));
+  } else if (cp >= 0x80 && cp < 0xA0) {
+    std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(cp));
+  } else {
+    out += character;
+    return;
+  }
+  out += code;
 }
 
 struct Line {
@@ -59,21 +124,25 @@ struct Line {
   std::string_view text;  // without the line end, trimmed
 };
 
-// Splits at LF; a CR before the LF (or a lone CR at the end) goes.
+// Splits at line ends: CR LF, LF or CR alone, mixed as they come.
 std::vector<Line> split_lines(std::string_view text) {
   std::vector<Line> lines;
   int number = 0;
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
+    std::size_t end = text.find_first_of("\r\n");
     std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+    text = text.substr(next);
     lines.push_back({++number, trim(line)});
   }
   return lines;
 }
 
+// Without one pair of double or single quotes around it.
 std::string_view unquote(std::string_view value) {
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return trim(value.substr(1, value.size() - 2));
+  if (value.size() >= 2 && value.front() == value.back() && (value.front() == '"' || value.front() == '\''))
+    return trim(value.substr(1, value.size() - 2));
   return value;
 }
 
@@ -88,11 +157,15 @@ std::optional<bool> parse_bool(std::string_view value) {
   return std::nullopt;
 }
 
-std::optional<int> parse_int(std::string_view value) {
-  int n = 0;
+// A whole number, with an optional sign, as an int.
+enum class Whole { number, not_one, out_of_range };
+constexpr const char* kOutOfRange = "out of range (-2147483648 to 2147483647)";
+
+Whole parse_whole(std::string_view value, int& n) {
+  if (value.size() > 1 && value.front() == '+' && value[1] != '-') value.remove_prefix(1);
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-  if (ec != std::errc{} || end != value.data() + value.size()) return std::nullopt;
-  return n;
+  if (value.empty() || end != value.data() + value.size()) return Whole::not_one;
+  return ec == std::errc{} ? Whole::number : Whole::out_of_range;
 }
 
 std::optional<double> parse_number(std::string_view value) {
@@ -166,15 +239,18 @@ class Parser {
       return;
     }
     if (name.size() > 5 && iequals(name.substr(0, 5), "area.")) {
-      std::optional<int> number = parse_int(trim(name.substr(5)));
-      if (!number) {
+      int number = 0;
+      Whole whole = parse_whole(trim(name.substr(5)), number);
+      if (whole != Whole::number) {
         section_ = Section::other;
-        return note(line.number, "the area number in [" + std::string(name) + "] is not a number; the section is ignored");
+        return note(line.number, "the area number in [" + readable_value(name) + "] is " +
+                                     (whole == Whole::out_of_range ? kOutOfRange : "not a number") +
+                                     "; the section is ignored");
       }
       section_ = Section::area;
       area_ = CfgArea{};
       area_.line = line.number;
-      area_.number = *number;
+      area_.number = number;
       seen_.clear();
       return;
     }
@@ -193,7 +269,7 @@ class Parser {
     std::string lower = to_lower(key);
     auto [it, fresh] = seen_.emplace(lower, line);
     if (!fresh) {
-      note(line, std::string(key) + " given again (first at line " + std::to_string(it->second) +
+      note(line, readable_value(key) + " given again (first at line " + std::to_string(it->second) +
                      "); this later value is used");
       it->second = line;
     }
@@ -219,16 +295,18 @@ class Parser {
       std::optional<bool> b = parse_bool(value);
       bool& field = iequals(key, "active") ? area_.active : area_.required;
       if (b) field = *b;
-      else note(line, std::string(key) + "=" + std::string(value) + " is neither TRUE nor FALSE; taken as " +
+      else note(line, readable_value(key) + "=" + readable_value(value) + " is neither TRUE nor FALSE; taken as " +
                           (field ? "TRUE" : "FALSE"));
     } else if (iequals(key, "layer")) {
       first_time(line, key);
-      std::optional<int> n = parse_int(value);
-      if (n) {
-        area_.layer = *n;
+      int layer = 0;
+      Whole whole = parse_whole(value, layer);
+      if (whole == Whole::number) {
+        area_.layer = layer;
         has_layer_ = true;
       } else {
-        note(line, "Layer=" + std::string(value) + " is not a whole number; ignored");
+        note(line, "Layer=" + readable_value(value) + " is " +
+                       (whole == Whole::out_of_range ? kOutOfRange : "not a whole number") + "; ignored");
       }
     }
     // Texture_ID, Flatten.n and the rest do not concern the index.
@@ -244,7 +322,8 @@ class Parser {
     for (int i = 0; i < 4; ++i) {
       std::string why;
       if (!parse_cfg_coordinate(fields[static_cast<std::size_t>(i)], i % 2 == 0, *targets[i], why))
-        return note(line, std::string("Exclude= ") + kNames[i] + " '" + std::string(fields[static_cast<std::size_t>(i)]) +
+        return note(line, std::string("Exclude= ") + kNames[i] + " '" +
+                              readable_value(fields[static_cast<std::size_t>(i)]) +
                               "': " + why + "; ignored");
     }
     if (ex.north_deg < ex.south_deg) return note(line, "Exclude= has its north edge below its south edge; ignored");
@@ -301,6 +380,33 @@ std::string cp1252_to_utf8(std::string_view text) {
   return out;
 }
 
+std::string readable_value(std::string_view text) {
+  constexpr std::size_t kMost = 80, kHead = 48, kTail = 24;
+  // Where each character starts: a well-formed UTF-8 sequence is one, any
+  // other byte is one of its own.
+  std::vector<std::size_t> starts;
+  std::uint32_t cp = 0;
+  for (std::size_t i = 0, n = 0; i < text.size(); i += n) {
+    starts.push_back(i);
+    n = std::max<std::size_t>(1, utf8_sequence(text.substr(i), cp));
+  }
+  starts.push_back(text.size());
+  const std::size_t count = starts.size() - 1;
+  std::string out;
+  auto copy = [&](std::size_t from, std::size_t to) {
+    for (std::size_t c = from; c < to; ++c) append_readable(out, text.substr(starts[c], starts[c + 1] - starts[c]));
+  };
+  if (count <= kMost) {
+    copy(0, count);
+  } else {
+    copy(0, kHead);
+    out += "...";
+    copy(count - kTail, count);
+    out += " (" + std::to_string(count) + " characters)";
+  }
+  return out;
+}
+
 bool parse_cfg_coordinate(std::string_view text, bool latitude, double& degrees, std::string& why) {
   text = trim(text);
   if (text.empty()) {
@@ -346,10 +452,9 @@ bool parse_cfg_coordinate(std::string_view text, bool latitude, double& degrees,
 }
 
 SceneryCfg parse_scenery_cfg(std::string_view text) {
-  // A byte-order mark from an editor that saved the file as UTF-8.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text = text.substr(3);
   // The file is in one encoding: decided once for the whole text.
-  return Parser{}.run(cp1252_to_utf8(text));
+  const std::string utf8 = text_as_utf8(text);
+  return Parser{}.run(utf8);
 }
 
 }  // namespace scenery_index

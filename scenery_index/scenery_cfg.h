@@ -2,10 +2,12 @@
 // [General] section and one [Area.NNN] section per area of the library.
 //
 // The parser is lenient, as users edit the file by hand: keys and section
-// names in any letter case, blanks around keys and values, CR LF or LF,
+// names in any letter case, blanks around keys and values, values in
+// double or single quotes, CR LF, LF or CR line ends (mixed too),
 // whole-line ';' comments, missing keys, repeated area numbers.  What it
-// cannot use is reported as a diagnostic with its line number; it prints
-// nothing and touches no file.
+// cannot use is reported as a diagnostic with its line number, the values
+// it quotes made readable (readable_value); it prints nothing and touches
+// no file.  Time and memory grow with the length of the text alone.
 #ifndef SCENERY_INDEX_SCENERY_CFG_H
 #define SCENERY_INDEX_SCENERY_CFG_H
 
@@ -49,8 +51,10 @@ struct SceneryCfg {
   std::vector<Diagnostic> diagnostics;
 };
 
-// Parses the text of a scenery.cfg.  Text that is not valid UTF-8 is read
-// as Windows code page 1252 (the western code page) and converted to UTF-8.
+// Parses the text of a scenery.cfg.  After a byte-order mark the text is
+// UTF-16 (either byte order) or UTF-8; without one, text that is not valid
+// UTF-8 is read as Windows code page 1252 (the western code page).  Either
+// way it is converted to UTF-8.
 // An area without a Local is dropped with a diagnostic, as it names no
 // folder.
 SceneryCfg parse_scenery_cfg(std::string_view text);
@@ -64,6 +68,12 @@ bool parse_cfg_coordinate(std::string_view text, bool latitude, double& degrees,
 
 // Text in Windows code page 1252 as UTF-8; valid UTF-8 is returned as is.
 std::string cp1252_to_utf8(std::string_view text);
+
+// A value as a diagnostic quotes it: every control character (and every
+// byte that is not UTF-8) written as \xHH, C1 controls as \uHHHH, and a
+// value of more than 80 characters cut to its first 48 and last 24 with
+// "..." between and its length after it.
+std::string readable_value(std::string_view text);
 
 }  // namespace scenery_index
 

@@ -24,6 +24,24 @@ inline std::string to_lower(std::string_view s) {
   return out;
 }
 
+// The order in which Windows lists the files of a folder (NTFS keeps a
+// folder's names sorted so): the names compared with ASCII letters in
+// upper case, byte by byte, so "A_B.bgl" (0x5F) comes after "AB.bgl" and
+// "b.bgl" before "C.bgl"; other characters keep their case, compared by
+// code point (UTF-8 bytes sort so).  Names equal so, which only a file
+// system that tells letter case apart can hold, go by their bytes.
+inline std::string windows_name_key(std::string_view name) {
+  std::string key(name);
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  return key;
+}
+
+inline bool windows_name_order(std::string_view a, std::string_view b) {
+  const std::string ka = windows_name_key(a), kb = windows_name_key(b);
+  return ka != kb ? ka < kb : a < b;
+}
+
 // Without blanks (spaces, tabs, CR) at either end.
 inline std::string_view trim(std::string_view s) {
   const char* const kBlanks = " \t\r";

@@ -26,12 +26,14 @@ namespace {
 
 const char* const kUsage =
     "Usage: vexscan [options] SCENERY.CFG\n"
+    "       vexscan [options] SIMULATOR_FOLDER\n"
     "       vexscan [options] FOLDER...\n"
     "\n"
     "Scans a scenery library into its database and lists the files that need attention.\n"
-    "The library is the simulator's scenery.cfg (its areas, their layers and Exclude= lines),\n"
+    "The library is the simulator's scenery.cfg (its areas, their layers and Exclude= lines;\n"
+    "a single folder that holds a scenery.cfg is the simulator's folder, and that file is read),\n"
     "or folders of BGL files, each a layer in the order given (a folder's BGL files are in its\n"
-    "scenery subfolder when it has one). A re-scan reads only new and changed files.\n"
+    "scenery subfolder when that holds any). A re-scan reads only new and changed files.\n"
     "\n"
     "Options:\n"
     "  --db PATH            the database to write; by default one per library in\n"
@@ -61,12 +63,14 @@ const char* const kUsage =
     "  -h, --help           this text\n"
     "\n"
     "In effect: a higher layer wins; areas of one layer: the later in scenery.cfg; files of one\n"
-    "area: the name last in byte order. This is an approximation of the simulator.\n"
+    "area: the name last as Windows lists them, letter case aside. This is an approximation of\n"
+    "the simulator.\n"
     "\n"
     "Exit codes:\n"
     "  0  scanned (or read); no problem\n"
     "  1  scanned; with problem files (later generation, damaged, unreadable), areas that\n"
-    "     could not be read, or scenery.cfg lines that could not be used; with --no-scan:\n"
+    "     could not be read, folders without BGL files, or scenery.cfg lines that could not\n"
+    "     be used; with --no-scan:\n"
     "     the database lists problem files\n"
     "  2  nothing scanned: a wrong command line, scenery.cfg unreadable or without areas,\n"
     "     or the database could not be opened or written (it is left as it was)\n"
@@ -76,7 +80,8 @@ const char* const kUsage =
 void print_summary(const NamedLibrary& named, const fs::path& db_file, const ScanSummary& s, std::ostream& out) {
   out << "Library:  " << named.what << ", " << s.areas << (s.areas == 1 ? " area (" : " areas (") << s.active_areas
       << " active)\n";
-  if (!named.lib.windows_root.empty()) out << "Windows folder: " << named.lib.windows_root << "\n";
+  if (named.cfg_of_folder) out << "          the scenery.cfg of the simulator's folder named\n";
+  if (!named.lib.windows_root.empty()) out << "Windows folder: " << readable_value(named.lib.windows_root) << "\n";
   out << "Database: " << utf8_of(db_file) << "\n";
   for (const Diagnostic& d : named.diagnostics) out << "scenery.cfg line " << d.line << ": " << d.reason << "\n";
   for (const std::string& p : s.area_problems) out << p << "\n";

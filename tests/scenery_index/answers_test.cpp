@@ -159,14 +159,18 @@ TEST(Answers, TheDefinitionInEffect) {
          r.airport(r.file(r.area("Addon", 2), "A.bgl"), 0x40, "KSEA");
        },
        "KSEA: *Addon/A.bgl Base/Z.bgl"},
-      {"within an area the name last in byte order wins",
+      // Windows' order: ASCII letters upper-cased, then bytes ('.' 0x2E <
+      // 'P' 0x50 < '_' 0x5F); names equal so by their bytes ('A' before 'a').
+      {"within an area the name last in Windows' order wins",
        [](Rows& r) {
          std::int64_t a = r.area("Base", 1);
          r.airport(r.file(a, "B.bgl"), 0x40, "KSEA");
          r.airport(r.file(a, "a.bgl"), 0x40, "KSEA");
          r.airport(r.file(a, "APX.bgl"), 0x40, "KSEA");
+         r.airport(r.file(a, "A_B.bgl"), 0x40, "KSEA");
+         r.airport(r.file(a, "A.bgl"), 0x40, "KSEA");
        },
-       "KSEA: *Base/a.bgl Base/B.bgl Base/APX.bgl"},
+       "KSEA: *Base/B.bgl Base/A_B.bgl Base/APX.bgl Base/a.bgl Base/A.bgl"},
       {"of two areas of one layer the later wins",
        [](Rows& r) {
          r.airport(r.file(r.area("First", 5), "Z.bgl"), 0x40, "KSEA");
@@ -263,10 +267,11 @@ TEST(Answers, WhatADeleteRemoves) {
 }
 
 TEST(Answers, ADeleteWithinOneArea) {
-  // The later file of one area deletes from the earlier one, not the reverse.
+  // The later file of one area deletes from the earlier one, not the reverse;
+  // "a.bgl" comes before "B.bgl" as Windows lists them.
   Rows r;
   std::int64_t a = r.area("Base", 1);
-  std::int64_t early = r.airport(r.file(a, "A.bgl"), 0x40, "KSEA");
+  std::int64_t early = r.airport(r.file(a, "a.bgl"), 0x40, "KSEA");
   r.runway(early, 0x60, "16L/34R");
   r.delete_airport(early, 0x58, "runways");
   std::int64_t late = r.airport(r.file(a, "B.bgl"), 0x40, "KSEA");
@@ -385,7 +390,8 @@ TEST(Answers, OneAirportsStory) {
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(out.str(),
             "Airport KSEA: 3 definitions; * the one in effect: a higher layer wins; areas of one layer: the later in "
-            "scenery.cfg; files of one area: the name last in byte order (an approximation of the simulator)\n"
+            "scenery.cfg; files of one area: the name last as Windows lists them, letter case aside (an "
+            "approximation of the simulator)\n"
             "  * layer 4, area \"Top\": /lib/Top/T.bgl at 0x40 \"Moved\" at 48.500000,-122.310000\n"
             "    layer 2, area \"Addon\": /lib/Addon/AF2_KSEA.bgl at 0x40 \"Seattle-Tacoma \"Intl\"\" at "
             "47.449900,-122.311800\n"
@@ -409,7 +415,7 @@ TEST(Answers, OneAirportsStory) {
 TEST(Answers, StoryMarks) {
   const char* const kRule =
       "; * the one in effect: a higher layer wins; areas of one layer: the later in scenery.cfg; files of one area: "
-      "the name last in byte order (an approximation of the simulator)\n";
+      "the name last as Windows lists them, letter case aside (an approximation of the simulator)\n";
   const struct {
     const char* name;
     std::function<void(Rows&)> fill;

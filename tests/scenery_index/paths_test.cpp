@@ -166,10 +166,41 @@ TEST(Paths, PlaceCfgAreas) {
   }
 }
 
+// A 120 KB scenery.cfg of two absolute Locals of 30,000 names each: the
+// Windows folder is learned holding each name once (not every prefix of
+// every Local), and the problem of the Local outside it is cut short.
+TEST(Paths, LongAbsoluteLocals) {
+  TempTree t;
+  t.dir("fs9/a/scenery");
+  std::string placed = "C:", outside = "D:";
+  for (int i = 0; i < 30000; ++i) placed += "\\a", outside += "\\b";
+  const std::string text = "[Area.1]\nLocal=" + placed + "\nLayer=1\n[Area.2]\nLocal=" + outside + "\nLayer=2\n";
+  SceneryCfg cfg = parse_scenery_cfg(text);
+  ASSERT_EQ(cfg.areas.size(), 2u);
+
+  RootLearning learnt = learn_windows_root(cfg, t / "fs9");
+  EXPECT_EQ(learnt.prefixes, 2u * 30000);  // "C:", "C:\a" ... less the whole Local, and the same for D:
+  EXPECT_LE(learnt.name_bytes, text.size() / 2);
+  EXPECT_LE(learnt.folders_listed, 3u);
+  ASSERT_EQ(learnt.root.size(), 30000u);  // C: and 29,999 names a: "a\scenery" is below it
+
+  Library lib = place_cfg_areas(cfg, t / "fs9", "");
+  ASSERT_EQ(lib.areas.size(), 2u);
+  EXPECT_EQ(lib.areas[0].folder, fs::canonical(t / "fs9/a/scenery"));
+  auto names = [](const char* name, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += std::string("\\") + name;
+    return out;
+  };
+  EXPECT_EQ(lib.areas[1].problem, "the absolute folder D:" + names("b", 23) + "..." + names("b", 12) +
+                                      " (60002 characters) lies outside the simulator's folder C:" + names("a", 23) +
+                                      "..." + names("a", 12) + " (60000 characters) and cannot be placed here");
+}
+
 TEST(Paths, FoldersAreLayersInTheOrderGiven) {
   TempTree t;
   t.file("pile/a.bgl", "x");
-  t.dir("addon/Scenery");
+  t.file("addon/Scenery/b.BGL", "x");
   Library lib = place_folders({t / "addon", t / "pile", t / "missing"});
   ASSERT_EQ(lib.areas.size(), 3u);
   EXPECT_EQ(lib.areas[0].layer, 1);
@@ -179,6 +210,36 @@ TEST(Paths, FoldersAreLayersInTheOrderGiven) {
   EXPECT_EQ(lib.areas[2].layer, 3);
   EXPECT_TRUE(lib.areas[2].folder.empty());
   EXPECT_EQ(lib.areas[2].problem, "folder not found: " + (t / "missing").string());
+}
+
+// Where a folder's BGL files are: its scenery subfolder when that holds
+// any, else the folder itself; when neither does, that is its problem.
+TEST(Paths, FolderWithoutBglFiles) {
+  const struct {
+    const char* name;
+    std::vector<const char*> files;
+    const char* folder;
+    const char* problem;
+  } cases[] = {
+      {"BGL files in the scenery subfolder", {"x/scenery/a.bgl", "x/b.bgl"}, "x/scenery", ""},
+      {"an empty scenery subfolder beside BGL files", {"x/Scenery/texture.txt", "x/b.bgl"}, "x", ""},
+      {"no BGL files in either", {"x/Scenery/texture.txt", "x/notes.txt"}, "x/Scenery",
+       "no BGL files in {x} nor in its scenery folder"},
+      {"no BGL files, no scenery subfolder", {"x/notes.txt"}, "x", "no BGL files in {x}"},
+      {"a folder named like a BGL file is none", {"x/a.bgl/b.txt"}, "x", "no BGL files in {x}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree t;
+    for (const char* f : c.files) t.file(f, "x");
+    Library lib = place_folders({t / "x"});
+    ASSERT_EQ(lib.areas.size(), 1u);
+    EXPECT_EQ(lib.areas[0].folder, fs::canonical(t / c.folder));
+    std::string problem = lib.areas[0].problem;
+    if (std::size_t at = problem.find((t / "x").string()); at != std::string::npos)
+      problem.replace(at, (t / "x").string().size(), "{x}");
+    EXPECT_EQ(problem, c.problem);
+  }
 }
 
 }  // namespace

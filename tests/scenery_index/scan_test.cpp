@@ -57,10 +57,15 @@ struct Tree {
 
   void write_cfg(const std::string& text) { t.file("fs9/scenery.cfg", text); }
 
-  ScanSummary scan() {
+  Library place() {
     std::ifstream in(t / "fs9/scenery.cfg", std::ios::binary);
     std::string text(std::istreambuf_iterator<char>(in), {});
-    Library lib = place_cfg_areas(parse_scenery_cfg(text), t / "fs9", "");
+    return place_cfg_areas(parse_scenery_cfg(text), t / "fs9", "");
+  }
+
+  ScanSummary scan() { return scan(place()); }
+
+  ScanSummary scan(const Library& lib) {
     std::string error;
     auto db = Database::open(t / "lib.sqlite", "test library", Database::Options{}, error);
     EXPECT_TRUE(db) << error;
@@ -248,6 +253,54 @@ TEST(Scan, ProblemFilesAndAreas) {
   EXPECT_EQ(tree.query("SELECT cfg_number || ':' || coalesce(problem, '-') FROM areas ORDER BY layer"),
             (std::vector<std::string>{"1:-", "2:-", "9:folder not found: Addon Scenery\\Gone",
                                       "10:folder not found: Addon Scenery\\Off"}));
+}
+
+// An area folder that cannot be read when it is listed (here a file now
+// stands where it was placed): its files stay as the last scan left them,
+// and the area has the problem.
+TEST(Scan, AnUnreadableAreaFolderKeepsItsFiles) {
+  Tree tree;
+  tree.scan();
+  Library lib = tree.place();
+  const fs::path folder = tree.t / "fs9/Addon Scenery/KSEA/Scenery";
+  fs::remove_all(folder);
+  tree.t.file("fs9/Addon Scenery/KSEA/Scenery", "not a folder");
+  ScanSummary s = tree.scan(lib);
+  const std::string problem = "cannot read the folder " + fs::canonical(tree.t.root()).string() +
+                              "/fs9/Addon Scenery/KSEA/Scenery: Not a directory; what was indexed of it is kept "
+                              "as it was";
+  EXPECT_EQ(s.area_problems, std::vector<std::string>{"area 2 (Seattle): " + problem});
+  EXPECT_EQ(s.removed, 0u);
+  EXPECT_EQ(s.files, 3u);
+  EXPECT_EQ(tree.files(), (std::vector<std::string>{"1:APX1.bgl:facility", "1:TERRAIN.BGL:not a facility file",
+                                                     "2:AF2_KSEA.bgl:facility"}));
+  EXPECT_EQ(tree.query("SELECT cfg_number || ':' || coalesce(problem, '-') FROM areas ORDER BY layer"),
+            (std::vector<std::string>{"1:-", "2:" + problem}));
+  // Readable again: the problem goes, the files stay.
+  fs::remove(folder);
+  tree.t.file("fs9/Addon Scenery/KSEA/Scenery/AF2_KSEA.bgl", facility(10));
+  s = tree.scan(lib);
+  EXPECT_TRUE(s.area_problems.empty());
+  EXPECT_EQ(tree.files().size(), 3u);
+}
+
+// The files of one area are listed, and so read, in the order Windows
+// lists a folder: ASCII letters upper-cased, then byte by byte ('.' 0x2E
+// before '2' 0x32 before 'P' 0x50 before '_' 0x5F); names equal so, which
+// only a file system that tells case apart can hold, by their bytes.
+TEST(Scan, TheFilesOfOneAreaInWindowsOrder) {
+  TempTree t;
+  for (const char* name : {"b.bgl", "A_B.bgl", "APX.bgl", "A2.BGL", "a.bgl", "A.bgl", "C.bgl"})
+    t.file(std::string("area/") + name, terrain(10));
+  std::string error;
+  auto db = Database::open(t / "lib.sqlite", "test library", Database::Options{}, error);
+  ASSERT_TRUE(db) << error;
+  ScanSummary summary;
+  ASSERT_TRUE(scan_library(*db, place_folders({t / "area"}), summary, error)) << error;
+  std::vector<std::string> names;
+  Statement s(db->handle(), "SELECT name FROM files ORDER BY file_id");
+  while (s.step()) names.push_back(s.text(0));
+  EXPECT_EQ(names, (std::vector<std::string>{"A.bgl", "a.bgl", "A2.BGL", "APX.bgl", "A_B.bgl", "b.bgl", "C.bgl"}));
 }
 
 TEST(Scan, LockedDatabaseLeavesItAsItWas) {

@@ -104,6 +104,133 @@ TEST(SceneryCfg, AreasAndDiagnostics) {
   }
 }
 
+// `text` as UTF-16 with its byte-order mark.
+std::string utf16(std::u16string_view text, bool big_endian) {
+  std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t u : text) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += big_endian ? hi : lo;
+    out += big_endian ? lo : hi;
+  }
+  return out;
+}
+
+// One library in every encoding and with every kind of line end: the same
+// area, and the diagnostic on the same line.
+TEST(SceneryCfg, EncodingsAndLineEnds) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"UTF-8, LF", "[Area.1]\nTitle=Sc\xC3\xA8nes\nLocal=a\nActive=maybe\nLayer=1\n"},
+      {"UTF-8 with its mark, CR LF",
+       "\xEF\xBB\xBF[Area.1]\r\nTitle=Sc\xC3\xA8nes\r\nLocal=a\r\nActive=maybe\r\nLayer=1\r\n"},
+      {"code page 1252, CR alone", "[Area.1]\rTitle=Sc\xE8nes\rLocal=a\rActive=maybe\rLayer=1\r"},
+      // "\n\r" is two line ends: an empty line before Layer=.
+      {"mixed line ends", "[Area.1]\r\nTitle=Sc\xC3\xA8nes\nLocal=a\rActive=maybe\n\rLayer=1"},
+      {"UTF-16 little-endian, CR LF",
+       utf16(u"[Area.1]\r\nTitle=Sc\u00E8nes\r\nLocal=a\r\nActive=maybe\r\nLayer=1\r\n", false)},
+      {"UTF-16 big-endian, CR alone", utf16(u"[Area.1]\rTitle=Sc\u00E8nes\rLocal=a\rActive=maybe\rLayer=1\r", true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneryCfg cfg = parse_scenery_cfg(c.text);
+    EXPECT_EQ(describe_all(cfg), std::vector<std::string>{"1|Sc\xC3\xA8nes|a|1|on|opt"});
+    EXPECT_EQ(diagnostic_lines(cfg),
+              std::vector<std::string>{"4: Active=maybe is neither TRUE nor FALSE; taken as TRUE"});
+  }
+}
+
+TEST(SceneryCfg, Utf16BeyondTheBasicPlane) {
+  // An airplane (U+1F6E9) as a surrogate pair, a lone surrogate, an odd last byte.
+  std::string text = utf16(u"[Area.1]\nTitle=\U0001F6E9 \xD800x\nLocal=a\nLayer=1\n", false) + "Z";
+  SceneryCfg cfg = parse_scenery_cfg(text);
+  ASSERT_EQ(cfg.areas.size(), 1u);
+  EXPECT_EQ(cfg.areas[0].title, "\xF0\x9F\x9B\xA9 \xEF\xBF\xBDx");
+  EXPECT_EQ(diagnostic_lines(cfg), std::vector<std::string>{"5: not a section header nor a key=value line; ignored"});
+}
+
+// Values as they are taken and as diagnostics quote them.
+TEST(SceneryCfg, ValuesAndTheirDiagnostics) {
+  const std::string nines(100, '9');
+  const struct {
+    const char* name;
+    std::string line;  // the fourth line of an area with Local=a and Layer=1 before it
+    std::string area;
+    std::vector<std::string> diagnostics;
+  } cases[] = {
+      {"single quotes", "Title='A2'", "1|A2|a|1|on|opt", {}},
+      {"double quotes", "Title=\" A2 \"", "1|A2|a|1|on|opt", {}},
+      {"quotes that do not pair stay", "Title='A2\"", "1|'A2\"|a|1|on|opt", {}},
+      {"a sign before a layer", "Layer=+5", "1||a|5|on|opt", {}},
+      {"a negative layer", "Layer=-5", "1||a|-5|on|opt", {}},
+      {"a layer that is no whole number", "Layer=1.5", "1||a|1|on|opt",
+       {"4: Layer=1.5 is not a whole number; ignored"}},
+      {"a layer beyond the range", "Layer=99999999999", "1||a|1|on|opt",
+       {"4: Layer=99999999999 is out of range (-2147483648 to 2147483647); ignored"}},
+      {"control characters are written as codes", std::string("Active=a\x01\tb\x7F\0c\xC2\x85", 16), "1||a|1|on|opt",
+       {"4: Active=a\\x01\\x09b\\x7F\\x00c\\u0085 is neither TRUE nor FALSE; taken as TRUE"}},
+      {"a long value is cut", "Layer=" + nines, "1||a|1|on|opt",
+       {"4: Layer=" + nines.substr(0, 48) + "..." + nines.substr(0, 24) +
+        " (100 characters) is out of range (-2147483648 to 2147483647); ignored"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneryCfg cfg = parse_scenery_cfg("[Area.1]\nLocal=a\nLayer=1\n" + c.line + "\n");
+    ASSERT_EQ(cfg.areas.size(), 1u);
+    EXPECT_EQ(describe(cfg.areas[0]), c.area);
+    std::vector<std::string> got = diagnostic_lines(cfg);
+    // A second Layer= also names the first.
+    std::erase_if(got, [](const std::string& d) { return d.find("given again") != std::string::npos; });
+    EXPECT_EQ(got, c.diagnostics);
+  }
+}
+
+TEST(SceneryCfg, AreaNumbers) {
+  const struct {
+    const char* header;
+    const char* diagnostic;  // empty: the area is taken
+    int number;
+  } cases[] = {
+      {"[Area.+3]", "", 3},
+      {"[Area.-3]", "", -3},
+      {"[Area.3x]", "1: the area number in [Area.3x] is not a number; the section is ignored", 0},
+      {"[Area.99999999999]",
+       "1: the area number in [Area.99999999999] is out of range (-2147483648 to 2147483647); the section is ignored",
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    SceneryCfg cfg = parse_scenery_cfg(std::string(c.header) + "\nLocal=a\nLayer=1\n");
+    if (*c.diagnostic) {
+      EXPECT_TRUE(cfg.areas.empty());
+      EXPECT_EQ(diagnostic_lines(cfg), std::vector<std::string>{c.diagnostic});
+    } else {
+      ASSERT_EQ(cfg.areas.size(), 1u);
+      EXPECT_EQ(cfg.areas[0].number, c.number);
+      EXPECT_TRUE(cfg.diagnostics.empty());
+    }
+  }
+}
+
+TEST(SceneryCfg, ReadableValues) {
+  const std::string a80(80, 'a');
+  const struct {
+    std::string text, readable;
+  } cases[] = {
+      {"", ""},
+      {"C:\\Program Files\\FS9", "C:\\Program Files\\FS9"},
+      {a80, a80},
+      {a80 + "b", std::string(48, 'a') + "..." + std::string(23, 'a') + "b (81 characters)"},
+      // A character of several bytes counts once and is never cut.
+      {std::string(80, 'x') + "\xC3\xA9",
+       std::string(48, 'x') + "..." + std::string(23, 'x') + "\xC3\xA9 (81 characters)"},
+      {"\r\n", "\\x0D\\x0A"},
+      {"caf\xE9", "caf\\xE9"},  // not UTF-8
+  };
+  for (const auto& c : cases) EXPECT_EQ(readable_value(c.text), c.readable) << c.text;
+}
+
 TEST(SceneryCfg, GeneralSection) {
   SceneryCfg cfg = parse_scenery_cfg("[general]\r\ntitle=FS9 World Scenery\r\nDESCRIPTION=Data\r\n");
   EXPECT_EQ(cfg.title, "FS9 World Scenery");

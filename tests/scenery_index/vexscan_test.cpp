@@ -133,6 +133,13 @@ TEST(Vexscan, ExitCodes) {
       {"an unknown airport after the scan", make_library,
        {"--db", "{root}/lib.sqlite", "--icao", "KSEA", "{root}/fs9/scenery.cfg"}, 3,
        "Airport KSEA: not defined in any active area\n", ""},
+      {"the simulator's folder: its scenery.cfg", make_library, {"--db", "{root}/lib.sqlite", "{root}/fs9"}, 0,
+       "Library:  {root}/fs9/scenery.cfg, 2 areas (2 active)\n"
+       "          the scenery.cfg of the simulator's folder named\nWindows folder: C:\\FS9\n",
+       ""},
+      {"a folder without BGL files", [](const TempTree& t) { t.file("empty/scenery/readme.txt", "x"); },
+       {"--db", "{root}/lib.sqlite", "{root}/empty"}, 1,
+       "area 1 ({root}/empty): no BGL files in {root}/empty nor in its scenery folder\nFiles:    0 BGL files\n", ""},
       {"folders as layers", make_library,
        {"--db", "{root}/lib.sqlite", "{root}/fs9/Scenery/Base", "{root}/fs9/Addon Scenery/KSEA"}, 0,
        "Library:  2 folders, 2 areas (2 active)\n", ""},
@@ -219,7 +226,8 @@ TEST(Vexscan, StoriesOfInactiveAreasAndDamagedFiles) {
                 damage +
                 "\n"
                 "Airport KAAA: 1 definition; * the one in effect: a higher layer wins; areas of one layer: the later "
-                "in scenery.cfg; files of one area: the name last in byte order (an approximation of the simulator)\n"
+                "in scenery.cfg; files of one area: the name last as Windows lists them, letter case aside (an "
+                "approximation of the simulator)\n"
                 "  * layer 1, area \"Base\": {root}/fs9/Scenery/Base/scenery/AP_KAAA.bgl at 0x70 \"KAAA Field\" at "
                 "47.500000,-122.300000\n"
                 "      from a damaged file: " +
