@@ -24,10 +24,9 @@ void post(wxEvtHandler* sink, const wxEventType& type, auto payload) {
 
 // What the window lists, read in one transaction.
 void read_answers(scenery_index::Database& db, ScanOutcome& outcome) {
-  db.exec("BEGIN");
+  scenery_index::Transaction read(db, scenery_index::Transaction::read);
   outcome.airports = scenery_index::find_map_airports(db);
   outcome.problems = scenery_index::find_problems(db);
-  db.rollback();
 }
 
 }  // namespace
@@ -95,6 +94,8 @@ ScanOutcome CLibraryScan::Work(const ScanJob& job) {
     };
     if (!scenery_index::scan_library(*db, named.lib, outcome.summary, outcome.error, scanOptions)) {
       outcome.cancelled = outcome.error == scenery_index::kScanCancelled;
+      // A first scan that did not end leaves no database behind.
+      scenery_index::close_and_discard_if_created(db);
       return outcome;
     }
     for (const std::string& p : outcome.summary.area_problems) outcome.notes.push_back(p);

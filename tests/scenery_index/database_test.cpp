@@ -47,7 +47,7 @@ Database::Options quick(bool rebuild = false) {
 }
 
 std::int64_t pragma(Database& db, const char* name) {
-  Statement s(db.handle(), (std::string("PRAGMA ") + name).c_str());
+  Statement s = db.prepare((std::string("PRAGMA ") + name).c_str());
   return s.step() ? s.int64(0) : -1;
 }
 
@@ -61,7 +61,7 @@ TEST(Database, CreatedWithItsSchemaAndOpenedAgain) {
     EXPECT_EQ(pragma(*db, "user_version"), kSchemaVersion);
     EXPECT_EQ(pragma(*db, "application_id"), kApplicationId);
     EXPECT_EQ(pragma(*db, "foreign_keys"), 1);
-    Statement s(db->handle(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+    Statement s = db->prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
     ASSERT_TRUE(s.step());
     EXPECT_EQ(s.int64(0), 17);
   }
@@ -181,7 +181,7 @@ TEST(Database, RebuildStartsAnew) {
   }
   auto db = Database::open(file, kKey, quick(true), error);
   ASSERT_TRUE(db) << error;
-  Statement s(db->handle(), "SELECT count(*) FROM library WHERE key = 'note'");
+  Statement s = db->prepare("SELECT count(*) FROM library WHERE key = 'note'");
   ASSERT_TRUE(s.step());
   EXPECT_EQ(s.int64(0), 0);
 }
