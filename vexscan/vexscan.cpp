@@ -72,11 +72,13 @@ const char* const kUsage =
     "     could not be read, or scenery.cfg lines that could not be used; with --no-scan:\n"
     "     the database lists problem files\n"
     "  2  nothing scanned: a wrong command line, scenery.cfg unreadable or without areas,\n"
-    "     or the database could not be opened or written (it is left as it was)\n"
+    "     or the database could not be opened or written (it is left as it was; a new one is\n"
+    "     removed); with --no-scan: there is none, it holds no finished scan, or the journal an\n"
+    "     interrupted scan left cannot be rolled back\n"
     "  3  the airport named with --icao is not defined in any active area\n"
     "  4  the GeoJSON file could not be written\n"
-    "  130, 143  stopped by Ctrl-C (130) or SIGTERM (143; Ctrl-Break on Windows) during the scan,\n"
-    "     which is rolled back: the database is as it was\n";
+    "  130  stopped by Ctrl-C during the scan, which is rolled back: the database is as it was\n"
+    "  143  stopped by SIGTERM (on Windows Ctrl-Break) during the scan; as 130\n";
 
 void print_summary(const NamedLibrary& named, const fs::path& db_file, const ScanSummary& s, std::ostream& out) {
   out << "Library:  " << named.what << ", " << s.areas << (s.areas == 1 ? " area (" : " areas (") << s.active_areas
