@@ -150,6 +150,10 @@ class Child {
     int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(120);
+    // As started from a terminal: a shell without job control starts
+    // background commands with Ctrl-C ignored, and vexscan keeps it so.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
     if (file_size_limit > 0) {
       signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the program
       rlimit limit{file_size_limit, file_size_limit};
