@@ -91,9 +91,10 @@ bool exclusion_hides(std::string_view categories, std::string_view category) {
 }
 
 std::vector<CfgExclusionEffect> load_cfg_exclusions(Database& db) {
-  Statement s = db.prepare("SELECT ar.position, ar.title, ar.layer, c.line, c.north_lat_deg, c.west_lon_deg, c.south_lat_deg, "
-              "c.east_lon_deg, c.categories FROM cfg_exclusions c JOIN areas ar ON ar.area_id = c.area_id "
-              "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, c.line");
+  Statement s = db.prepare(
+      "SELECT ar.position, ar.title, ar.layer, c.line, c.north_lat_deg, c.west_lon_deg, c.south_lat_deg, "
+      "c.east_lon_deg, c.categories FROM cfg_exclusions c JOIN areas ar ON ar.area_id = c.area_id "
+      "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, c.line");
   std::vector<CfgExclusionEffect> out;
   while (s.step()) {
     CfgExclusionEffect e;
@@ -109,10 +110,11 @@ std::vector<CfgExclusionEffect> load_cfg_exclusions(Database& db) {
 }
 
 std::vector<ExclusionEffect> load_exclusions(Database& db) {
-  Statement s = db.prepare("SELECT e.north_lat_deg, e.west_lon_deg, e.south_lat_deg, e.east_lon_deg, e.categories, "
-              "f.path, f.name, ar.position, ar.title, ar.layer, e.record_offset "
-              "FROM exclusions e JOIN files f ON f.file_id = e.file_id JOIN areas ar ON ar.area_id = f.area_id "
-              "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, f.name DESC, e.record_offset");
+  Statement s = db.prepare(
+      "SELECT e.north_lat_deg, e.west_lon_deg, e.south_lat_deg, e.east_lon_deg, e.categories, "
+      "f.path, f.name, ar.position, ar.title, ar.layer, e.record_offset "
+      "FROM exclusions e JOIN files f ON f.file_id = e.file_id JOIN areas ar ON ar.area_id = f.area_id "
+      "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, f.name DESC, e.record_offset");
   std::vector<ExclusionEffect> out;
   while (s.step()) {
     ExclusionEffect e;
@@ -155,10 +157,10 @@ class PartReader {
   explicit PartReader(Database& db)
       : runways_(db.prepare("SELECT designator, secondary FROM runways WHERE airport_id = ?1 ORDER BY record_offset")),
         starts_(db.prepare("SELECT coalesce(type, ''), coalesce(runway, '') FROM starts WHERE airport_id = ?1 "
-                "ORDER BY record_offset")),
+                           "ORDER BY record_offset")),
         coms_(db.prepare("SELECT type, frequency_mhz FROM coms WHERE airport_id = ?1 ORDER BY record_offset")),
         helipads_(db.prepare("SELECT coalesce(type, ''), lat_deg, lon_deg FROM helipads WHERE airport_id = ?1 "
-                  "ORDER BY record_offset")),
+                             "ORDER BY record_offset")),
         taxiways_(db.prepare("SELECT points, paths FROM taxiway_counts WHERE airport_id = ?1")) {}
 
   // The parts of airport `id` that a record deleting `deletes` and `items` removes.
@@ -363,9 +365,10 @@ HiddenReport find_hidden(Database& db) {
 }
 
 std::vector<ProblemEntry> find_problems(Database& db) {
-  Statement s = db.prepare("SELECT ar.position, ar.title, ar.layer, f.path, f.kind, k.name, coalesce(f.reason, '') FROM files f "
-              "JOIN areas ar ON ar.area_id = f.area_id JOIN file_kinds k ON k.kind = f.kind "
-              "WHERE f.kind IN (1, 3, 4) AND ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, f.path");
+  Statement s = db.prepare(
+      "SELECT ar.position, ar.title, ar.layer, f.path, f.kind, k.name, coalesce(f.reason, '') FROM files f "
+      "JOIN areas ar ON ar.area_id = f.area_id JOIN file_kinds k ON k.kind = f.kind "
+      "WHERE f.kind IN (1, 3, 4) AND ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, f.path");
   std::vector<ProblemEntry> out;
   while (s.step())
     out.push_back({s.int64(0), s.text(1), s.int64(2), s.text(3), static_cast<int>(s.int64(4)), s.text(5), s.text(6)});
@@ -453,8 +456,9 @@ std::vector<MapAirport> find_map_airports(Database& db) {
   flush();
   std::unordered_map<std::int64_t, std::size_t> index;
   for (std::size_t i = 0; i < out.size(); ++i) index[out[i].definition.airport_id] = i;
-  Statement r = db.prepare((std::string("SELECT airport_id, ") + kRunwayColumns + " FROM runways ORDER BY airport_id, record_offset")
-                  .c_str());
+  Statement r = db.prepare(
+      (std::string("SELECT airport_id, ") + kRunwayColumns + " FROM runways ORDER BY airport_id, record_offset")
+          .c_str());
   while (r.step()) {
     auto it = index.find(r.int64(0));
     if (it == index.end()) continue;

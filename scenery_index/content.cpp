@@ -67,28 +67,38 @@ struct ContentWriter::Statements {
         clear_navaids(db.prepare("DELETE FROM navaids WHERE file_id = ?1")),
         clear_exclusions(db.prepare("DELETE FROM exclusions WHERE file_id = ?1")),
         clear_objects(db.prepare("DELETE FROM scenery_objects WHERE file_id = ?1")),
-        airport(db.prepare("INSERT INTO airports (file_id, record_offset, ident, region, name, city, state, country, lat_deg, "
-                "lon_deg, elevation_m, magvar_deg) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)")),
-        runway(db.prepare("INSERT INTO runways (airport_id, record_offset, designator, secondary, lat_deg, lon_deg, elevation_m, "
-               "heading_deg, length_m, width_m, surface) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")),
-        helipad(db.prepare("INSERT INTO helipads (airport_id, record_offset, type, lat_deg, lon_deg, elevation_m, heading_deg, "
-                "length_m, width_m, surface) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")),
-        start(db.prepare("INSERT INTO starts (airport_id, record_offset, type, runway, lat_deg, lon_deg, elevation_m, heading_deg) "
-              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
-        com(db.prepare("INSERT INTO coms (airport_id, record_offset, type, frequency_mhz, name) VALUES (?1, ?2, ?3, ?4, ?5)")),
-        parking(db.prepare("INSERT INTO parking_spots (airport_id, record_offset, name, number, type, lat_deg, lon_deg, radius_m, "
-                "heading_deg, airline_codes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")),
-        taxiways(db.prepare("INSERT INTO taxiway_counts (airport_id, points, parkings, paths, names) VALUES (?1, ?2, ?3, ?4, ?5)")),
-        navaid(db.prepare("INSERT INTO navaids (file_id, record_offset, kind, ident, region, name, lat_deg, lon_deg, "
-               "elevation_m, frequency_mhz, frequency_khz, range_m, magvar_deg, heading_deg, airport_ident, runway) "
-               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)")),
+        airport(db.prepare(
+            "INSERT INTO airports (file_id, record_offset, ident, region, name, city, state, country, lat_deg, "
+            "lon_deg, elevation_m, magvar_deg) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)")),
+        runway(db.prepare(
+            "INSERT INTO runways (airport_id, record_offset, designator, secondary, lat_deg, lon_deg, elevation_m, "
+            "heading_deg, length_m, width_m, surface) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")),
+        helipad(db.prepare(
+            "INSERT INTO helipads (airport_id, record_offset, type, lat_deg, lon_deg, elevation_m, heading_deg, "
+            "length_m, width_m, surface) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")),
+        start(db.prepare(
+            "INSERT INTO starts (airport_id, record_offset, type, runway, lat_deg, lon_deg, elevation_m, heading_deg) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
+        com(db.prepare(
+            "INSERT INTO coms (airport_id, record_offset, type, frequency_mhz, name) VALUES (?1, ?2, ?3, ?4, ?5)")),
+        parking(db.prepare(
+            "INSERT INTO parking_spots (airport_id, record_offset, name, number, type, lat_deg, lon_deg, radius_m, "
+            "heading_deg, airline_codes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")),
+        taxiways(db.prepare(
+            "INSERT INTO taxiway_counts (airport_id, points, parkings, paths, names) VALUES (?1, ?2, ?3, ?4, ?5)")),
+        navaid(db.prepare(
+            "INSERT INTO navaids (file_id, record_offset, kind, ident, region, name, lat_deg, lon_deg, "
+            "elevation_m, frequency_mhz, frequency_khz, range_m, magvar_deg, heading_deg, airport_ident, runway) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)")),
         airport_delete(db.prepare("INSERT INTO airport_deletes (airport_id, record_offset, flags, deletes) "
-                       "VALUES (?1, ?2, ?3, ?4)")),
+                                  "VALUES (?1, ?2, ?3, ?4)")),
         delete_item(db.prepare("INSERT INTO airport_delete_items (delete_id, kind, value) VALUES (?1, ?2, ?3)")),
-        exclusion(db.prepare("INSERT INTO exclusions (file_id, record_offset, north_lat_deg, west_lon_deg, south_lat_deg, "
-                  "east_lon_deg, flags, categories) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
-        object(db.prepare("INSERT INTO scenery_objects (file_id, record_offset, category, name, lat_deg, lon_deg, heading_deg) "
-               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")) {}
+        exclusion(
+            db.prepare("INSERT INTO exclusions (file_id, record_offset, north_lat_deg, west_lon_deg, south_lat_deg, "
+                       "east_lon_deg, flags, categories) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
+        object(db.prepare(
+            "INSERT INTO scenery_objects (file_id, record_offset, category, name, lat_deg, lon_deg, heading_deg) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")) {}
 
   Statement clear_airports, clear_navaids, clear_exclusions, clear_objects;
   Statement airport, runway, helipad, start, com, parking, taxiways, navaid, airport_delete, delete_item, exclusion,

@@ -186,8 +186,9 @@ std::string Database::explain(int code) const {
   // left; deleting the journal instead would damage the database.
   if (code == SQLITE_READONLY_ROLLBACK)
     return "cannot read the database " + name + ": a scan that was interrupted left its journal " +
-           quoted(journal_of(file_)) + ", which only a program that may write the database can roll back; make the "
-           "database and its folder writable and open it once (vexscan --no-scan does), and do not delete the journal";
+           quoted(journal_of(file_)) +
+           ", which only a program that may write the database can roll back; make the database and its folder "
+           "writable and open it once (vexscan --no-scan does), and do not delete the journal";
   switch (code & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -314,8 +315,8 @@ std::unique_ptr<Database> Database::open_to_read(const fs::path& file, std::stri
   }
   try {
     if (db->holds_finished_scan()) return db;
-    error = "the database " + quoted(file) + " holds no finished scan: the scan that began it was interrupted; "
-            "scan the library again";
+    error = "the database " + quoted(file) +
+            " holds no finished scan: the scan that began it was interrupted; scan the library again";
   } catch (const DatabaseError& e) {
     error = db->explain(e.code);
   }

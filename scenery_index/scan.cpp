@@ -195,15 +195,17 @@ std::string joined(const std::vector<std::string>& words) {
 // library go, and with them their files and exclusions.
 std::vector<std::int64_t> write_areas(Database& db, const Library& lib) {
   db.exec("CREATE TEMP TABLE IF NOT EXISTS scan_areas(area_key TEXT PRIMARY KEY); DELETE FROM scan_areas");
-  Statement upsert = db.prepare("INSERT INTO areas (area_key, cfg_number, title, local, folder, layer, active, required, problem, "
-                   "position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT (area_key) DO UPDATE SET "
-                   "cfg_number = ?2, title = ?3, local = ?4, folder = ?5, layer = ?6, active = ?7, required = ?8, "
-                   "problem = ?9, position = ?10");
+  Statement upsert = db.prepare(
+      "INSERT INTO areas (area_key, cfg_number, title, local, folder, layer, active, required, problem, "
+      "position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT (area_key) DO UPDATE SET "
+      "cfg_number = ?2, title = ?3, local = ?4, folder = ?5, layer = ?6, active = ?7, required = ?8, "
+      "problem = ?9, position = ?10");
   Statement id = db.prepare("SELECT area_id FROM areas WHERE area_key = ?1");
   Statement keep = db.prepare("INSERT OR IGNORE INTO scan_areas (area_key) VALUES (?1)");
   Statement clear_excludes = db.prepare("DELETE FROM cfg_exclusions WHERE area_id = ?1");
   Statement exclude = db.prepare(
-      "INSERT INTO cfg_exclusions (area_id, line, north_lat_deg, west_lon_deg, south_lat_deg, east_lon_deg, categories) "
+      "INSERT INTO cfg_exclusions (area_id, line, north_lat_deg, west_lon_deg, south_lat_deg, east_lon_deg, "
+      "categories) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
   std::vector<std::int64_t> ids;
   for (std::size_t i = 0; i < lib.areas.size(); ++i) {
@@ -269,8 +271,9 @@ bool cancelled(const ScanOptions& options, std::string& error) {
 }
 
 void read_back(Database& db, ScanSummary& summary) {
-  Statement counts = db.prepare("SELECT (SELECT count(*) FROM airports), (SELECT count(*) FROM navaids), "
-                                "(SELECT count(*) FROM scenery_objects)");
+  Statement counts = db.prepare(
+      "SELECT (SELECT count(*) FROM airports), (SELECT count(*) FROM navaids), "
+      "(SELECT count(*) FROM scenery_objects)");
   counts.step();
   summary.airports = static_cast<std::size_t>(counts.int64(0));
   summary.navaids = static_cast<std::size_t>(counts.int64(1));
@@ -279,8 +282,9 @@ void read_back(Database& db, ScanSummary& summary) {
   while (kinds.step())
     if (kinds.int64(0) >= 0 && kinds.int64(0) < kFileKindCount)
       summary.by_kind[kinds.int64(0)] = static_cast<std::size_t>(kinds.int64(1));
-  Statement problems = db.prepare("SELECT path, kind, coalesce(reason, '') FROM files WHERE kind IN (1, 3, 4) "
-                                  "ORDER BY path");
+  Statement problems = db.prepare(
+      "SELECT path, kind, coalesce(reason, '') FROM files WHERE kind IN (1, 3, 4) "
+      "ORDER BY path");
   while (problems.step())
     summary.problems.push_back({problems.text(0), static_cast<FileKind>(problems.int64(1)), problems.text(2)});
 }
@@ -308,10 +312,11 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     // leave with them and count as removed.
     std::map<std::string, Known> known = known_files(db);
     std::vector<std::int64_t> area_ids = write_areas(db, lib);
-    Statement upsert = db.prepare("INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason, content_level) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 1) ON CONFLICT (path) DO UPDATE SET area_id = ?1, "
-                     "name = ?3, size_bytes = ?4, mtime_ns = ?5, kind = ?6, reason = ?7, content_level = 1 "
-                     "RETURNING file_id");
+    Statement upsert = db.prepare(
+        "INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason, content_level) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 1) ON CONFLICT (path) DO UPDATE SET area_id = ?1, "
+        "name = ?3, size_bytes = ?4, mtime_ns = ?5, kind = ?6, reason = ?7, content_level = 1 "
+        "RETURNING file_id");
     Statement move = db.prepare("UPDATE files SET area_id = ?1 WHERE file_id = ?2");
     std::vector<const Found*> to_read;
     for (const Found& f : found) {

@@ -370,7 +370,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   if (!scanned) {
     err << "vexscan: " << error << "\n";
-    if (removed) err << "vexscan: the new database " << "'" << utf8_of(db_file) << "' is removed\n";
+    if (removed) err << "vexscan: the new database '" << utf8_of(db_file) << "' is removed\n";
     return kExitFailed;
   }
   int code = kExitClean;
