@@ -102,10 +102,10 @@ bool exclusion_hides(std::string_view categories, std::string_view category) {
 }
 
 std::vector<CfgExclusionEffect> load_cfg_exclusions(Database& db) {
-  Statement s(db.handle(),
-              "SELECT ar.position, ar.title, ar.layer, c.line, c.north_lat_deg, c.west_lon_deg, c.south_lat_deg, "
-              "c.east_lon_deg, c.categories FROM cfg_exclusions c JOIN areas ar ON ar.area_id = c.area_id "
-              "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, c.line");
+  Statement s = db.prepare(
+      "SELECT ar.position, ar.title, ar.layer, c.line, c.north_lat_deg, c.west_lon_deg, c.south_lat_deg, "
+      "c.east_lon_deg, c.categories FROM cfg_exclusions c JOIN areas ar ON ar.area_id = c.area_id "
+      "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, c.line");
   std::vector<CfgExclusionEffect> out;
   while (s.step()) {
     CfgExclusionEffect e;
@@ -121,8 +121,7 @@ std::vector<CfgExclusionEffect> load_cfg_exclusions(Database& db) {
 }
 
 std::vector<ExclusionEffect> load_exclusions(Database& db) {
-  Statement s(db.handle(),
-              "SELECT e.north_lat_deg, e.west_lon_deg, e.south_lat_deg, e.east_lon_deg, e.categories, "
+  Statement s = db.prepare("SELECT e.north_lat_deg, e.west_lon_deg, e.south_lat_deg, e.east_lon_deg, e.categories, "
               "f.path, f.name, ar.position, ar.title, ar.layer, e.record_offset "
               "FROM exclusions e JOIN files f ON f.file_id = e.file_id JOIN areas ar ON ar.area_id = f.area_id "
               "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, upper(f.name) DESC, f.name DESC, "
@@ -167,15 +166,13 @@ std::string frequency_text(double mhz) {
 class PartReader {
  public:
   explicit PartReader(Database& db)
-      : runways_(db.handle(), "SELECT designator, secondary FROM runways WHERE airport_id = ?1 ORDER BY record_offset"),
-        starts_(db.handle(),
-                "SELECT coalesce(type, ''), coalesce(runway, '') FROM starts WHERE airport_id = ?1 "
-                "ORDER BY record_offset"),
-        coms_(db.handle(), "SELECT type, frequency_mhz FROM coms WHERE airport_id = ?1 ORDER BY record_offset"),
-        helipads_(db.handle(),
-                  "SELECT coalesce(type, ''), lat_deg, lon_deg FROM helipads WHERE airport_id = ?1 "
-                  "ORDER BY record_offset"),
-        taxiways_(db.handle(), "SELECT points, paths FROM taxiway_counts WHERE airport_id = ?1") {}
+      : runways_(db.prepare("SELECT designator, secondary FROM runways WHERE airport_id = ?1 ORDER BY record_offset")),
+        starts_(db.prepare("SELECT coalesce(type, ''), coalesce(runway, '') FROM starts WHERE airport_id = ?1 "
+                           "ORDER BY record_offset")),
+        coms_(db.prepare("SELECT type, frequency_mhz FROM coms WHERE airport_id = ?1 ORDER BY record_offset")),
+        helipads_(db.prepare("SELECT coalesce(type, ''), lat_deg, lon_deg FROM helipads WHERE airport_id = ?1 "
+                             "ORDER BY record_offset")),
+        taxiways_(db.prepare("SELECT points, paths FROM taxiway_counts WHERE airport_id = ?1")) {}
 
   // The parts of airport `id` that a record deleting `deletes` and `items` removes.
   std::vector<RemovedPart> removed(std::int64_t id, std::string_view deletes, const std::vector<DeleteItem>& items) {
@@ -248,16 +245,16 @@ std::vector<DeleteEffect> delete_effects(Database& db, const std::string* ident,
                     " JOIN files f ON f.file_id = a.file_id JOIN areas ar ON ar.area_id = f.area_id" +
                     " WHERE ar.active = ?2" + (ident ? " AND a.ident = ?1 COLLATE NOCASE" : "") + " ORDER BY" +
                     kHighestFirst + ", d.record_offset";
-  Statement s(db.handle(), sql.c_str());
+  Statement s = db.prepare(sql.c_str());
   if (ident) s.bind(1, *ident);
   s.bind(2, std::int64_t{loaded});
-  Statement items(db.handle(), "SELECT kind, value FROM airport_delete_items WHERE delete_id = ?1 ORDER BY rowid");
+  Statement items = db.prepare("SELECT kind, value FROM airport_delete_items WHERE delete_id = ?1 ORDER BY rowid");
   std::string lower_sql = std::string("SELECT ") + kDefinitionColumns + kDefinitionsFrom +
                           " AND a.ident = ?1 AND (ar.layer, ar.position, upper(f.name), f.name, a.record_offset) <"
                           " (?2, ?3, upper(?4), ?4, ?5)"
                           " ORDER BY" +
                           kHighestFirst;
-  Statement lower(db.handle(), lower_sql.c_str());
+  Statement lower = db.prepare(lower_sql.c_str());
   PartReader parts(db);
   std::vector<DeleteEffect> out;
   while (s.step()) {
@@ -350,7 +347,7 @@ std::vector<Conflict> find_conflicts(Database& db) {
   std::string sql = std::string("SELECT ") + kDefinitionColumns + kDefinitionsFrom + " AND a.ident IN (SELECT a.ident" +
                     kDefinitionsFrom + " GROUP BY a.ident HAVING count(DISTINCT a.file_id) > 1) ORDER BY a.ident," +
                     kHighestFirst;
-  Statement s(db.handle(), sql.c_str());
+  Statement s = db.prepare(sql.c_str());
   std::vector<Conflict> out;
   while (s.step()) {
     Definition d = read_definition(s);
@@ -366,7 +363,7 @@ HiddenReport find_hidden(Database& db) {
   report.deletes = delete_effects(db, nullptr);
   const ThingQuery* const kinds[] = {&kAirportsIn, &kRunwaysIn, &kNavaidsIn, &kObjectsIn};
   std::vector<std::unique_ptr<Statement>> in;
-  for (const ThingQuery* q : kinds) in.push_back(std::make_unique<Statement>(db.handle(), things_sql(*q).c_str()));
+  for (const ThingQuery* q : kinds) in.push_back(std::make_unique<Statement>(db.prepare(things_sql(*q))));
   Statement& objects_in = *in.back();
   report.exclusions = load_exclusions(db);
   for (ExclusionEffect& e : report.exclusions) {
@@ -387,10 +384,10 @@ HiddenReport find_hidden(Database& db) {
 }
 
 std::vector<ProblemEntry> find_problems(Database& db) {
-  Statement s(db.handle(),
-              "SELECT ar.position, ar.title, ar.layer, f.path, f.kind, k.name, coalesce(f.reason, '') FROM files f "
-              "JOIN areas ar ON ar.area_id = f.area_id JOIN file_kinds k ON k.kind = f.kind "
-              "WHERE f.kind IN (1, 3, 4) AND ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, f.path");
+  Statement s = db.prepare(
+      "SELECT ar.position, ar.title, ar.layer, f.path, f.kind, k.name, coalesce(f.reason, '') FROM files f "
+      "JOIN areas ar ON ar.area_id = f.area_id JOIN file_kinds k ON k.kind = f.kind "
+      "WHERE f.kind IN (1, 3, 4) AND ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, f.path");
   std::vector<ProblemEntry> out;
   while (s.step())
     out.push_back({s.int64(0), s.text(1), s.int64(2), s.text(3), static_cast<int>(s.int64(4)), s.text(5), s.text(6)});
@@ -452,7 +449,7 @@ void add_exclusions_over(StoryDefinition& sd, const std::vector<ExclusionEffect>
 std::optional<AirportStory> find_airport_story(Database& db, const std::string& ident) {
   std::string sql = std::string("SELECT ") + kDefinitionColumns + kDefinitionsJoin +
                     " WHERE a.ident = ?1 COLLATE NOCASE ORDER BY" + kHighestFirst;
-  Statement s(db.handle(), sql.c_str());
+  Statement s = db.prepare(sql.c_str());
   s.bind(1, ident);
   std::vector<Definition> loaded, not_loaded;
   while (s.step()) {
@@ -463,8 +460,7 @@ std::optional<AirportStory> find_airport_story(Database& db, const std::string& 
   std::vector<CfgExclusionEffect> cfg = load_cfg_exclusions(db);
   mark_in_effect(loaded, cfg);
   std::vector<ExclusionEffect> rects = load_exclusions(db);
-  Statement runways(db.handle(),
-                    (std::string("SELECT ") + kRunwayColumns + " FROM runways WHERE airport_id = ?1 ORDER BY "
+  Statement runways = db.prepare((std::string("SELECT ") + kRunwayColumns + " FROM runways WHERE airport_id = ?1 ORDER BY "
                                                                "record_offset")
                         .c_str());
   AirportStory story;
@@ -483,7 +479,7 @@ std::vector<MapAirport> find_map_airports(Database& db) {
   std::vector<CfgExclusionEffect> cfg = load_cfg_exclusions(db);
   std::string sql =
       std::string("SELECT ") + kDefinitionColumns + kDefinitionsFrom + " ORDER BY a.ident," + kHighestFirst;
-  Statement s(db.handle(), sql.c_str());
+  Statement s = db.prepare(sql.c_str());
   std::vector<MapAirport> out;
   std::vector<Definition> group;
   auto flush = [&] {
@@ -501,9 +497,9 @@ std::vector<MapAirport> find_map_airports(Database& db) {
   flush();
   std::unordered_map<std::int64_t, std::size_t> index;
   for (std::size_t i = 0; i < out.size(); ++i) index[out[i].definition.airport_id] = i;
-  Statement r(db.handle(),
-              (std::string("SELECT airport_id, ") + kRunwayColumns + " FROM runways ORDER BY airport_id, record_offset")
-                  .c_str());
+  Statement r = db.prepare(
+      (std::string("SELECT airport_id, ") + kRunwayColumns + " FROM runways ORDER BY airport_id, record_offset")
+          .c_str());
   while (r.step()) {
     auto it = index.find(r.int64(0));
     if (it == index.end()) continue;

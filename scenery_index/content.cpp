@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include <sqlite3.h>
-
 #include "fsdata/runway.h"
 
 namespace scenery_index {
@@ -65,42 +63,50 @@ std::int64_t offset_of(std::uint64_t offset) { return static_cast<std::int64_t>(
 }  // namespace
 
 struct ContentWriter::Statements {
-  explicit Statements(sqlite3* db)
-      : clear_airports(db, "DELETE FROM airports WHERE file_id = ?1"),
-        clear_navaids(db, "DELETE FROM navaids WHERE file_id = ?1"),
-        clear_exclusions(db, "DELETE FROM exclusions WHERE file_id = ?1"),
-        clear_objects(db, "DELETE FROM scenery_objects WHERE file_id = ?1"),
-        airport(db,
-                "INSERT INTO airports (file_id, record_offset, ident, region, name, city, state, country, lat_deg, "
-                "lon_deg, elevation_m, magvar_deg) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"),
-        runway(db,
-               "INSERT INTO runways VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
-        helipad(db, "INSERT INTO helipads VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"),
-        start(db, "INSERT INTO starts VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
-        com(db, "INSERT INTO coms VALUES (?1, ?2, ?3, ?4, ?5)"),
-        parking(db, "INSERT INTO parking_spots VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"),
-        taxiways(db, "INSERT INTO taxiway_counts VALUES (?1, ?2, ?3, ?4, ?5)"),
-        navaid(db,
-               "INSERT INTO navaids (file_id, record_offset, kind, ident, region, name, lat_deg, lon_deg, "
-               "elevation_m, frequency_mhz, frequency_khz, range_m, magvar_deg, heading_deg, airport_ident, runway) "
-               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)"),
-        airport_delete(db,
-                       "INSERT INTO airport_deletes (airport_id, record_offset, flags, deletes) "
-                       "VALUES (?1, ?2, ?3, ?4)"),
-        delete_item(db, "INSERT INTO airport_delete_items VALUES (?1, ?2, ?3)"),
-        exclusion(db,
-                  "INSERT INTO exclusions (file_id, record_offset, north_lat_deg, west_lon_deg, south_lat_deg, "
-                  "east_lon_deg, flags, categories) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
-        object(db,
-               "INSERT INTO scenery_objects (file_id, record_offset, category, name, lat_deg, lon_deg, heading_deg) "
-               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)") {}
+  explicit Statements(Database& db)
+      : clear_airports(db.prepare("DELETE FROM airports WHERE file_id = ?1")),
+        clear_navaids(db.prepare("DELETE FROM navaids WHERE file_id = ?1")),
+        clear_exclusions(db.prepare("DELETE FROM exclusions WHERE file_id = ?1")),
+        clear_objects(db.prepare("DELETE FROM scenery_objects WHERE file_id = ?1")),
+        airport(db.prepare(
+            "INSERT INTO airports (file_id, record_offset, ident, region, name, city, state, country, lat_deg, "
+            "lon_deg, elevation_m, magvar_deg) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)")),
+        runway(db.prepare(
+            "INSERT INTO runways (airport_id, record_offset, designator, secondary, lat_deg, lon_deg, elevation_m, "
+            "heading_deg, length_m, width_m, surface) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")),
+        helipad(db.prepare(
+            "INSERT INTO helipads (airport_id, record_offset, type, lat_deg, lon_deg, elevation_m, heading_deg, "
+            "length_m, width_m, surface) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")),
+        start(db.prepare(
+            "INSERT INTO starts (airport_id, record_offset, type, runway, lat_deg, lon_deg, elevation_m, heading_deg) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
+        com(db.prepare(
+            "INSERT INTO coms (airport_id, record_offset, type, frequency_mhz, name) VALUES (?1, ?2, ?3, ?4, ?5)")),
+        parking(db.prepare(
+            "INSERT INTO parking_spots (airport_id, record_offset, name, number, type, lat_deg, lon_deg, radius_m, "
+            "heading_deg, airline_codes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")),
+        taxiways(db.prepare(
+            "INSERT INTO taxiway_counts (airport_id, points, parkings, paths, names) VALUES (?1, ?2, ?3, ?4, ?5)")),
+        navaid(db.prepare(
+            "INSERT INTO navaids (file_id, record_offset, kind, ident, region, name, lat_deg, lon_deg, "
+            "elevation_m, frequency_mhz, frequency_khz, range_m, magvar_deg, heading_deg, airport_ident, runway) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)")),
+        airport_delete(db.prepare("INSERT INTO airport_deletes (airport_id, record_offset, flags, deletes) "
+                                  "VALUES (?1, ?2, ?3, ?4)")),
+        delete_item(db.prepare("INSERT INTO airport_delete_items (delete_id, kind, value) VALUES (?1, ?2, ?3)")),
+        exclusion(
+            db.prepare("INSERT INTO exclusions (file_id, record_offset, north_lat_deg, west_lon_deg, south_lat_deg, "
+                       "east_lon_deg, flags, categories) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
+        object(db.prepare(
+            "INSERT INTO scenery_objects (file_id, record_offset, category, name, lat_deg, lon_deg, heading_deg) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")) {}
 
   Statement clear_airports, clear_navaids, clear_exclusions, clear_objects;
   Statement airport, runway, helipad, start, com, parking, taxiways, navaid, airport_delete, delete_item, exclusion,
       object;
 };
 
-ContentWriter::ContentWriter(Database& db) : s_(std::make_unique<Statements>(db.handle())), db_(db) {}
+ContentWriter::ContentWriter(Database& db) : s_(std::make_unique<Statements>(db)), db_(db) {}
 ContentWriter::~ContentWriter() = default;
 
 void ContentWriter::clear(std::int64_t file_id) {
@@ -155,7 +161,7 @@ void ContentWriter::write(std::int64_t file_id, const fsdata::Document& doc) {
     bind_text(s.airport, 8, a.country);
     s.airport.bind(9, a.at.lat).bind(10, a.at.lon).bind(11, a.elevation).bind(12, a.magvar);
     run(s.airport);
-    write_airport_parts(sqlite3_last_insert_rowid(db_.handle()), a);
+    write_airport_parts(db_.last_insert_id(), a);
   }
   for (const fsdata::Mark& m : doc.marks) {
     if (const char* kind = navaid_kind(m.kind)) write_navaid(s.navaid, file_id, m, kind, {});
@@ -218,7 +224,7 @@ void ContentWriter::write_airport_parts(std::int64_t id, const fsdata::Airport& 
   for (const fsdata::AirportDelete& d : a.deletes) {
     s.airport_delete.bind(1, id).bind(2, offset_of(d.offset)).bind(3, std::int64_t{d.flags}).bind(4, joined(d.all));
     run(s.airport_delete);
-    const std::int64_t delete_id = sqlite3_last_insert_rowid(db_.handle());
+    const std::int64_t delete_id = db_.last_insert_id();
     const std::pair<const char*, const std::vector<std::string>*> items[] = {
         {"runway", &d.runways}, {"start", &d.starts}, {"frequency", &d.frequencies}};
     for (const auto& [kind, values] : items) {

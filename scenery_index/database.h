@@ -37,10 +37,12 @@ std::string digest_hex(std::string_view text);
 
 struct DatabaseError;
 
-// A prepared statement; binds are 1-based like SQLite's.
+// A prepared statement of a Database (Database::prepare); binds are
+// 1-based like SQLite's.  It must not outlive its database.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql);
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&&) = delete;
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -51,6 +53,8 @@ class Statement {
   Statement& bind_null(int i);
   // Steps once: true while a row is there.  A failure throws DatabaseError.
   bool step();
+  // Ready to step anew, with no values bound; throws DatabaseError when
+  // SQLite reports a failure of the last step.
   void reset();
   std::int64_t int64(int column) const;
   double real(int column) const;
@@ -58,8 +62,10 @@ class Statement {
   bool is_null(int column) const;
 
  private:
+  friend class Database;
+  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
   sqlite3* db_;
-  sqlite3_stmt* stmt_ = nullptr;
+  sqlite3_stmt* stmt_;
 };
 
 // A failed SQLite call: SQLite's result code and text.
@@ -73,8 +79,10 @@ class Database {
   struct Options {
     bool rebuild = false;        // start anew: replace the database, whatever it holds, unless locked or read-only
     int busy_timeout_ms = 2000;  // how long to wait for another program's lock
-    // Only to read: an existing database of ours, never created or changed
-    // (rebuild is not taken).  An empty library key takes any library's.
+    // Only to read: an existing database of ours that holds a finished
+    // scan, never created or changed (rebuild is not taken).  An empty
+    // library key takes any library's.  A journal an interrupted scan left
+    // is rolled back first when the file may be written.
     bool read_only = false;
   };
 
@@ -86,31 +94,63 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // Takes over an opened connection (closed with the object).
-  static std::unique_ptr<Database> adopt(sqlite3* db, fs::path file) {
-    return std::unique_ptr<Database>(new Database(db, std::move(file)));
-  }
-
-  sqlite3* handle() { return db_; }
   const fs::path& file() const { return file_; }
+  // True when this open made the file (also --rebuild): nothing in it was
+  // there before.
+  bool created() const { return created_; }
 
+  // Prepares one SQL statement; throws DatabaseError on failure.
+  Statement prepare(const char* sql);
+  Statement prepare(const std::string& sql) { return prepare(sql.c_str()); }
   // Runs SQL without results; throws DatabaseError on failure.
   void exec(const char* sql);
-  // A write transaction: taken at once, so a locked database is found
-  // before any work is done.
-  void begin();
-  void commit();
-  void rollback();  // quietly, for the unwinding after a failure
+  // The rowid of the row inserted last on this connection.
+  std::int64_t last_insert_id() const;
 
   // Our message for the last failure of `code`: a lock, a read-only file,
   // a full disk, or SQLite's own text.
   std::string explain(int code) const;
 
  private:
+  friend class Transaction;
   Database(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {}
+  static std::unique_ptr<Database> open_to_read(const fs::path& file, std::string_view library_key, int busy_timeout_ms,
+                                                std::string& error);
+  static std::unique_ptr<Database> connect(const fs::path& file, bool to_write, int busy_timeout_ms,
+                                           std::string& error);
+  bool holds_finished_scan();
+
   sqlite3* db_;
   fs::path file_;
+  bool created_ = false;
 };
+
+// A transaction, ended by commit(); left any other way (a return, an
+// exception) it is rolled back, so the database is as it was.
+class Transaction {
+ public:
+  enum Kind {
+    write,  // taken at once, so a locked database is found before any work is done
+    read,   // the answers: every query sees the same database, and SQLite takes its lock once
+  };
+  explicit Transaction(Database& db, Kind kind = write);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  // Throws DatabaseError when the changes cannot be written; the
+  // transaction is then rolled back.
+  void commit();
+
+ private:
+  Database& db_;
+  bool open_ = true;
+};
+
+// Closes `db`; when this open made it, also removes its file and journal,
+// so that a first scan that failed leaves no database behind.  True when
+// the file was removed.
+bool close_and_discard_if_created(std::unique_ptr<Database>& db);
 
 }  // namespace scenery_index
 

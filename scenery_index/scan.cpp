@@ -219,15 +219,18 @@ std::string joined(const std::vector<std::string>& words) {
 // library go, and with them their files and exclusions.
 std::vector<std::int64_t> write_areas(Database& db, const Library& lib, const std::vector<std::string>& unread) {
   db.exec("CREATE TEMP TABLE IF NOT EXISTS scan_areas(area_key TEXT PRIMARY KEY); DELETE FROM scan_areas");
-  Statement upsert(db.handle(),
-                   "INSERT INTO areas (area_key, cfg_number, title, local, folder, layer, active, required, problem, "
-                   "position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT (area_key) DO UPDATE SET "
-                   "cfg_number = ?2, title = ?3, local = ?4, folder = ?5, layer = ?6, active = ?7, required = ?8, "
-                   "problem = ?9, position = ?10");
-  Statement id(db.handle(), "SELECT area_id FROM areas WHERE area_key = ?1");
-  Statement keep(db.handle(), "INSERT OR IGNORE INTO scan_areas VALUES (?1)");
-  Statement clear_excludes(db.handle(), "DELETE FROM cfg_exclusions WHERE area_id = ?1");
-  Statement exclude(db.handle(), "INSERT INTO cfg_exclusions VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  Statement upsert = db.prepare(
+      "INSERT INTO areas (area_key, cfg_number, title, local, folder, layer, active, required, problem, "
+      "position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT (area_key) DO UPDATE SET "
+      "cfg_number = ?2, title = ?3, local = ?4, folder = ?5, layer = ?6, active = ?7, required = ?8, "
+      "problem = ?9, position = ?10");
+  Statement id = db.prepare("SELECT area_id FROM areas WHERE area_key = ?1");
+  Statement keep = db.prepare("INSERT OR IGNORE INTO scan_areas (area_key) VALUES (?1)");
+  Statement clear_excludes = db.prepare("DELETE FROM cfg_exclusions WHERE area_id = ?1");
+  Statement exclude = db.prepare(
+      "INSERT INTO cfg_exclusions (area_id, line, north_lat_deg, west_lon_deg, south_lat_deg, east_lon_deg, "
+      "categories) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
   std::vector<std::int64_t> ids;
   for (std::size_t i = 0; i < lib.areas.size(); ++i) {
     const LibraryArea& a = lib.areas[i];
@@ -262,8 +265,7 @@ std::vector<std::int64_t> write_areas(Database& db, const Library& lib, const st
 
 std::map<std::string, Known> known_files(Database& db) {
   std::map<std::string, Known> known;
-  Statement s(db.handle(),
-              "SELECT f.path, f.file_id, f.area_id, f.size_bytes, f.mtime_ns, f.content_level, ar.active FROM files f "
+  Statement s = db.prepare("SELECT f.path, f.file_id, f.area_id, f.size_bytes, f.mtime_ns, f.content_level, ar.active FROM files f "
               "JOIN areas ar ON ar.area_id = f.area_id");
   while (s.step())
     known[s.text(0)] = Known{s.int64(1), s.int64(2), s.int64(3), s.int64(4), s.int64(5), s.int64(6) != 0};
@@ -271,7 +273,7 @@ std::map<std::string, Known> known_files(Database& db) {
 }
 
 void write_library_facts(Database& db, const Library& lib) {
-  Statement s(db.handle(), "INSERT OR REPLACE INTO library VALUES (?1, ?2)");
+  Statement s = db.prepare("INSERT OR REPLACE INTO library (key, value) VALUES (?1, ?2)");
   s.bind(1, std::string_view("windows_root")).bind(2, lib.windows_root).step();
   s.reset();
   auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
@@ -287,25 +289,32 @@ void write_library_facts(Database& db, const Library& lib) {
   s.bind(1, std::string_view("last_scan")).bind(2, std::string_view(stamp)).step();
 }
 
+// True, with `error` set, when the scan is asked to stop: the caller
+// leaves, and its transaction rolls back.
+bool cancelled(const ScanOptions& options, std::string& error) {
+  if (!options.cancel || !options.cancel->load()) return false;
+  error = kScanCancelled;
+  return true;
+}
+
 // The counts of the active areas: the files of inactive ones are indexed
 // for the answers that name them, but the simulator does not load them.
 void read_back(Database& db, ScanSummary& summary) {
   db.exec("CREATE TEMP TABLE IF NOT EXISTS active_files(file_id INTEGER PRIMARY KEY); DELETE FROM active_files; "
           "INSERT INTO active_files SELECT f.file_id FROM files f JOIN areas ar ON ar.area_id = f.area_id "
           "WHERE ar.active = 1");
-  Statement counts(db.handle(),
-                   "SELECT (SELECT count(*) FROM airports WHERE file_id IN active_files), "
+  Statement counts = db.prepare("SELECT (SELECT count(*) FROM airports WHERE file_id IN active_files), "
                    "(SELECT count(*) FROM navaids WHERE file_id IN active_files), "
                    "(SELECT count(*) FROM scenery_objects WHERE file_id IN active_files)");
   counts.step();
   summary.airports = static_cast<std::size_t>(counts.int64(0));
   summary.navaids = static_cast<std::size_t>(counts.int64(1));
   summary.objects = static_cast<std::size_t>(counts.int64(2));
-  Statement kinds(db.handle(), "SELECT kind, count(*) FROM files WHERE file_id IN active_files GROUP BY kind");
+  Statement kinds = db.prepare("SELECT kind, count(*) FROM files WHERE file_id IN active_files GROUP BY kind");
   while (kinds.step())
     if (kinds.int64(0) >= 0 && kinds.int64(0) < kFileKindCount)
       summary.by_kind[kinds.int64(0)] = static_cast<std::size_t>(kinds.int64(1));
-  Statement problems(db.handle(), "SELECT path, kind, coalesce(reason, '') FROM files WHERE kind IN (1, 3, 4) "
+  Statement problems = db.prepare("SELECT path, kind, coalesce(reason, '') FROM files WHERE kind IN (1, 3, 4) "
                                   "AND file_id IN active_files ORDER BY path");
   while (problems.step())
     summary.problems.push_back({problems.text(0), static_cast<FileKind>(problems.int64(1)), problems.text(2)});
@@ -334,18 +343,17 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
   const auto counted = [&](const Found& f) { return lib.areas[f.area].active; };
   summary.files = static_cast<std::size_t>(std::count_if(found.begin(), found.end(), counted));
   try {
-    db.begin();
+    Transaction scan(db);
     // Read before the areas are written: the files of areas that are gone
     // leave with them and count as removed.
     std::map<std::string, Known> known = known_files(db);
     std::vector<std::int64_t> area_ids = write_areas(db, lib, unread);
     summary.files += keep_unread_areas(known, lib, area_ids, unread);
-    Statement upsert(db.handle(),
-                     "INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason, content_level) "
+    Statement upsert = db.prepare("INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason, content_level) "
                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (path) DO UPDATE SET area_id = ?1, "
                      "name = ?3, size_bytes = ?4, mtime_ns = ?5, kind = ?6, reason = ?7, content_level = ?8 "
                      "RETURNING file_id");
-    Statement move(db.handle(), "UPDATE files SET area_id = ?1 WHERE file_id = ?2");
+    Statement move = db.prepare("UPDATE files SET area_id = ?1 WHERE file_id = ?2");
     std::vector<const Found*> to_read;
     for (const Found& f : found) {
       auto it = known.find(f.path_text);
@@ -370,11 +378,7 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     ScanProgress progress;
     progress.total = to_read.size();
     for (std::size_t i = 0; i < to_read.size(); ++i) {
-      if (options.cancel && options.cancel->load()) {
-        db.rollback();
-        error = kScanCancelled;
-        return false;
-      }
+      if (cancelled(options, error)) return false;
       const Found& f = *to_read[i];
       DecodedFile d = pool.take(i);
       const Classification& c = d.kind;
@@ -399,18 +403,20 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
         options.progress(progress);
       }
     }
-    Statement drop(db.handle(), "DELETE FROM files WHERE file_id = ?1");
+    Statement drop = db.prepare("DELETE FROM files WHERE file_id = ?1");
     for (const auto& [path, k] : known) {
       if (k.seen) continue;
       drop.bind(1, k.file_id).step();
       drop.reset();
       if (k.active) ++summary.removed;
     }
+    // The mark of a finished scan is written with what it found: a
+    // database that lacks it holds no complete scan.
+    if (cancelled(options, error)) return false;
     write_library_facts(db, lib);
-    db.commit();
+    scan.commit();
     read_back(db, summary);
   } catch (const DatabaseError& e) {
-    db.rollback();
     error = db.explain(e.code);
     return false;
   }

@@ -22,15 +22,16 @@ inline constexpr int kApplicationId = 0x56584C49;
 
 inline constexpr const char* kSchemaSql = R"sql(
 CREATE TABLE library (            -- facts about the library this database indexes
-  key   TEXT PRIMARY KEY,         -- 'library' (what was scanned), 'windows_root', 'last_scan'
+  key   TEXT PRIMARY KEY,         -- 'library' (what was scanned), 'windows_root', 'last_scan' (written with a
+                                  -- scan's rows: without it no scan has finished)
   value TEXT NOT NULL
 );
 CREATE TABLE file_kinds (
   kind INTEGER PRIMARY KEY,
   name TEXT NOT NULL
 );
-INSERT INTO file_kinds VALUES (0, 'facility'), (1, 'later generation'), (2, 'not a facility file'),
-                              (3, 'damaged'), (4, 'unreadable');
+INSERT INTO file_kinds (kind, name) VALUES (0, 'facility'), (1, 'later generation'), (2, 'not a facility file'),
+                                          (3, 'damaged'), (4, 'unreadable');
 CREATE TABLE areas (
   area_id    INTEGER PRIMARY KEY,
   area_key   TEXT NOT NULL UNIQUE,  -- its folder; for an area not placed, its position and Local

@@ -29,6 +29,8 @@ bool scan_session(const SessionRequest& request, Session& session, std::string& 
     return false;
   }
   session.scanned = scan_library(*session.db, session.named.lib, session.summary, error, request.scan_options);
+  // A first scan that did not end leaves no database behind.
+  if (!session.scanned) session.discarded = close_and_discard_if_created(session.db);
   return session.scanned;
 }
 

@@ -31,6 +31,7 @@ struct Session {
   fs::path database_file;
   std::unique_ptr<Database> db;
   bool scanned = false;  // a scan ran and its transaction was committed
+  bool discarded = false;  // the scan failed and the database it began was removed (db is then null)
   ScanSummary summary;   // of that scan
 };
 

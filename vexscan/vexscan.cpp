@@ -1,6 +1,8 @@
 #include "vexscan/vexscan.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -17,6 +19,16 @@
 #include "scenery_index/report.h"
 #include "scenery_index/scan.h"
 #include "scenery_index/scenery_cfg.h"
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace vexscan {
 
@@ -73,9 +85,13 @@ const char* const kUsage =
     "     be used; with --no-scan:\n"
     "     the database lists problem files\n"
     "  2  nothing scanned: a wrong command line, scenery.cfg unreadable or without areas,\n"
-    "     or the database could not be opened or written (it is left as it was)\n"
+    "     or the database could not be opened or written (it is left as it was; a new one is\n"
+    "     removed); with --no-scan: there is none, it holds no finished scan, or the journal an\n"
+    "     interrupted scan left cannot be rolled back\n"
     "  3  an airport named with --icao is not defined in any active area\n"
-    "  4  the GeoJSON file could not be written\n";
+    "  4  the GeoJSON file could not be written\n"
+    "  130  stopped by Ctrl-C during the scan, which is rolled back: the database is as it was\n"
+    "  143  stopped by SIGTERM (on Windows Ctrl-Break) during the scan; as 130\n";
 
 void print_summary(const NamedLibrary& named, const fs::path& db_file, const ScanSummary& s, std::ostream& out) {
   out << "Library:  " << named.what << ", " << s.areas << (s.areas == 1 ? " area (" : " areas (") << s.active_areas
@@ -192,6 +208,77 @@ bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions&
 
 namespace {
 
+// Ctrl-C and SIGTERM during a scan: the scan stops between two files and
+// rolls back.  Only lock-free atomics may be touched by a signal handler.
+std::atomic<bool> g_stop{false};
+std::atomic<int> g_stop_code{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+void request_stop(int code) {
+  g_stop_code.store(code);
+  g_stop.store(true);
+}
+
+#ifdef _WIN32
+BOOL WINAPI on_console_event(DWORD event) {
+  if (event == CTRL_C_EVENT) request_stop(kExitInterrupted);
+  else if (event == CTRL_BREAK_EVENT) request_stop(kExitTerminated);
+  else return FALSE;  // the console closes or the user logs off: the system ends the process
+  return TRUE;
+}
+#else
+void on_signal(int signal) { request_stop(signal == SIGINT ? kExitInterrupted : kExitTerminated); }
+#endif
+
+// While it lives, Ctrl-C and SIGTERM ask the scan to stop instead of
+// ending the program; a signal the program was started to ignore stays
+// ignored.
+class StopOnSignal {
+ public:
+  StopOnSignal() {
+    g_stop = false;
+    g_stop_code = 0;
+#ifdef _WIN32
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+#else
+    struct sigaction act {};
+    act.sa_handler = on_signal;
+    sigemptyset(&act.sa_mask);
+    for (std::size_t i = 0; i < 2; ++i)
+      if (sigaction(kSignals[i], nullptr, &saved_[i]) == 0 && saved_[i].sa_handler != SIG_IGN)
+        sigaction(kSignals[i], &act, nullptr);
+#endif
+  }
+  ~StopOnSignal() {
+#ifdef _WIN32
+    SetConsoleCtrlHandler(on_console_event, FALSE);
+#else
+    for (std::size_t i = 0; i < 2; ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+#endif
+  }
+  StopOnSignal(const StopOnSignal&) = delete;
+  StopOnSignal& operator=(const StopOnSignal&) = delete;
+
+  const std::atomic<bool>* flag() const { return &g_stop; }
+  // The exit code of the stop asked for; 0 when none was.
+  int code() const { return g_stop_code.load(); }
+
+ private:
+#ifndef _WIN32
+  static constexpr int kSignals[2] = {SIGINT, SIGTERM};
+  struct sigaction saved_[2] = {};
+#endif
+};
+
+// The one line of a scan stopped by a signal.
+std::string stopped_line(int code, const fs::path& db_file, bool removed, bool written) {
+  std::string line = std::string("vexscan: stopped by ") + (code == kExitInterrupted ? "Ctrl-C" : "SIGTERM");
+  const std::string name = "'" + utf8_of(db_file) + "'";
+  if (written) return line + " after the scan was written: the database " + name + " is up to date\n";
+  if (removed) return line + " before the scan ended: there is no database " + name + ", as before\n";
+  return line + " before the scan ended: the database " + name + " is as it was\n";
+}
+
 // The answers asked for, from the database; `notes` are the scan's, null
 // without a scan.
 Reports gather_reports(Database& db, const VexscanOptions& o, const ScanNotes* notes) {
@@ -228,7 +315,7 @@ int answer(Database& db, const VexscanOptions& o, const ScanNotes* notes, int co
   // A page cache of up to 64 MiB: the answers read the airports and files
   // tables many times over.
   db.exec("PRAGMA cache_size = -65536");
-  db.exec("BEGIN");
+  Transaction read(db, Transaction::read);  // nothing is written: it is never committed
   Reports r = gather_reports(db, o, notes);
   if (o.json) write_reports_json(r, utf8_of(db.file()), out);
   else write_reports_text(r, out);
@@ -237,12 +324,10 @@ int answer(Database& db, const VexscanOptions& o, const ScanNotes* notes, int co
     std::string error;
     errno = 0;
     if (!write_geojson_file(db, o.geojson, error)) {
-      db.rollback();
       err << "vexscan: " << error << "\n";
       return kExitNotWritten;
     }
   }
-  db.rollback();  // nothing was written
   return any_airport_unknown(r) ? kExitUnknownAirport : code;
 }
 
@@ -280,10 +365,24 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   TerminalProgress progress(stderr);
   if (&err == &std::cerr && is_terminal(stderr))
     scan_options.progress = [&progress](const ScanProgress& p) { progress.show(p); };
-  bool scanned = db && (o.no_scan || scan_library(*db, named.lib, summary, error, scan_options));
+  bool scanned = db && o.no_scan;
+  int stopped = 0;
+  if (db && !o.no_scan) {
+    StopOnSignal stop;
+    scan_options.cancel = stop.flag();
+    scanned = scan_library(*db, named.lib, summary, error, scan_options);
+    stopped = stop.code();
+  }
   progress.finish();
+  // A first scan that failed leaves no database behind.
+  const bool removed = !scanned && close_and_discard_if_created(db);
+  if (stopped) {
+    err << stopped_line(stopped, db_file, removed, scanned);
+    return stopped;
+  }
   if (!scanned) {
     err << "vexscan: " << error << "\n";
+    if (removed) err << "vexscan: the new database '" << utf8_of(db_file) << "' is removed\n";
     return kExitFailed;
   }
   int code = kExitClean;
@@ -297,7 +396,6 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   try {
     return answer(*db, o, o.no_scan ? nullptr : &notes, code, out, err);
   } catch (const DatabaseError& e) {
-    db->rollback();
     err << "vexscan: " << db->explain(e.code) << "\n";
     return kExitFailed;
   }

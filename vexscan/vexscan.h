@@ -15,6 +15,10 @@ enum ExitCode {
   kExitFailed = 2,    // nothing scanned: the command line, scenery.cfg or the database failed
   kExitUnknownAirport = 3,  // an airport asked for with --icao is defined in no active area
   kExitNotWritten = 4,      // the GeoJSON file could not be written
+  // The scan was stopped and rolled back: 128 and the signal's number, as
+  // a shell reports a program that signal ended.
+  kExitInterrupted = 130,  // Ctrl-C (SIGINT)
+  kExitTerminated = 143,   // SIGTERM; on Windows Ctrl-Break
 };
 
 // The reports a run can print, as bits.

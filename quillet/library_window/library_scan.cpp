@@ -23,10 +23,9 @@ void post(wxEvtHandler* sink, const wxEventType& type, auto payload) {
 
 // What the window lists, read in one transaction.
 void read_answers(scenery_index::Database& db, ScanOutcome& outcome) {
-  db.exec("BEGIN");
+  scenery_index::Transaction read(db, scenery_index::Transaction::read);
   outcome.airports = scenery_index::find_map_airports(db);
   outcome.problems = scenery_index::find_problems(db);
-  db.rollback();
 }
 
 }  // namespace

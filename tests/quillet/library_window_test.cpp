@@ -170,7 +170,7 @@ class LibraryWindowTest : public GuiTest {
       ADD_FAILURE() << error;
       return -1;
     }
-    scenery_index::Statement statement(db->handle(), sql);
+    scenery_index::Statement statement = db->prepare(sql);
     return statement.step() ? statement.int64(0) : -1;
   }
 

@@ -72,7 +72,7 @@ std::vector<std::uint8_t> airport_file(const std::string& ident, bool with_delet
 // The rows of a query of one text column, one line each.
 std::string rows(Database& db, const char* sql) {
   std::string out;
-  Statement s(db.handle(), sql);
+  Statement s = db.prepare(sql);
   while (s.step()) out += s.text(0) + "\n";
   return out;
 }

@@ -47,7 +47,7 @@ Database::Options quick(bool rebuild = false) {
 }
 
 std::int64_t pragma(Database& db, const char* name) {
-  Statement s(db.handle(), (std::string("PRAGMA ") + name).c_str());
+  Statement s = db.prepare((std::string("PRAGMA ") + name).c_str());
   return s.step() ? s.int64(0) : -1;
 }
 
@@ -61,7 +61,7 @@ TEST(Database, CreatedWithItsSchemaAndOpenedAgain) {
     EXPECT_EQ(pragma(*db, "user_version"), kSchemaVersion);
     EXPECT_EQ(pragma(*db, "application_id"), kApplicationId);
     EXPECT_EQ(pragma(*db, "foreign_keys"), 1);
-    Statement s(db->handle(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+    Statement s = db->prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
     ASSERT_TRUE(s.step());
     EXPECT_EQ(s.int64(0), 17);
   }
@@ -151,6 +151,23 @@ TEST(Database, BadDatabasesAreRefusedAndLeftAsTheyWere) {
   }
 }
 
+// Root may write any file: the file's mode says it is read-only, and it
+// is left unwritten also when the tests run as root.
+TEST(Database, ReadOnlyFileIsRefusedAlsoForRoot) {
+  for (bool rebuild : {false, true}) {
+    SCOPED_TRACE(rebuild ? "with --rebuild" : "without --rebuild");
+    TempTree t;
+    const fs::path file = t / "lib.sqlite";
+    make_ours(file, kKey);
+    ::chmod(file.c_str(), 0444);
+    const std::string before = read_bytes(file);
+    std::string error;
+    EXPECT_FALSE(Database::open(file, kKey, quick(rebuild), error));
+    EXPECT_EQ(error, expand("cannot write the database {db}: it is read-only; it is left as it was", file));
+    EXPECT_EQ(read_bytes(file), before);
+  }
+}
+
 TEST(Database, LockedByAnotherProgram) {
   for (bool rebuild : {false, true}) {
     SCOPED_TRACE(rebuild ? "with --rebuild" : "without --rebuild");
@@ -181,9 +198,144 @@ TEST(Database, RebuildStartsAnew) {
   }
   auto db = Database::open(file, kKey, quick(true), error);
   ASSERT_TRUE(db) << error;
-  Statement s(db->handle(), "SELECT count(*) FROM library WHERE key = 'note'");
+  Statement s = db->prepare("SELECT count(*) FROM library WHERE key = 'note'");
   ASSERT_TRUE(s.step());
   EXPECT_EQ(s.int64(0), 0);
+}
+
+// Our database of kKey as a finished scan leaves it.
+void make_scanned(const fs::path& file) {
+  make_ours(file, kKey);
+  Other(file).exec("INSERT INTO library (key, value) VALUES ('last_scan', '2026-01-01T00:00:00Z')");
+}
+
+// A database and the journal of a write that never ended, as a killed
+// scan leaves them: its pages changed past what the cache holds, so the
+// journal is hot.  Made by copying both files in the middle of the write.
+void make_interrupted(const fs::path& file) {
+  const fs::path work = fs::path(file).concat(".work");
+  make_scanned(work);
+  Other writer(work);
+  writer.exec(
+      "PRAGMA cache_size = 1; BEGIN IMMEDIATE; CREATE TABLE filler(x); "
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+      "INSERT INTO filler (x) SELECT randomblob(2000) FROM n; UPDATE library SET value = 'changed'");
+  fs::copy_file(work, file);
+  fs::copy_file(fs::path(work).concat("-journal"), fs::path(file).concat("-journal"));
+  writer.exec("ROLLBACK");
+}
+
+// The library table's rows, "key=value" by key, read on a connection of
+// our own; "(unreadable)" when it cannot be read.
+std::string library_rows(const fs::path& file) {
+  std::string error;
+  Database::Options read;
+  read.read_only = true;
+  auto db = Database::open(file, kKey, read, error);
+  if (!db) return "(unreadable) " + error;
+  std::string rows;
+  for (Statement s = db->prepare("SELECT key || '=' || value FROM library ORDER BY key"); s.step();)
+    rows += s.text(0) + ";";
+  return rows;
+}
+
+TEST(Database, AJournalLeftByAnInterruptedScanIsRolledBack) {
+  for (bool read_only : {true, false}) {
+    SCOPED_TRACE(read_only ? "opened to read" : "opened to scan");
+    TempTree t;
+    const fs::path file = t / "lib.sqlite";
+    make_scanned(t / "before.sqlite");
+    const std::string before = library_rows(t / "before.sqlite");
+    make_interrupted(file);
+    ASSERT_TRUE(fs::exists(fs::path(file).concat("-journal")));
+    Database::Options options = quick();
+    options.read_only = read_only;
+    std::string error;
+    EXPECT_TRUE(Database::open(file, kKey, options, error)) << error;
+    EXPECT_FALSE(fs::exists(fs::path(file).concat("-journal")));
+    EXPECT_EQ(library_rows(file), before);
+  }
+}
+
+// Only a connection that may write rolls a journal back; for a file no one
+// may write (also for root) the message says what is there and what to do.
+TEST(Database, AJournalThatCannotBeRolledBackIsNamed) {
+  TempTree t;
+  const fs::path file = t / "lib.sqlite";
+  make_interrupted(file);
+  ::chmod(file.c_str(), 0444);
+  const std::string db_bytes = read_bytes(file), journal_bytes = read_bytes(fs::path(file).concat("-journal"));
+  Database::Options read = quick();
+  read.read_only = true;
+  std::string error;
+  EXPECT_FALSE(Database::open(file, kKey, read, error));
+  EXPECT_EQ(error,
+            expand("cannot read the database {db}: a scan that was interrupted left its journal '" + file.string() +
+                       "-journal', which only a program that may write the database can roll back; make the "
+                       "database and its folder writable and open it once (vexscan --no-scan does), and do "
+                       "not delete the journal",
+                   file));
+  EXPECT_EQ(read_bytes(file), db_bytes);
+  EXPECT_EQ(read_bytes(fs::path(file).concat("-journal")), journal_bytes);
+}
+
+TEST(Database, ReadOnlyOpenWantsAFinishedScan) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* message;  // empty: opened
+  } cases[] = {
+      {"finished", make_scanned, ""},
+      {"never finished", [](const fs::path& f) { make_ours(f, kKey); },
+       "the database {db} holds no finished scan: the scan that began it was interrupted; scan the library again"},
+      {"empty",
+       [](const fs::path& f) {
+         Other o(f);
+         o.exec("VACUUM");
+       },
+       "the database {db} is empty: scan the library first"},
+      {"missing", [](const fs::path&) {}, "there is no database {db}: scan the library first"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree t;
+    const fs::path file = t / "lib.sqlite";
+    c.make(file);
+    Database::Options read = quick();
+    read.read_only = true;
+    std::string error;
+    EXPECT_EQ(Database::open(file, kKey, read, error) != nullptr, *c.message == '\0');
+    EXPECT_EQ(error, *c.message ? expand(c.message, file) : "");
+  }
+}
+
+// What a failed first scan calls: only a database this open made is removed.
+TEST(Database, OnlyANewDatabaseIsDiscarded) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> before;
+    bool rebuild;
+    bool removed;
+  } cases[] = {
+      {"new", [](const fs::path&) {}, false, true},
+      {"rebuilt", make_scanned, true, true},
+      {"there before", make_scanned, false, false},
+      {"empty file there before", [](const fs::path& f) { std::ofstream{f}; }, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree t;
+    const fs::path file = t / "lib.sqlite";
+    c.before(file);
+    std::string error;
+    auto db = Database::open(file, kKey, quick(c.rebuild), error);
+    ASSERT_TRUE(db) << error;
+    EXPECT_EQ(db->created(), c.removed);
+    EXPECT_EQ(close_and_discard_if_created(db), c.removed);
+    EXPECT_FALSE(db);
+    EXPECT_EQ(fs::exists(file), !c.removed);
+    EXPECT_FALSE(fs::exists(fs::path(file).concat("-journal")));
+  }
 }
 
 TEST(Database, DefaultPathOnePerLibrary) {

@@ -92,7 +92,7 @@ struct Tree {
     auto db = Database::open(t / "lib.sqlite", "test library", Database::Options{}, error);
     std::vector<std::string> out;
     if (!db) return out;
-    Statement s(db->handle(), sql);
+    Statement s = db->prepare(sql);
     while (s.step()) out.push_back(s.text(0));
     return out;
   }
