@@ -51,8 +51,15 @@ DecodedFile decode_library_file(const std::filesystem::path& file, std::size_t d
     result.kind = {FileKind::unreadable, reason};
     return result;
   }
-  result.bytes_read = bytes.size();
+  DecodedFile decoded = decode_facility_bytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                                              document_limit);
+  decoded.bytes_read = bytes.size();
+  return decoded;
+}
 
+DecodedFile decode_facility_bytes(std::span<const std::uint8_t> bytes, std::size_t document_limit) {
+  DecodedFile result;
+  result.kind = {FileKind::facility, {}};
   // Documents are about seven times their file: room for eight spares
   // copying the text as it grows.
   std::string xml;
@@ -61,8 +68,7 @@ DecodedFile decode_library_file(const std::filesystem::path& file, std::size_t d
   out->open_memory(&xml, document_limit);
   // No model sink: the ModelData elements are indexed, no model file is
   // written.
-  const DecodeOutcome outcome =
-      decode_bgl({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, *out, DecodeRequest{});
+  const DecodeOutcome outcome = decode_bgl(bytes, *out, DecodeRequest{});
   if (outcome.status != DecodeStatus::decoded) {
     result.kind = not_decoded(outcome.status);
     return result;
