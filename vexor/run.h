@@ -42,6 +42,7 @@ struct Run {
   Run& operator=(const Run&) = delete;
 
  private:
+  // The output of a run made without one; before `out`, which refers to it.
   std::unique_ptr<Output> own_output_;
 
  public:
