@@ -6,9 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "vexor/decode_bgl.h"
 #include "scenery_index/file_read.h"
-#include "vexor/io/input.h"
-#include "vexor/sections.h"
 
 namespace scenery_index {
 
@@ -28,15 +27,14 @@ Classification classify_header(const std::filesystem::path& file) {
   errno = 0;
   FilePtr f = open_for_reading(file);
   if (!f) return {FileKind::unreadable, std::strerror(errno)};
-  std::uint8_t header[kHeaderSize];
+  std::uint8_t header[kFacilityHeaderSize];
   errno = 0;
   std::size_t got = std::fread(header, 1, sizeof header, f.get());
   if (got < sizeof header && std::ferror(f.get()))
     return {FileKind::unreadable, std::strerror(errno ? errno : EIO)};
   if (got < sizeof header)
     return {FileKind::not_facility, "shorter than a header (" + std::to_string(got) + " bytes)"};
-  Input in(header, static_cast<std::uint32_t>(got));
-  if (!check_header(in)) return {FileKind::not_facility, "no facility mark in the header"};
+  if (!is_facility_bgl({header, got})) return {FileKind::not_facility, "no facility mark in the header"};
   return {FileKind::facility, {}};
 }
 

@@ -5,38 +5,36 @@
 #include <limits>
 #include <memory>
 
-#include "vexor/decoders.h"
+#include "vexor/decode_bgl.h"
 #include "scenery_index/file_read.h"
-#include "vexor/run.h"
-#include "vexor/sections.h"
-#include "vexor/vexor.h"
 
 namespace scenery_index {
 
 namespace {
 
-// The first damage line without its line end, and how many followed.
-std::string damage_reason(const std::string& lines, unsigned count) {
-  std::string reason = lines.substr(0, lines.find('\n'));
-  if (count > 1) reason += " (and " + std::to_string(count - 1) + " more)";
+// The first damage line, and how many followed.
+std::string damage_reason(const DecodeOutcome& outcome) {
+  std::string reason = outcome.first_damage;
+  if (outcome.damage_count > 1) reason += " (and " + std::to_string(outcome.damage_count - 1) + " more)";
   return reason;
 }
 
-std::string other_generation_reason(const Run& run, const OtherGenerationRecord& first) {
+std::string other_generation_reason(const DecodeOutcome& outcome) {
   char text[200];
+  unsigned n = outcome.other_generation_airports;
   std::snprintf(text, sizeof text,
-                "%u airport record%s of another simulator generation, the first of id 0x%.4X at offset 0x%.8llX",
-                run.other_generation_airports, run.other_generation_airports == 1 ? "" : "s",
-                static_cast<unsigned>(first.id), static_cast<unsigned long long>(first.offset));
+                "%u airport record%s of another simulator generation, the first of id 0x%.4X at offset 0x%.8llX", n,
+                n == 1 ? "" : "s", static_cast<unsigned>(outcome.first_other_id),
+                static_cast<unsigned long long>(outcome.first_other_offset));
   return text;
 }
 
-// Frees the collections on every way out.
-struct RunCollections {
-  explicit RunCollections(Run& r) : run(r) {}
-  ~RunCollections() { free_collections(run.collections); }
-  Run& run;
-};
+// What a file is when the decoder did not write its document.
+Classification not_decoded(DecodeStatus status) {
+  if (status == DecodeStatus::no_memory) return {FileKind::unreadable, "not enough memory to decode it"};
+  if (status == DecodeStatus::too_large) return {FileKind::unreadable, "it is larger than the 4 GiB a facility file can address"};
+  return {FileKind::not_facility, "no facility mark in the header"};  // changed since its header was read
+}
 
 }  // namespace
 
@@ -53,40 +51,39 @@ DecodedFile decode_library_file(const std::filesystem::path& file, std::size_t d
     result.kind = {FileKind::unreadable, reason};
     return result;
   }
-  result.bytes_read = bytes.size();
+  DecodedFile decoded = decode_facility_bytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                                              document_limit);
+  decoded.bytes_read = bytes.size();
+  return decoded;
+}
 
-  auto run = std::make_unique<Run>();
-  RunCollections owner(*run);
-  if (!allocate_collections(run->collections)) {
-    result.kind = {FileKind::unreadable, "not enough memory to decode it"};
-    return result;
-  }
-  run->in = Input(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
-  if (!check_header(run->in)) {  // changed since its header was read
-    result.kind = {FileKind::not_facility, "no facility mark in the header"};
-    return result;
-  }
-  std::string damage;
-  run->in.keep_damage_lines(&damage);
-  run->write_model_files = false;
+DecodedFile decode_facility_bytes(std::span<const std::uint8_t> bytes, std::size_t document_limit) {
+  DecodedFile result;
+  result.kind = {FileKind::facility, {}};
   // Documents are about seven times their file: room for eight spares
   // copying the text as it grows.
   std::string xml;
   xml.reserve(std::min<std::size_t>(document_limit, 8 * bytes.size() + 4096));
-  run->out.open_memory(&xml, document_limit);
-  const OtherGenerationRecord other = find_other_generation_airport(*run);
-  decode_document(*run);
-  if (run->out.close() != 0) {
+  auto out = std::make_unique<Output>();
+  out->open_memory(&xml, document_limit);
+  // No model sink: the ModelData elements are indexed, no model file is
+  // written.
+  const DecodeOutcome outcome = decode_bgl(bytes, *out, DecodeRequest{});
+  if (outcome.status != DecodeStatus::decoded) {
+    result.kind = not_decoded(outcome.status);
+    return result;
+  }
+  if (outcome.write_error != 0) {
     result.kind = {FileKind::damaged, "its document passes the " + std::to_string(document_limit >> 20) +
                                           " MiB one file may take in memory; its records are not indexed"};
     return result;
   }
-  if (run->in.damaged()) {
-    result.kind = {FileKind::damaged, damage_reason(damage, run->in.damage_count())};
-  } else if (run->other_generation_airports > 0) {
+  if (outcome.damaged()) {
+    result.kind = {FileKind::damaged, damage_reason(outcome)};
+  } else if (outcome.other_generation_airports > 0) {
     // Its other records may not be laid out as FS2004 lays them out
     // either: none of them is indexed.
-    result.kind = {FileKind::later_generation, other_generation_reason(*run, other)};
+    result.kind = {FileKind::later_generation, other_generation_reason(outcome)};
     return result;
   }
   result.document = fsdata::read_document_in_place(xml.data(), xml.size());

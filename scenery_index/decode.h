@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "scenery_index/classify.h"
@@ -30,6 +31,11 @@ struct DecodedFile {
 };
 
 DecodedFile decode_library_file(const std::filesystem::path& file, std::size_t document_limit = kDocumentLimit);
+
+// The bytes of a facility file, decoded and read as decode_library_file
+// does once it has read them; `bytes_read` is left 0.  Bytes that are not
+// a facility file give that kind.
+DecodedFile decode_facility_bytes(std::span<const std::uint8_t> bytes, std::size_t document_limit = kDocumentLimit);
 
 }  // namespace scenery_index
 

@@ -127,8 +127,7 @@ void list_free(RecordList& list) {
 }
 
 bool allocate_collections(Collections& c) {
-  NameTable** tables[] = {&c.city_names, &c.state_names, &c.country_names, &c.region_names,
-                          &c.object_catalogue};
+  NameTable** tables[] = {&c.city_names, &c.state_names, &c.country_names, &c.region_names};
   bool all = true;
   for (NameTable** t : tables) {
     *t = name_table_create();
@@ -151,12 +150,6 @@ void free_collections(Collections& c) {
   for (NameTable** t : {&c.city_names, &c.state_names, &c.country_names, &c.region_names}) {
     name_table_destroy(*t);
     *t = nullptr;
-  }
-  if (c.object_catalogue) {
-    for (std::int32_t i = 0; i < c.object_catalogue->count; ++i)
-      mem_free(reinterpret_cast<void*>(c.object_catalogue->entries[i].value));
-    name_table_destroy(c.object_catalogue);
-    c.object_catalogue = nullptr;
   }
   list_free(c.ils_list);
   list_free(c.sign_list);

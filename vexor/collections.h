@@ -74,7 +74,6 @@ struct Collections {
   NameTable* state_names = nullptr;
   NameTable* country_names = nullptr;
   NameTable* region_names = nullptr;
-  NameTable* object_catalogue = nullptr;
   RecordList ils_list;
   RecordList sign_list;
   AirportIndex airport_index;

@@ -250,10 +250,36 @@ std::string find_object_catalogue(const std::string& beside) {
   return beside;
 }
 
-void load_object_catalogue(Run& run, const char* path) {
+// An ordered table that refuses a second line with a key; the values are
+// the names, owned by the table.  Without memory for the table the
+// catalogue stays empty.
+ObjectCatalogue::ObjectCatalogue() : table_(name_table_create()) {
+  if (!table_) return;
+  table_->ordered = 1;
+  table_->duplicate_rule = kDuplicatesRefused;
+}
+
+ObjectCatalogue::~ObjectCatalogue() {
+  if (!table_) return;
+  for (std::int32_t i = 0; i < table_->count; ++i) mem_free(reinterpret_cast<void*>(table_->entries[i].value));
+  name_table_destroy(table_);
+}
+
+void ObjectCatalogue::load(const char* path) {
   MappedFile catalogue;
   if (map_file(path, kCatalogueMappingName, catalogue) != 0) return;
-  parse_object_catalogue(run.collections.object_catalogue, reinterpret_cast<const char*>(catalogue.view),
-                         catalogue.size);
+  add_text(reinterpret_cast<const char*>(catalogue.view), catalogue.size);
   unmap_file(catalogue);
+}
+
+void ObjectCatalogue::add_text(const char* text, std::size_t length) {
+  if (table_) parse_object_catalogue(table_, text, length);
+}
+
+const char* ObjectCatalogue::find(const std::string& object_name) const {
+  int position = 0;
+  if (!table_ || !name_table_find(table_, object_name.c_str(), &position)) return nullptr;
+  const NameEntry* entry = name_table_at(table_, position);
+  const char* text = entry ? reinterpret_cast<const char*>(entry->value) : nullptr;
+  return text && *text ? text : nullptr;
 }

@@ -9,10 +9,6 @@
 struct NameTable;
 struct Run;
 
-// Loads "objfile.txt" (or whatever path is given) into the object-name
-// catalogue; a missing or empty file is reported and the run goes on.
-void load_object_catalogue(Run& run, const char* path);
-
 // The catalogue to load: `beside` (the one in the decoder's folder) when
 // anything is there under that name; otherwise the user's own catalogue
 // (objfile.txt in the folder "vexor" of the user's configuration folder)

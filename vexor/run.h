@@ -1,6 +1,6 @@
 // The state of one run of the decoder, passed by reference to every
-// decoder: the mapped input, the output, the switches, the
-// partial-decoding circle, the output directory and the collections.
+// decoder: the input, the output, the switches, the partial-decoding
+// circle, where models and console lines go, and the collections.
 #ifndef VEXOR_RUN_H
 #define VEXOR_RUN_H
 
@@ -11,19 +11,10 @@
 
 #include "vexor/io/byte_ranges.h"
 #include "vexor/collections.h"
+#include "vexor/decode_bgl.h"
 #include "vexor/files.h"
 #include "vexor/io/input.h"
 #include "vexor/io/output.h"
-
-struct Switches {
-  std::int32_t quiet = 0;            // -t: no comments in the output
-  std::int32_t degrees_minutes = 0;  // -d: degrees and decimal minutes
-  std::int32_t feet = 0;             // -f: altitudes and lengths in feet
-  std::int32_t nautical_miles = 0;   // -m: ranges in nautical miles
-  const char* center_lat_text = nullptr;  // -n
-  const char* center_lon_text = nullptr;  // -e
-  unsigned long radius_km = 0;            // -r
-};
 
 struct PartialCircle {
   std::int32_t active = 0;
@@ -44,20 +35,37 @@ struct TakenRanges {
 };
 
 struct Run {
-  MappedFile input_file;
+  // A run with an output of its own, or one that writes to the caller's.
+  Run() : own_output_(std::make_unique<Output>()), out(*own_output_) {}
+  explicit Run(Output& output) : out(output) {}
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+ private:
+  // The output of a run made without one; before `out`, which refers to it.
+  std::unique_ptr<Output> own_output_;
+
+ public:
   Input in;
-  Output out;
+  Output& out;
   Switches switches;
   PartialCircle partial_circle;
-  std::string output_dir;  // OutputDir: with its trailing separator, or empty
-  // False for a caller that decodes in-process: the ModelData elements are
-  // written, their model files are not (and nothing is said of them).
-  bool write_model_files = true;
+  const ObjectCatalogue* catalogue = nullptr;  // none: no object names
+  ModelSink* models = nullptr;                 // none: no model files
+  DecodeLines* lines = nullptr;                // none: the notes are dropped
   Collections collections;
   // Airport records of another simulator generation the walk stepped over.
   unsigned other_generation_airports = 0;
   std::shared_ptr<TaxiwaySignIndex> sign_index;
   TakenRanges taken;
 };
+
+// Sets PartialCircle from the -n, -e and -r switches.
+void set_partial_circle(Run& run);
+
+// Writes the document for an input already accepted: head, section walk,
+// tail.  The output must be open and the collections allocated; they are
+// freed here.
+void decode_document(Run& run);
 
 #endif

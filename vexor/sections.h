@@ -6,13 +6,14 @@
 #include <functional>
 
 #include "vexor/io/byte_ranges.h"
+#include "vexor/decode_bgl.h"
 
 class Input;
 struct Run;
 
 // The header: at least kHeaderSize bytes, and the FS2004 facility mark.
 inline constexpr std::uint32_t kFacilityMark = 0x08051803;
-inline constexpr std::uint32_t kHeaderSize = 56;
+inline constexpr std::uint32_t kHeaderSize = kFacilityHeaderSize;
 
 // Accepted when the input is at least 56 bytes, byte 0 or byte 1 is 1,
 // and the u32 at 16 is the FS2004 facility mark.

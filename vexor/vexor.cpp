@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
+#include <utility>
 
-#include "vexor/decoders.h"
-#include "vexor/geo.h"
+#include "vexor/decode_bgl.h"
+#include "vexor/files.h"
 #include "vexor/names.h"
 #include "vexor/options.h"
-#include "vexor/run.h"
-#include "vexor/sections.h"
 
 namespace {
 
@@ -45,48 +45,101 @@ bool name_too_long(const std::string& name, const char* what) {
   return true;
 }
 
-// Said before the walk, so that the damage lines that follow are read in
-// its light: the airports are not decoded, and the file's other records
-// may not be laid out as FS2004 lays them out either.
-void report_other_generation(const Run& run) {
-  OtherGenerationRecord record = find_other_generation_airport(run);
-  if (!record.found) return;
-  std::printf("Airport record of id 0x%.4X at offset 0x%.8llX: the file appears to be made for a later simulator "
-              "generation; its airports are not decoded, and other records may not be FS2004 records either\n",
-              static_cast<unsigned>(record.id), static_cast<unsigned long long>(record.offset));
-}
-
-// The document's head: when it was decoded, and the FSData element that
-// decode_document closes.
-void write_document_header(Output& out) {
-  LocalTime t = platform_local_time();
-  out.print<"<!--\n\tdecoded by vexor on %.4d-%.2d-%.2d, %.2d:%.2d:%.2d\n-->\n">(t.year, t.month, t.day, t.hour,
-                                                                                 t.minute, t.second);
-  out.print<"<FSData version=\"9.0\" xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'\n"
-            " xsi:noNamespaceSchemaLocation=\"bglcomp.xsd\" >\n\n">();
-}
-
-void report_records_left_out(const Run& run) {
-  unsigned n = run.other_generation_airports;
+void report_records_left_out(const DecodeOutcome& outcome) {
+  unsigned n = outcome.other_generation_airports;
   if (n == 0) return;
   std::printf("Left out: %u airport record%s of another simulator generation\n", n, n == 1 ? "" : "s");
 }
 
-}  // namespace
+// The decoder's lines on the console as they come; the notice before the
+// walk is flushed, so a reader of a pipe has it before the long part.
+class ConsoleLines final : public DecodeLines {
+ public:
+  void damage(const char* line) override { std::fputs(line, stdout); }
+  void note(const char* line) override {
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+  }
+};
 
-// The circle is active when both centre texts were given and the radius
-// is above 0; a centre on the equator or the prime meridian is a centre
-// like any other.
-void set_partial_circle(Run& run) {
-  Switches& sw = run.switches;
-  if (!sw.center_lat_text || !sw.center_lon_text) return;
-  if (sw.radius_km > kLargestRadiusKm) sw.radius_km = kLargestRadiusKm;
-  PartialCircle& c = run.partial_circle;
-  c.radius_m = static_cast<double>(sw.radius_km) * 1000.0;
-  c.center_lat = parse_angle(sw.center_lat_text);
-  c.center_lon = parse_angle(sw.center_lon_text);
-  c.active = c.radius_m > 0.0 ? 1 : 0;
+// Writes each model as a file in OutputDir and says so.
+class ModelFiles final : public ModelSink {
+ public:
+  explicit ModelFiles(std::string output_dir) : output_dir_(std::move(output_dir)) {}
+  std::size_t longest_file_name() const override {
+    return output_dir_.size() < kMaxFileName ? kMaxFileName - output_dir_.size() : 0;
+  }
+  void write_model(const std::string& file_name, const std::uint8_t* bytes, std::uint32_t length) override {
+    std::printf("Writing model %s...\n", file_name.c_str());
+    std::string path = output_dir_ + file_name;
+    if (path.size() > kMaxFileName) {
+      std::printf("Can't write %s: its path is longer than %zu characters\n", file_name.c_str(), kMaxFileName);
+      return;
+    }
+    write_whole_file(path.c_str(), bytes, length);
+  }
+
+ private:
+  std::string output_dir_;  // OutputDir: with its trailing separator, or empty
+};
+
+void load_catalogue(ObjectCatalogue& catalogue, const char* program) {
+  std::string path = find_object_catalogue(directory_part(program ? program : "") + "objfile.txt");
+  if (path.size() > kMaxFileName)
+    std::printf("Error: the catalogue path is longer than %zu characters; no object names\n", kMaxFileName);
+  else
+    catalogue.load(path.c_str());
 }
+
+// The console's last lines and the exit code of a decode that ran.
+int report_outcome(const DecodeOutcome& outcome, const std::string& output) {
+  if (outcome.write_error != 0) {
+    char message[1100];
+    std::snprintf(message, sizeof message, "Can't write %s", output.c_str());
+    report_system_error(message, outcome.write_error);
+    return outcome.write_error;
+  }
+  // Damage wins over records left out: a script learns of the worse.
+  if (outcome.damaged()) {
+    std::printf("The input is damaged: the output holds what could be decoded.\n");
+    report_records_left_out(outcome);
+    std::printf("Output saved as %s\n", output.c_str());
+    return kExitDamagedInput;
+  }
+  if (outcome.other_generation_airports > 0) {
+    report_records_left_out(outcome);
+    std::printf("Output saved as %s\n", output.c_str());
+    return kExitOtherGeneration;
+  }
+  std::printf("Done!\nOutput saved as %s\n", output.c_str());
+  return 0;
+}
+
+// Decodes the mapped input into the output file.
+int decode_to_file(const MappedFile& input, const Names& names, const Switches& switches, const char* program) {
+  std::span<const std::uint8_t> bytes(input.view, input.size);
+  if (!is_facility_bgl(bytes)) {
+    std::printf("%s\n", "Input file: not a valid FS2004 facility data BGL!");
+    return 0;
+  }
+  Output out;
+  if (!out.open(names.output.c_str())) return 2;
+  ObjectCatalogue catalogue;
+  load_catalogue(catalogue, program);
+
+  std::printf("Analyzing %s...\n", names.input.c_str());
+  std::fflush(stdout);
+  ConsoleLines lines;
+  ModelFiles models(directory_part(names.output));
+  DecodeOutcome outcome = decode_bgl(bytes, out, {switches, &catalogue, &models, &lines});
+  if (outcome.status == DecodeStatus::no_memory) {
+    std::printf("Not enough memory to allocate airport arrays\n");
+    return 0;
+  }
+  return report_outcome(outcome, names.output);
+}
+
+}  // namespace
 
 std::string replace_extension(const std::string& name, const char* extension) {
   std::size_t dir = name.find_last_of("\\/");
@@ -105,13 +158,6 @@ std::string directory_part(const std::string& path) {
   return std::string();
 }
 
-void decode_document(Run& run) {
-  write_document_header(run.out);
-  walk_sections(run);
-  free_collections(run.collections);
-  run.out.print<"</FSData>\n">();
-}
-
 int vexor_main(int argc, char** argv) {
   std::printf("Vexor version %s - %s\n", kVersion, "decodes FS2004 facility BGL files into XML source");
   if (argc < 2) {
@@ -119,16 +165,16 @@ int vexor_main(int argc, char** argv) {
     return 0;
   }
 
-  Run run;
+  Switches switches;
   Names names;
   const OptionSpec switch_table[] = {
-      {'t', '!', &run.switches.quiet, "Do not print verbose information to output file"},
-      {'d', '!', &run.switches.degrees_minutes, "Print lat/lon as DD/MM/SS instead of decimal deg"},
-      {'f', '!', &run.switches.feet, "Print altitudes in feet instead of meters"},
-      {'m', '!', &run.switches.nautical_miles, "Print ranges in nautical miles instead of meters"},
-      {'n', 's', &run.switches.center_lat_text, "Center latitude of circle for partial decoding"},
-      {'e', 's', &run.switches.center_lon_text, "Center longitude of circle for partial decoding"},
-      {'r', 'U', &run.switches.radius_km, "Radius of circle (in KM) for partial decoding"},
+      {'t', '!', &switches.quiet, "Do not print verbose information to output file"},
+      {'d', '!', &switches.degrees_minutes, "Print lat/lon as DD/MM/SS instead of decimal deg"},
+      {'f', '!', &switches.feet, "Print altitudes in feet instead of meters"},
+      {'m', '!', &switches.nautical_miles, "Print ranges in nautical miles instead of meters"},
+      {'n', 's', &switches.center_lat_text, "Center latitude of circle for partial decoding"},
+      {'e', 's', &switches.center_lon_text, "Center longitude of circle for partial decoding"},
+      {'r', 'U', &switches.radius_km, "Radius of circle (in KM) for partial decoding"},
   };
   const int entries = static_cast<int>(sizeof switch_table / sizeof switch_table[0]);
   OptionScanner scanner;
@@ -152,61 +198,10 @@ int vexor_main(int argc, char** argv) {
   if (names.output.empty()) names.output = replace_extension(names.input, ".xml");
   if (name_too_long(names.input, "input") || name_too_long(names.output, "output")) return 2;
 
-  if (!allocate_collections(run.collections)) {
-    free_collections(run.collections);
-    std::printf("Not enough memory to allocate airport arrays\n");
-    return 0;
-  }
-  int code = map_file(names.input.c_str(), kInputMappingName, run.input_file);
-  if (code != 0) {
-    free_collections(run.collections);
-    return code;
-  }
-  run.in = Input(run.input_file.view, run.input_file.size);
-  if (!check_header(run.in)) {
-    std::printf("%s\n", "Input file: not a valid FS2004 facility data BGL!");
-    unmap_file(run.input_file);
-    free_collections(run.collections);
-    return 0;
-  }
-  if (!run.out.open(names.output.c_str())) {
-    unmap_file(run.input_file);
-    free_collections(run.collections);
-    return 2;
-  }
-  set_partial_circle(run);
-  run.output_dir = directory_part(names.output);
-
-  std::string catalogue = find_object_catalogue(directory_part(argv[0] ? argv[0] : "") + "objfile.txt");
-  if (catalogue.size() > kMaxFileName)
-    std::printf("Error: the catalogue path is longer than %zu characters; no object names\n", kMaxFileName);
-  else
-    load_object_catalogue(run, catalogue.c_str());
-
-  std::printf("Analyzing %s...\n", names.input.c_str());
-  report_other_generation(run);
-  std::fflush(stdout);
-  decode_document(run);
-  int write_error = run.out.close();
-  unmap_file(run.input_file);
-  if (write_error != 0) {
-    char message[1100];
-    std::snprintf(message, sizeof message, "Can't write %s", names.output.c_str());
-    report_system_error(message, write_error);
-    return write_error;
-  }
-  // Damage wins over records left out: a script learns of the worse.
-  if (run.in.damaged()) {
-    std::printf("The input is damaged: the output holds what could be decoded.\n");
-    report_records_left_out(run);
-    std::printf("Output saved as %s\n", names.output.c_str());
-    return kExitDamagedInput;
-  }
-  if (run.other_generation_airports > 0) {
-    report_records_left_out(run);
-    std::printf("Output saved as %s\n", names.output.c_str());
-    return kExitOtherGeneration;
-  }
-  std::printf("Done!\nOutput saved as %s\n", names.output.c_str());
-  return 0;
+  MappedFile input;
+  int code = map_file(names.input.c_str(), kInputMappingName, input);
+  if (code != 0) return code;
+  code = decode_to_file(input, names, switches, argv[0]);
+  unmap_file(input);
+  return code;
 }

@@ -1,10 +1,8 @@
-// The run sequence of the decoder.
+// The decoder program: its command line, console texts and exit codes.
 #ifndef VEXOR_VEXOR_H
 #define VEXOR_VEXOR_H
 
 #include <string>
-
-struct Run;
 
 // Exit code of a run that met damaged input (no open or mapping failure
 // can give it).
@@ -21,14 +19,6 @@ inline constexpr std::size_t kMaxFileName = 1023;
 // The whole program: banner, switches, names, decoding; returns the exit
 // code.
 int vexor_main(int argc, char** argv);
-
-// Writes the document for an input already mapped and accepted: head,
-// section walk, tail.  The output must be open and the collections
-// allocated; they are freed here.
-void decode_document(Run& run);
-
-// Sets PartialCircle from the -n, -e and -r switches.
-void set_partial_circle(Run& run);
 
 // The name with its extension replaced; only the file-name part is
 // searched for the dot.

@@ -7,8 +7,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/airport_records.h"
@@ -146,6 +149,54 @@ TEST(Content, EachKindWithItsReason) {
             "0x000002D7\n"
             "terrain.bgl|2|no facility mark in the header\n");
   EXPECT_EQ(rows(*lib.db, "SELECT ident FROM airports ORDER BY ident"), "KAAA\nKBBB\n");
+}
+
+// A file of models: the ModelData elements are indexed as they are, and
+// no model file is written, which is no damage.
+std::vector<std::uint8_t> models_file() {
+  BglBuilder bgl(1);
+  add_model_data_section(bgl, {{{1, 2, 3, 4}, {10, 20, 30}}, {{5, 6, 7, 8}, {40}}});
+  return bgl.build();
+}
+
+std::vector<std::uint8_t> demo_file() {
+  std::ifstream in(std::string(VEXOR_SOURCE_DIR) + "/samples/demo.bgl", std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Content, SoundFilesWithModelsAreNoProblem) {
+  for (const auto& [name, bytes] : {std::pair{"demo.bgl", demo_file()}, std::pair{"models.bgl", models_file()}}) {
+    ASSERT_GT(bytes.size(), 56u) << name;
+    Library lib;
+    lib.put(name, bytes);
+    ScanSummary summary = lib.scan();
+    EXPECT_EQ(summary.decoded, 1u) << name;
+    EXPECT_EQ(rows(*lib.db, "SELECT name || '|' || kind || '|' || coalesce(reason, '') FROM files"),
+              std::string(name) + "|0|\n");
+  }
+}
+
+// The airports and navaids of a document, one line each.
+std::string airports_and_navaids(const fsdata::Document& d) {
+  std::ostringstream out;
+  for (const fsdata::Airport& a : d.airports)
+    out << "airport " << a.ident << " " << a.at.lat << " " << a.at.lon << " runways " << a.runways.size() << "\n";
+  for (const fsdata::Mark& m : d.marks)
+    if (m.kind != fsdata::MarkKind::SceneryObject && m.kind != fsdata::MarkKind::Building)
+      out << "navaid " << static_cast<int>(m.kind) << " " << m.ident << " " << m.at.lat << " " << m.at.lon << " "
+          << m.frequency << "\n";
+  return out.str();
+}
+
+TEST(Content, TheDemoFileDecodesToTheAirportsAndNavaidsOfItsDocument) {
+  TempTree t;
+  DecodedFile d = decode_library_file(t.file("demo.bgl", text_of(demo_file())));
+  EXPECT_EQ(d.kind.kind, FileKind::facility);
+  EXPECT_EQ(d.kind.reason, "");
+  fsdata::Document expected = fsdata::read_document(std::string(VEXOR_SOURCE_DIR) + "/samples/demo.xml");
+  ASSERT_TRUE(expected.wellFormed);
+  ASSERT_FALSE(expected.airports.empty());
+  EXPECT_EQ(airports_and_navaids(d.document), airports_and_navaids(expected));
 }
 
 TEST(Content, ADocumentOverTheLimitIsAProblemWithThatReason) {

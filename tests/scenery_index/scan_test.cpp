@@ -298,7 +298,7 @@ TEST(Scan, TheFilesOfOneAreaInWindowsOrder) {
   ScanSummary summary;
   ASSERT_TRUE(scan_library(*db, place_folders({t / "area"}), summary, error)) << error;
   std::vector<std::string> names;
-  Statement s(db->handle(), "SELECT name FROM files ORDER BY file_id");
+  Statement s = db->prepare("SELECT name FROM files ORDER BY file_id");
   while (s.step()) names.push_back(s.text(0));
   EXPECT_EQ(names, (std::vector<std::string>{"A.bgl", "a.bgl", "A2.BGL", "APX.bgl", "A_B.bgl", "b.bgl", "C.bgl"}));
 }

@@ -57,6 +57,6 @@ void Input::report_damage(std::uint64_t offset, const char* fmt, ...) {
     std::snprintf(line, sizeof line, "Damaged input at offset 0x%08llX: %s\n", static_cast<unsigned long long>(offset),
                   what);
   }
-  if (damage_lines_) damage_lines_->append(line);
+  if (damage_lines_) damage_lines_->damage_line(line);
   else std::fputs(line, stdout);
 }

@@ -11,6 +11,16 @@
 
 #include "vexor/platform/platform.h"
 
+// Where the damage lines go instead of the console, each with its line
+// end.
+class DamageLineSink {
+ public:
+  virtual void damage_line(const char* line) = 0;
+
+ protected:
+  ~DamageLineSink() = default;
+};
+
 // A bounds-checked view of the input.  Offsets are 64-bit so that an
 // offset from the file plus a field position can never wrap around.
 class Input {
@@ -53,9 +63,9 @@ class Input {
   void report_damage(std::uint64_t offset, const char* fmt, ...)
       VEXOR_PRINTF_FORMAT(3, 4);
 
-  // Damage lines go to the end of `lines` instead of the console, for a
-  // caller that decodes in-process (nullptr: the console again).
-  void keep_damage_lines(std::string* lines) { damage_lines_ = lines; }
+  // Damage lines go to `sink` instead of the console (nullptr: the
+  // console again).
+  void send_damage_lines(DamageLineSink* sink) { damage_lines_ = sink; }
 
   bool damaged() const { return damage_count_ > 0; }
   unsigned damage_count() const { return damage_count_; }
@@ -73,7 +83,7 @@ class Input {
   const std::uint8_t* data_ = nullptr;
   std::uint32_t size_ = 0;
   unsigned damage_count_ = 0;
-  std::string* damage_lines_ = nullptr;
+  DamageLineSink* damage_lines_ = nullptr;
 };
 
 #endif

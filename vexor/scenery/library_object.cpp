@@ -64,12 +64,7 @@ void write_attached_object(Run& run, std::uint64_t data, const Attachment& a) {
 }  // namespace
 
 const char* catalogue_text(Run& run, const std::string& object_name) {
-  const NameTable* catalogue = run.collections.object_catalogue;
-  int position = 0;
-  if (!catalogue || !name_table_find(catalogue, object_name.c_str(), &position)) return nullptr;
-  const NameEntry* entry = name_table_at(catalogue, position);
-  const char* text = entry ? reinterpret_cast<const char*>(entry->value) : nullptr;
-  return text && *text ? text : nullptr;
+  return run.catalogue ? run.catalogue->find(object_name) : nullptr;
 }
 
 // 20 without an attached object, L + 28 with one.

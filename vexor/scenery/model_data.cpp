@@ -1,6 +1,7 @@
 // Section 43: the 3D models of the file.  Each model gets a ModelData
-// element and its bytes are written unchanged to a ".mdl" file beside the
-// output.
+// element, and its bytes go unchanged to the model sink, which writes
+// them as a ".mdl" file beside the output.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,7 +11,6 @@
 #include "vexor/scenery/scenery_writers.h"
 #include "vexor/sections.h"
 #include "vexor/text.h"
-#include "vexor/vexor.h"
 
 namespace {
 
@@ -53,29 +53,24 @@ bool is_plain_file_name(const char* name) {
   return true;
 }
 
-// Writes the ModelData element and the model file; 0, or the system error
-// code of the failed write.  A byte range outside the input writes no file.
-int write_model_data(Run& run, const std::string& source_name, const std::string& object_name,
-                     std::uint64_t file_offset, std::uint32_t length) {
+// Writes the ModelData element and hands the model's bytes to the model
+// sink, when there is one.  A byte range outside the input is damage, and
+// no file gets it.
+void write_model_data(Run& run, const std::string& source_name, const std::string& object_name,
+                      std::uint64_t file_offset, std::uint32_t length) {
   bool inside = run.in.contains(file_offset, length);
-  if (inside && run.write_model_files)
-    std::printf("Writing model %s.mdl...\n", source_name.c_str());
-  else
+  if (!inside)
     run.in.report_damage(file_offset, "the model %s of 0x%X bytes goes past the end of the file; %s.mdl is not written",
                          object_name.c_str(), length, source_name.c_str());
   run.out.print<"\t<ModelData\n\t\tname=\"%s\"\n\t\tsourceFile=\"">(object_name);
   write_attribute_text(run.out, source_name);
   run.out.print<".mdl\"\n\t\tfileOffset=\"0\" />\n">();
-  if (!inside || !run.write_model_files) return 0;
-  std::string path = run.output_dir + source_name + ".mdl";
-  if (path.size() > kMaxFileName) {
-    std::printf("Can't write %s.mdl: its path is longer than %zu characters\n", source_name.c_str(), kMaxFileName);
-    return 0;
-  }
-  return write_whole_file(path.c_str(), run.in.data() + (length ? file_offset : 0), length);
+  if (!inside || !run.models) return;
+  run.models->write_model(source_name + ".mdl", run.in.data() + (length ? file_offset : 0), length);
 }
 
 void decode_model_data_section(Run& run, std::int32_t count, std::uint32_t offset, std::int32_t) {
+  const std::size_t longest_name = run.models ? run.models->longest_file_name() : SIZE_MAX;
   for (std::int32_t i = 0; i < count; ++i) {
     std::uint64_t entry = offset + kModelEntrySize * static_cast<std::uint64_t>(i);
     if (!record_fits(run, "model data entry", entry, kModelEntrySize, kModelEntrySize, run.in.size())) break;
@@ -94,10 +89,9 @@ void decode_model_data_section(Run& run, std::int32_t count, std::uint32_t offse
       run.out.print<"\n\t<!-- Object \"">();
       write_comment_text(run.out, text);
       run.out.print<"\" -->\n">();
-      // A name that would make the path too long falls back to the
-      // identifier, too.
-      if (is_plain_file_name(text) && run.output_dir.size() + std::strlen(text) + 4 <= kMaxFileName)
-        source_name = text;
+      // A name the model sink cannot take falls back to the identifier,
+      // too.
+      if (is_plain_file_name(text) && std::strlen(text) + 4 <= longest_name) source_name = text;
     }
     write_model_data(run, source_name, object_name, model, model_length);
   }

@@ -114,8 +114,11 @@ void write_scenery_object(Run& run, std::uint64_t record, const SceneryHeader& h
 
 // Sets a taxiway-sign object aside for the airports, pending.
 void keep_taxiway_sign(Run& run, std::uint64_t record) {
-  if (!list_append(run.collections.sign_list, static_cast<std::uint32_t>(record), 1))
-    std::printf("Not enough memory to keep the taxiway sign at offset 0x%.8X\n", static_cast<std::uint32_t>(record));
+  if (list_append(run.collections.sign_list, static_cast<std::uint32_t>(record), 1) || !run.lines) return;
+  char line[80];
+  std::snprintf(line, sizeof line, "Not enough memory to keep the taxiway sign at offset 0x%.8X\n",
+                static_cast<std::uint32_t>(record));
+  run.lines->note(line);
 }
 
 }  // namespace

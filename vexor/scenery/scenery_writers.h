@@ -76,10 +76,11 @@ FileText read_terminated_text(Run& run, const char* what, std::uint64_t offset, 
 const char* catalogue_text(Run& run, const std::string& object_name);
 
 // Models: a catalogue name names the model file only when it is a plain
-// file name; write_model_data writes the ModelData element and the file.
+// file name; write_model_data writes the ModelData element and hands the
+// bytes to the model sink.
 bool is_plain_file_name(const char* name);
-int write_model_data(Run& run, const std::string& source_name, const std::string& object_name,
-                     std::uint64_t file_offset, std::uint32_t length);
+void write_model_data(Run& run, const std::string& source_name, const std::string& object_name,
+                      std::uint64_t file_offset, std::uint32_t length);
 
 // 65536 = 360 degrees.
 inline double angle_from_u16(std::uint16_t v) { return v * 360.0 / 65536.0; }
