@@ -2,7 +2,7 @@
 // own thread classifies headers and writes the database.
 //
 // The caller adds files and takes their results in the order it added
-// them.  At most `window` files are added and not yet taken, so the
+// them.  At most 2 × threads files are added and not yet taken, so the
 // documents in memory do not grow with the library.  A file no worker has
 // started when its turn comes is decoded on the caller's thread, so the
 // caller never waits for a file nobody is working on: with one thread (or

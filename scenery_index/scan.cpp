@@ -1,6 +1,7 @@
 #include "scenery_index/scan.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -74,6 +75,7 @@ class HeaderFeed {
   // The result of file `i`; called for 0, 1, 2 ... in turn.
   DecodedFile next(std::size_t i) {
     feed(i);
+    assert(classified_ > i);
     if (kinds_[i].kind == FileKind::facility) return pool_.take();
     DecodedFile d;
     d.kind = std::move(kinds_[i]);
