@@ -25,9 +25,10 @@ unsigned thread_count(unsigned asked) {
 // Two files for each thread: one being decoded, one done and waiting for
 // the caller, so a worker rarely waits for room.
 DecodePool::DecodePool(unsigned threads, FileDecoder decode, ThreadStarter start)
-    : decode_(std::move(decode)), slots_(2 * std::size_t{std::max(threads, 1u)}) {
-  workers_.reserve(threads > 0 ? threads - 1 : 0);
-  for (unsigned i = 1; i < threads; ++i) {
+    : decode_(std::move(decode)), slots_(2 * std::size_t{std::clamp(threads, 1u, kMaxThreads)}) {
+  const unsigned n = static_cast<unsigned>(slots_.size() / 2);
+  workers_.reserve(n - 1);
+  for (unsigned i = 1; i < n; ++i) {
     try {
       workers_.push_back(start([this] { work(); }));
     } catch (const std::system_error&) {

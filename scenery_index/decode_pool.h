@@ -47,8 +47,8 @@ unsigned thread_count(unsigned asked);
 
 class DecodePool {
  public:
-  // `threads` decode, the caller's among them: up to threads - 1 workers
-  // are started.  One the system refuses ends the starting; the pool goes
+  // `threads` decode (at most kMaxThreads), the caller's among them: up to
+  // threads - 1 workers are started.  One the system refuses ends the starting; the pool goes
   // on with those that started.
   explicit DecodePool(unsigned threads, FileDecoder decode = decode_file, ThreadStarter start = start_thread);
   ~DecodePool();
