@@ -3,13 +3,14 @@
 # installation.
 #
 #   bash bench/library.sh [SCALE] [RUNS]     (defaults: scale 1, 5 runs)
+#   bash bench/library.sh --cores 1,2,4,8 [SCALE] [RUNS]
 #
 # Builds the release vexscan and bench/make_library, writes the library
 # once (about 100 areas, 20,000 BGL files of which 1,500 are facility
 # files with 25,000 airports, 1.5 GB of files that are mostly holes) into
 # a cache folder, ~/.cache/vexor/library-SCALE (BENCH_LIBRARY names
-# another), and reuses it until make_library is built anew.  Then, RUNS
-# times each:
+# another; BENCH_VEXSCAN times another vexscan), and reuses it until
+# make_library is built anew.  Then, RUNS times each:
 #   cold     a scan into a new database;
 #   warm     a re-scan of the unchanged library;
 #   touched  a re-scan after the modification time of 1% of the files
@@ -19,8 +20,18 @@
 # wall and CPU (user + system) times, the peak memory (/usr/bin/time -v)
 # and the database's size.  vexscan's exit codes 0 and 1 (problem files)
 # both count as a scan.
+#
+# With --cores, only cold scans, RUNS of them for each count of cores in
+# the list, the process held to the first N CPUs (taskset -c 0-N-1): a
+# table of the median wall and CPU times by cores, each against the
+# first count's wall time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+cores=
+if [ "${1:-}" = --cores ]; then
+  cores=${2:?--cores takes a list such as 1,2,4,8}
+  shift 2
+fi
 scale=${1:-1}
 runs=${2:-5}
 bash tools/setup.sh
@@ -31,7 +42,8 @@ build=build/release
 # even when another script configured this folder without them.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXOR_QUILLET=OFF -DVEXOR_TESTS=ON >/dev/null
 cmake --build "$build" -j2 --target vexscan make_library >/dev/null
-vexscan=$PWD/$build/vexscan/vexscan
+# BENCH_VEXSCAN times another build of vexscan (an older one, to compare).
+vexscan=${BENCH_VEXSCAN:-$PWD/$build/vexscan/vexscan}
 make_library=$PWD/$build/bench/make_library
 
 library=${BENCH_LIBRARY:-${XDG_CACHE_HOME:-$HOME/.cache}/vexor/library-$scale}
@@ -50,20 +62,43 @@ db=$dir/library.sqlite
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# scan NAME: one timed vexscan run; appends its wall and CPU seconds and
+# scan NAME [COMMAND...]: one timed vexscan run, started by COMMAND; appends its wall and CPU seconds and
 # its peak memory (MiB) to NAME.wall, NAME.cpu and NAME.peak.
 scan() {
-  local code=0
-  /usr/bin/time -v -o "$dir/time.txt" "$vexscan" --db "$db" "$cfg" >"$dir/out.txt" 2>&1 || code=$?
+  local code=0 name=$1
+  shift
+  /usr/bin/time -v -o "$dir/time.txt" "$@" "$vexscan" --db "$db" "$cfg" >"$dir/out.txt" 2>&1 || code=$?
   if [ "$code" -gt 1 ]; then
     cat "$dir/out.txt" "$dir/time.txt" >&2
     echo "vexscan failed with exit code $code" >&2
     exit 1
   fi
   awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (k = 1; k <= n; k++) s = s * 60 + t[k]; print s }' \
-    "$dir/time.txt" >>"$dir/$1.wall"
-  awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$dir/time.txt" >>"$dir/$1.cpu"
-  awk -F': ' '/Maximum resident set size/ { print $2 / 1024 }' "$dir/time.txt" >>"$dir/$1.peak"
+    "$dir/time.txt" >>"$dir/$name.wall"
+  awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$dir/time.txt" >>"$dir/$name.cpu"
+  awk -F': ' '/Maximum resident set size/ { print $2 / 1024 }' "$dir/time.txt" >>"$dir/$name.peak"
+}
+
+# by_cores: the cold scans by cores, as the table above says.
+by_cores() {
+  local n i first=
+  IFS=, read -ra counts <<<"$cores"
+  # Round by round, so that a busy moment of the machine falls on every count alike.
+  for ((i = 0; i < runs; i++)); do
+    for n in "${counts[@]}"; do
+      rm -f "$db" "$db"-journal "$db"-wal "$db"-shm
+      scan "cold-$n" taskset -c "0-$((n - 1))"
+    done
+  done
+  printf 'Cold scans, medians of %d runs, on the first N of the %d CPUs:\n' "$runs" "$(nproc --all)"
+  printf '  cores     wall       cpu   wall against %s\n' "${counts[0]}"
+  for n in "${counts[@]}"; do
+    local wall
+    wall=$(median <"$dir/cold-$n.wall")
+    first=${first:-$wall}
+    printf '  %5d  %6.2f s  %6.2f s   %.2f\n' "$n" "$wall" "$(median <"$dir/cold-$n.cpu")" \
+      "$(awk -v a="$wall" -v b="$first" 'BEGIN { print a / b }')"
+  done
 }
 
 # Every hundredth BGL file of the active and inactive areas, in name order.
@@ -71,6 +106,10 @@ find "$library" -type f -iname '*.bgl' | LC_ALL=C sort | awk 'NR % 100 == 1' >"$
 
 "$vexscan" --db "$db" "$cfg" >/dev/null 2>&1 || true  # warms the page cache
 rm -f "$db"
+if [ -n "$cores" ]; then
+  by_cores
+  exit 0
+fi
 for ((i = 0; i < runs; i++)); do
   rm -f "$db" "$db"-journal "$db"-wal "$db"-shm
   scan cold

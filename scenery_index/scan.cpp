@@ -1,19 +1,15 @@
 #include "scenery_index/scan.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <ctime>
 #include <map>
-#include <mutex>
-#include <new>
-#include <optional>
-#include <system_error>
-#include <thread>
 
 #include "scenery_index/content.h"
 #include "scenery_index/decode.h"
+#include "scenery_index/decode_pool.h"
 #include "scenery_index/schema.sql.h"
 #include "scenery_index/text_util.h"
 
@@ -71,85 +67,46 @@ bool file_facts(const fs::path& file, std::int64_t& size, std::int64_t& mtime_ns
 #endif
 }
 
-// Decodes files on worker threads and hands the results over in the
-// order of the list.  The workers stay at most `window` files ahead of
-// the one taken last, so the documents in memory do not grow with the
-// library.
-class DecodePool {
+// Classifies the headers of the files to read, on the scan's thread and a
+// little ahead of the file the scan writes, and hands the facility files
+// among them to the pool: any other file is done with its header.
+class HeaderFeed {
  public:
-  DecodePool(std::vector<fs::path> files, unsigned threads)
-      : files_(std::move(files)), results_(files_.size()), window_(2 * std::size_t{threads} + 2) {
-    for (unsigned i = 0; i < threads && i < files_.size(); ++i) workers_.emplace_back([this] { work(); });
-  }
-  ~DecodePool() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    room_.notify_all();
-    for (std::thread& t : workers_) t.join();
-  }
-  DecodePool(const DecodePool&) = delete;
-  DecodePool& operator=(const DecodePool&) = delete;
+  HeaderFeed(const std::vector<const Found*>& files, DecodePool& pool)
+      : files_(files), pool_(pool), kinds_(files.size()) {}
 
   // The result of file `i`; called for 0, 1, 2 ... in turn.
-  DecodedFile take(std::size_t i) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (workers_.empty()) {  // no thread could be started: decode here
-      lock.unlock();
-      return decode_guarded(files_[i]);
-    }
-    ready_.wait(lock, [&] { return results_[i].has_value(); });
-    DecodedFile r = std::move(*results_[i]);
-    results_[i].reset();
-    taken_ = i + 1;
-    room_.notify_all();
-    return r;
+  DecodedFile next(std::size_t i) {
+    feed(i);
+    assert(classified_ > i);
+    if (kinds_[i].kind == FileKind::facility) return pool_.take();
+    DecodedFile d;
+    d.kind = std::move(kinds_[i]);
+    return d;
   }
 
  private:
-  static DecodedFile decode_guarded(const fs::path& file) {
-    try {
-      return decode_library_file(file);
-    } catch (const std::bad_alloc&) {
-      DecodedFile r;
-      r.kind = {FileKind::unreadable, "not enough memory to decode it"};
-      return r;
+  // At most this many files are classified ahead of the one written, so
+  // that progress follows the work.
+  static constexpr std::size_t kAhead = 512;
+
+  // Classifies ahead of file `i`.  File `i` itself is always classified
+  // here or before: the pool lacks room only while it holds a facility
+  // file from `i` on.
+  void feed(std::size_t i) {
+    while (classified_ < files_.size() && classified_ < i + kAhead && pool_.has_room()) {
+      const fs::path& path = files_[classified_]->path;
+      Classification& c = kinds_[classified_++];
+      c = classify_header(path);
+      if (c.kind == FileKind::facility) pool_.add(path);
     }
   }
 
-  void work() {
-    for (;;) {
-      std::size_t i;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        room_.wait(lock, [&] { return stop_ || next_ >= files_.size() || next_ < taken_ + window_; });
-        if (stop_ || next_ >= files_.size()) return;
-        i = next_++;
-      }
-      DecodedFile r = decode_guarded(files_[i]);
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        results_[i] = std::move(r);
-      }
-      ready_.notify_all();
-    }
-  }
-
-  std::vector<fs::path> files_;
-  std::vector<std::optional<DecodedFile>> results_;
-  std::size_t window_;
-  std::size_t next_ = 0, taken_ = 0;
-  bool stop_ = false;
-  std::mutex mutex_;
-  std::condition_variable ready_, room_;
-  std::vector<std::thread> workers_;
+  const std::vector<const Found*>& files_;
+  DecodePool& pool_;
+  std::vector<Classification> kinds_;
+  std::size_t classified_ = 0;
 };
-
-unsigned thread_count(unsigned asked) {
-  if (asked > 0) return asked;
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 std::string area_label(const LibraryArea& a) {
   return "area " + std::to_string(a.number) + " (" + readable_value(a.title) + ")";
@@ -349,10 +306,11 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     std::map<std::string, Known> known = known_files(db);
     std::vector<std::int64_t> area_ids = write_areas(db, lib, unread);
     summary.files += keep_unread_areas(known, lib, area_ids, unread);
-    Statement upsert = db.prepare("INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason, content_level) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (path) DO UPDATE SET area_id = ?1, "
-                     "name = ?3, size_bytes = ?4, mtime_ns = ?5, kind = ?6, reason = ?7, content_level = ?8 "
-                     "RETURNING file_id");
+    Statement upsert = db.prepare(
+        "INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason, content_level) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (path) DO UPDATE SET area_id = ?1, "
+        "name = ?3, size_bytes = ?4, mtime_ns = ?5, kind = ?6, reason = ?7, content_level = ?8 "
+        "RETURNING file_id");
     Statement move = db.prepare("UPDATE files SET area_id = ?1 WHERE file_id = ?2");
     std::vector<const Found*> to_read;
     for (const Found& f : found) {
@@ -371,16 +329,15 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       }
       to_read.push_back(&f);
     }
-    std::vector<fs::path> paths;
-    for (const Found* f : to_read) paths.push_back(f->path);
-    DecodePool pool(std::move(paths), thread_count(options.threads));
+    DecodePool pool(thread_count(options.threads));
+    HeaderFeed feed(to_read, pool);
     ContentWriter content(db);
     ScanProgress progress;
     progress.total = to_read.size();
     for (std::size_t i = 0; i < to_read.size(); ++i) {
       if (cancelled(options, error)) return false;
       const Found& f = *to_read[i];
-      DecodedFile d = pool.take(i);
+      DecodedFile d = feed.next(i);
       const Classification& c = d.kind;
       if (counted(f)) ++summary.read;
       upsert.bind(1, area_ids[f.area]).bind(2, f.path_text).bind(3, f.name).bind(4, f.size).bind(5, f.mtime_ns);

@@ -51,7 +51,7 @@ struct ScanProgress {
 };
 
 struct ScanOptions {
-  unsigned threads = 0;  // decoding threads; 0: one per core
+  unsigned threads = 0;  // decoding threads, the scan's own among them; 0: one per CPU it may use
   std::function<void(const ScanProgress&)> progress;
   // Set from another thread to stop the scan: it then returns false with
   // the error "cancelled", leaving the database as it was.

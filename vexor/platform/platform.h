@@ -121,4 +121,9 @@ std::uint32_t platform_tick_count();
 std::uint32_t platform_volume_serial();
 std::uint32_t platform_process_entropy();
 
+// How many CPUs this process may run on (its affinity: taskset, a
+// container's CPU set, the Windows process affinity mask); 0 when the
+// system would not say.
+unsigned platform_usable_cpus();
+
 #endif

@@ -15,6 +15,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -216,4 +219,22 @@ std::uint32_t platform_process_entropy() {
   clock_gettime(CLOCK_REALTIME, &ts);
   return value ^ static_cast<std::uint32_t>(getpid()) * 2654435761u ^
          static_cast<std::uint32_t>(ts.tv_nsec);
+}
+
+unsigned platform_usable_cpus() {
+#ifdef __linux__
+  // The set grows until it holds every CPU the kernel knows of.
+  for (int cpus = 1024; cpus <= (1 << 16); cpus *= 2) {
+    cpu_set_t* set = CPU_ALLOC(cpus);
+    if (!set) return 0;
+    const std::size_t size = CPU_ALLOC_SIZE(cpus);
+    const int got = sched_getaffinity(0, size, set);
+    const int count = got == 0 ? CPU_COUNT_S(size, set) : 0;
+    const int error = got == 0 ? 0 : errno;
+    CPU_FREE(set);
+    if (got == 0) return static_cast<unsigned>(count);
+    if (error != EINVAL) return 0;
+  }
+#endif
+  return 0;
 }

@@ -352,3 +352,13 @@ std::uint32_t platform_process_entropy() {
   return value ^ static_cast<std::uint32_t>(GetCurrentProcessId()) * 2654435761u ^
          static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(ticks >> 32);
 }
+
+unsigned platform_usable_cpus() {
+  // The mask covers the process's processor group, the one Windows keeps
+  // its threads in unless they are moved.
+  DWORD_PTR process = 0, system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return 0;
+  unsigned count = 0;
+  for (; process != 0; process &= process - 1) ++count;
+  return count;
+}

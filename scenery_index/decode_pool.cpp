@@ -1,0 +1,113 @@
+#include "scenery_index/decode_pool.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "vexor/platform/platform.h"
+
+namespace scenery_index {
+
+DecodedFile decode_file(const std::filesystem::path& file) { return decode_library_file(file); }
+
+std::thread start_thread(std::function<void()> body) { return std::thread(std::move(body)); }
+
+unsigned thread_count(unsigned asked) {
+  unsigned n = asked;
+  if (n == 0) n = platform_usable_cpus();
+  if (n == 0) n = std::thread::hardware_concurrency();
+  return std::clamp(n, 1u, kMaxThreads);
+}
+
+// Two files for each thread: one being decoded, one done and waiting for
+// the caller, so a worker rarely waits for room.
+DecodePool::DecodePool(unsigned threads, FileDecoder decode, ThreadStarter start)
+    : decode_(std::move(decode)), slots_(2 * std::size_t{std::clamp(threads, 1u, kMaxThreads)}) {
+  const unsigned n = static_cast<unsigned>(slots_.size() / 2);
+  workers_.reserve(n - 1);
+  for (unsigned i = 1; i < n; ++i) {
+    try {
+      workers_.push_back(start([this] { work(); }));
+    } catch (const std::system_error&) {
+      break;  // the system gives no more: those started do the work
+    }
+  }
+}
+
+DecodePool::~DecodePool() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+void DecodePool::add(std::filesystem::path file) {
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Slot& s = slot(added_);
+    s.file = std::move(file);
+    s.result.reset();
+    ++added_;
+    wake = idle_ > 0;
+  }
+  if (wake) work_.notify_one();
+}
+
+DecodedFile DecodePool::take() {
+  const std::size_t n = taken_;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (next_ == n) {  // no worker has it: decode it here
+    ++next_;
+    lock.unlock();
+    ++taken_;
+    return decode_guarded(slot(n).file);
+  }
+  waiting_for_ = n;
+  ready_.wait(lock, [&] { return slot(n).result.has_value(); });
+  waiting_for_.reset();
+  DecodedFile r = std::move(*slot(n).result);
+  slot(n).result.reset();
+  ++taken_;
+  return r;
+}
+
+DecodedFile DecodePool::decode_guarded(const std::filesystem::path& file) const {
+  std::string why;
+  try {
+    return decode_(file);
+  } catch (const std::bad_alloc&) {
+    why = "not enough memory to decode it";
+  } catch (const std::exception& e) {
+    why = std::string("its decoding failed: ") + e.what();
+  } catch (...) {
+    why = "its decoding failed";
+  }
+  DecodedFile r;
+  r.kind = {FileKind::unreadable, std::move(why)};
+  return r;
+}
+
+void DecodePool::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    ++idle_;
+    work_.wait(lock, [&] { return stop_ || next_ < added_; });
+    --idle_;
+    if (stop_) return;
+    const std::size_t n = next_++;
+    // The slot's file stays as it is until the result is taken.
+    lock.unlock();
+    DecodedFile r = decode_guarded(slot(n).file);
+    lock.lock();
+    slot(n).result = std::move(r);
+    if (waiting_for_ == n) ready_.notify_one();
+  }
+}
+
+}  // namespace scenery_index

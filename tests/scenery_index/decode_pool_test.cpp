@@ -1,0 +1,174 @@
+// The decoding pool: results come in the order the files were added,
+// whichever finishes first; what a decoding throws becomes that file's
+// problem; a pool the system gives fewer threads than it asks for goes on
+// with those it has; the thread count follows the CPUs the process may use.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include "scenery_index/decode_pool.h"
+
+namespace scenery_index {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kFiles = {"a.bgl", "b.bgl", "c.bgl", "d.bgl", "e.bgl", "f.bgl", "g.bgl", "h.bgl",
+                                         "i.bgl", "j.bgl", "k.bgl", "l.bgl"};
+
+// Starts at most `allowed` threads and refuses the others as the system
+// does when it has no more.
+ThreadStarter starting_at_most(unsigned allowed) {
+  auto started = std::make_shared<unsigned>(0);
+  return [=](std::function<void()> body) {
+    if (*started >= allowed) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    ++*started;
+    return std::thread(std::move(body));
+  };
+}
+
+// A facility file whose reason is its name, and the threads that decoded.
+// Earlier files take longer, so the later ones are done first.
+struct Echo {
+  std::mutex mutex;
+  std::set<std::thread::id> threads;
+
+  DecodedFile operator()(const fs::path& file) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      threads.insert(std::this_thread::get_id());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds('m' - file.string()[0]));
+    DecodedFile d;
+    d.kind = {FileKind::facility, file.string()};
+    return d;
+  }
+};
+
+// Adds the files as room allows and takes them one after another, as a
+// scan does; "kind:reason" of each result.
+std::vector<std::string> decode_all(DecodePool& pool, const std::vector<std::string>& files) {
+  std::vector<std::string> out;
+  std::size_t added = 0;
+  while (out.size() < files.size()) {
+    while (added < files.size() && pool.has_room()) pool.add(files[added++]);
+    DecodedFile d = pool.take();
+    out.push_back(std::string(kind_name(d.kind.kind)) + ":" + d.kind.reason);
+  }
+  return out;
+}
+
+TEST(DecodePool, ResultsInOrderWithTheThreadsItGets) {
+  struct Case {
+    unsigned threads, allowed, workers;
+  };
+  const Case cases[] = {
+      {1, 8, 0},   // one thread: the caller's own
+      {4, 0, 0},   // none started: all decoded on the caller's thread
+      {4, 2, 2},   // two of three started
+      {6, 99, 5},  // all started
+  };
+  std::vector<std::string> expected;
+  for (const std::string& f : kFiles) expected.push_back("facility:" + f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.allowed) + " allowed");
+    Echo echo;
+    DecodePool pool(c.threads, std::ref(echo), starting_at_most(c.allowed));
+    EXPECT_EQ(pool.workers(), c.workers);
+    EXPECT_EQ(decode_all(pool, kFiles), expected);
+    if (c.workers == 0) {
+      EXPECT_EQ(echo.threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    }
+  }
+}
+
+TEST(DecodePool, WhatADecodingThrowsIsThatFilesProblem) {
+  const auto decode = [](const fs::path& file) -> DecodedFile {
+    const std::string name = file.string();
+    if (name == "b.bgl") throw std::bad_alloc();
+    if (name == "d.bgl") throw std::runtime_error("lost its way");
+    if (name == "e.bgl") throw 7;
+    DecodedFile d;
+    d.kind = {FileKind::facility, name};
+    return d;
+  };
+  const std::vector<std::string> expected = {
+      "facility:a.bgl",
+      "unreadable:not enough memory to decode it",
+      "facility:c.bgl",
+      "unreadable:its decoding failed: lost its way",
+      "unreadable:its decoding failed",
+      "facility:f.bgl",
+  };
+  const std::vector<std::string> files(kFiles.begin(), kFiles.begin() + 6);
+  for (unsigned threads : {1u, 3u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    DecodePool pool(threads, decode);
+    EXPECT_EQ(decode_all(pool, files), expected);
+  }
+}
+
+// A scan that stops early leaves files added and not taken; the pool ends
+// its workers all the same.
+TEST(DecodePool, LeftWithFilesNotTakenItEnds) {
+  Echo echo;
+  DecodePool pool(4, std::ref(echo));
+  while (pool.has_room()) pool.add("a.bgl");
+  EXPECT_EQ(pool.take().kind.reason, "a.bgl");
+}
+
+#ifdef __linux__
+// The CPUs the test may run on, in order.
+std::vector<int> allowed_cpus(const cpu_set_t& set) {
+  std::vector<int> cpus;
+  for (int i = 0; i < CPU_SETSIZE; ++i)
+    if (CPU_ISSET(i, &set)) cpus.push_back(i);
+  return cpus;
+}
+
+// Gives the thread back the CPUs it had, however the test ends.
+struct AffinityRestorer {
+  cpu_set_t before;
+  bool saved = sched_getaffinity(0, sizeof before, &before) == 0;
+  ~AffinityRestorer() {
+    if (saved) sched_setaffinity(0, sizeof before, &before);
+  }
+};
+
+TEST(ThreadCount, FollowsTheCpusTheProcessMayUse) {
+  AffinityRestorer restorer;
+  ASSERT_TRUE(restorer.saved);
+  const cpu_set_t& before = restorer.before;
+  const std::vector<int> cpus = allowed_cpus(before);
+  for (std::size_t n : {std::size_t{1}, std::size_t{2}}) {
+    if (n > cpus.size()) continue;
+    SCOPED_TRACE(std::to_string(n) + " CPUs");
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (std::size_t i = 0; i < n; ++i) CPU_SET(cpus[i], &set);
+    ASSERT_EQ(sched_setaffinity(0, sizeof set, &set), 0);
+    EXPECT_EQ(thread_count(0), n);
+    EXPECT_EQ(thread_count(3), 3u);  // asked for: as asked
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+  }
+  EXPECT_EQ(thread_count(0), std::min<std::size_t>(cpus.size(), kMaxThreads));
+  EXPECT_EQ(thread_count(100000), kMaxThreads);
+}
+#endif
+
+}  // namespace
+}  // namespace scenery_index
