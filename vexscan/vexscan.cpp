@@ -19,6 +19,7 @@
 #include "scenery_index/report.h"
 #include "scenery_index/scan.h"
 #include "scenery_index/scenery_cfg.h"
+#include "scenery_index/session.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -342,49 +343,42 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << kUsage;
     return kExitClean;
   }
-  NamedLibrary named;
-  if (!o.inputs.empty() && !name_library(o.inputs, o.windows_root, named, error)) {
-    err << "vexscan: " << error << "\n";
-    return kExitFailed;
-  }
-  fs::path db_file;
-  if (!o.db.empty()) {
-    db_file = path_from_utf8(o.db);
-  } else if (auto d = default_database_path(named.key, named.label, error)) {
-    db_file = *d;
-  } else {
-    err << "vexscan: " << error << "\n";
-    return kExitFailed;
-  }
-  Database::Options db_options;
-  db_options.rebuild = o.rebuild;
-  db_options.read_only = o.no_scan;
-  std::unique_ptr<Database> db = Database::open(db_file, named.key, db_options, error);
-  ScanSummary summary;
-  ScanOptions scan_options;
+  SessionRequest request;
+  request.inputs = o.inputs;
+  request.windows_root = o.windows_root;
+  request.database = o.db;
+  request.rebuild = o.rebuild;
+  request.scan = !o.no_scan;
   TerminalProgress progress(stderr);
   if (&err == &std::cerr && is_terminal(stderr))
-    scan_options.progress = [&progress](const ScanProgress& p) { progress.show(p); };
-  bool scanned = db && o.no_scan;
+    request.scan_options.progress = [&progress](const ScanProgress& p) { progress.show(p); };
+  Session session;
+  if (!open_session(request, session, error)) {
+    err << "vexscan: " << error << "\n";
+    return kExitFailed;
+  }
+  bool scanned = true;
   int stopped = 0;
-  if (db && !o.no_scan) {
+  if (request.scan) {
     StopOnSignal stop;
-    scan_options.cancel = stop.flag();
-    scanned = scan_library(*db, named.lib, summary, error, scan_options);
+    request.scan_options.cancel = stop.flag();
+    scanned = scan_session(request, session, error);
     stopped = stop.code();
   }
   progress.finish();
-  // A first scan that failed leaves no database behind.
-  const bool removed = !scanned && close_and_discard_if_created(db);
+  const NamedLibrary& named = session.named;
+  const fs::path& db_file = session.database_file;
+  const ScanSummary& summary = session.summary;
   if (stopped) {
-    err << stopped_line(stopped, db_file, removed, scanned);
+    err << stopped_line(stopped, db_file, session.discarded, scanned);
     return stopped;
   }
   if (!scanned) {
     err << "vexscan: " << error << "\n";
-    if (removed) err << "vexscan: the new database '" << utf8_of(db_file) << "' is removed\n";
+    if (session.discarded) err << "vexscan: the new database '" << utf8_of(db_file) << "' is removed\n";
     return kExitFailed;
   }
+  Database& db = *session.db;
   int code = kExitClean;
   if (!o.no_scan) {
     if (!o.json) print_summary(named, db_file, summary, out);
@@ -394,9 +388,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   const ScanNotes notes{named.diagnostics, summary.area_problems};
   try {
-    return answer(*db, o, o.no_scan ? nullptr : &notes, code, out, err);
+    return answer(db, o, o.no_scan ? nullptr : &notes, code, out, err);
   } catch (const DatabaseError& e) {
-    err << "vexscan: " << db->explain(e.code) << "\n";
+    err << "vexscan: " << db.explain(e.code) << "\n";
     return kExitFailed;
   }
 }
