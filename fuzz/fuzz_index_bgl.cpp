@@ -32,7 +32,7 @@ void add_area_and_file(scenery_index::Database& db) {
           "VALUES ('fuzz', 1, 'Fuzz', 'fuzz', '/fuzz', 1, 1, 0, 1)");
   db.exec("INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, content_level) "
           "SELECT area_id, '/fuzz/in.bgl', 'in.bgl', 0, 0, 0, 1 FROM areas");
-  scenery_index::Statement s(db.handle(), "SELECT file_id FROM files");
+  scenery_index::Statement s = db.prepare("SELECT file_id FROM files");
   if (!s.step()) std::abort();
   g_file_id = s.int64(0);
 }
@@ -52,9 +52,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   scenery_index::DecodedFile decoded = scenery_index::decode_facility_bytes(std::span(data, size), kFuzzDocumentLimit);
-  if (decoded.kind.kind != scenery_index::FileKind::facility && decoded.kind.kind != scenery_index::FileKind::damaged) return 0;
+  if (decoded.kind.kind != scenery_index::FileKind::facility && decoded.kind.kind != scenery_index::FileKind::damaged)
+    return 0;
   scenery_index::Database& db = *g_db;
-  db.begin();
+  // Never committed: the rows leave with the transaction.
+  scenery_index::Transaction rows(db);
   try {
     scenery_index::ContentWriter writer(db);
     writer.clear(g_file_id);
@@ -63,6 +65,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "the database refused a document's rows: %s\n", e.what());
     std::abort();
   }
-  db.rollback();
   return 0;
 }
