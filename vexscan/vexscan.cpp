@@ -273,11 +273,15 @@ class StopOnSignal {
 
 // The one line of a scan stopped by a signal.
 std::string stopped_line(int code, const fs::path& db_file, bool removed, bool written) {
-  std::string line = std::string("vexscan: stopped by ") + (code == kExitInterrupted ? "Ctrl-C" : "SIGTERM");
-  const std::string name = "'" + utf8_of(db_file) + "'";
-  if (written) return line + " after the scan was written: the database " + name + " is up to date\n";
-  if (removed) return line + " before the scan ended: there is no database " + name + ", as before\n";
-  return line + " before the scan ended: the database " + name + " is as it was\n";
+  // Appended piece by piece: GCC 12 at -O3 misreads a sum of strings as an
+  // overlapping copy (-Wrestrict) in the Windows build.
+  std::string line = "vexscan: stopped by ";
+  line += code == kExitInterrupted ? "Ctrl-C" : "SIGTERM";
+  line += written ? " after the scan was written: the database '"
+                  : removed ? " before the scan ended: there is no database '" : " before the scan ended: the database '";
+  line += utf8_of(db_file);
+  line += written ? "' is up to date\n" : removed ? "', as before\n" : "' is as it was\n";
+  return line;
 }
 
 // The answers asked for, from the database; `notes` are the scan's, null
