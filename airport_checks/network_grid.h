@@ -44,6 +44,19 @@ class Budget {
     ++used_;
     return true;
   }
+  // Spends `n` at once (a finding costs more than a test, so that findings
+  // too stay linear in the network's size); false, and spent, when fewer
+  // are left.
+  bool take(std::size_t n) {
+    if (left_ < n) {
+      used_ += left_;
+      left_ = 0;
+      return false;
+    }
+    left_ -= n;
+    used_ += n;
+    return true;
+  }
   bool exhausted() const { return left_ == 0; }
   std::size_t used() const { return used_; }
 

@@ -114,6 +114,7 @@ void check_doubled_nodes(const fsdata::Airport& a, std::vector<Finding>& found) 
     const double d = length(g.at(n) - g.at(m));
     if (d >= kDoubledNodeDistance) return;
     const bool splits = part[i] != part[j];
+    if (!budget.take(kFindingCost)) return;
     add(found, kDoubledNodes, splits ? Severity::error : Severity::warning,
         g.name(n) + " and " + g.name(m) + " lie " + format_metres(d) + " apart" +
             (splits ? " and are not joined: the network is split there" : ""),
@@ -194,6 +195,7 @@ void check_paths_cross(const fsdata::Airport& a, std::vector<Finding>& found) {
     if (!x) return;
     for (const Vec e : ends)
       if (length(*x - e) <= kCrossingClearance) return;
+    if (!budget.take(kFindingCost)) return;
     add(found, kPathsCross, Severity::warning, path_name(g, p) + " and " + path_name(g, q) + " cross with no point there",
         g.plane().point(*x), {g.path_element(p), g.path_element(q)});
   });
@@ -368,6 +370,7 @@ void check_parking_path_kind(const fsdata::Airport& a, std::vector<Finding>& fou
       grid.each_in(box_around(g.at(end), 0), budget, [&](std::uint32_t i) {
         const long parking = points + static_cast<long>(i);
         if (length(g.at(parking) - g.at(end)) > kParkingReach) return;
+        if (!budget.take(kFindingCost)) return;
         add(found, kParkingPathKind, Severity::error,
             path_name(g, p) + " reaches " + g.name(parking) + " at " + g.name(end) + ", not with a PARKING path",
             g.position(end), {g.path_element(p), g.element(end), g.element(parking)});

@@ -4,6 +4,7 @@
 // a runway passes a hold-short point first.
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <queue>
 #include <string>
 #include <utility>
@@ -322,6 +323,7 @@ void check_taxi_node_on_runway(const fsdata::Airport& a, std::vector<Finding>& f
   auto want = [&](long n) { return g.point(n).type == "NORMAL" && !g.on_runway_path(n) && has_taxi_link(g, n); };
   points_near_runways(g, frames, [](const RunwayFrame&) { return 0.0; }, budget, want, [&](long n, std::size_t r) {
     if (!frames[r].inside(g.at(n), 0)) return;
+    if (!budget.take(kFindingCost)) return;
     add(found, kTaxiNodeOnRunway, Severity::warning, g.name(n) + " lies on " + runway_name(frames[r]) + " but is not a runway node",
         g.position(n), {g.element(n), runway_element(a, r)});
   });
@@ -341,9 +343,11 @@ constexpr RuleInfo kHoldShortClose{"hold-short-too-close", Severity::warning,
                                    "a hold-short point closer to a runway's centreline than half its width plus the clearance",
                                    "30 m; 10 m for runways under 1500 m, under 20 m wide or unpaved"};
 
-// Both rules see the hold-short points beside a runway, between its ends.
+// Both rules see the hold-short points beside a runway, between its ends;
+// `text` gives the finding's text for a point that breaks the rule, or
+// nothing.
 template <typename F>
-void hold_shorts_beside_runways(const fsdata::Airport& a, const RuleInfo& rule, std::vector<Finding>& found, F f) {
+void hold_shorts_beside_runways(const fsdata::Airport& a, const RuleInfo& rule, std::vector<Finding>& found, F text) {
   const NetworkGraph g(a);
   const std::vector<RunwayFrame> frames = runway_frames(g);
   std::vector<double> clearance;
@@ -354,30 +358,31 @@ void hold_shorts_beside_runways(const fsdata::Airport& a, const RuleInfo& rule, 
                       [&](long n, std::size_t r) {
                         const RunwayFrame& frame = frames[r];
                         if (std::fabs(frame.along_of(g.at(n))) > frame.half_length) return;
-                        f(g, frame, clearance[r], n, r);
+                        const std::optional<std::string> broken =
+                            text(g.name(n), frame, clearance[r], frame.lateral_of(g.at(n)));
+                        if (!broken || !budget.take(kFindingCost)) return;
+                        add(found, rule, rule.severity, *broken, g.position(n), {g.element(n), runway_element(a, r)});
                       });
   note_if_cut_short(found, rule, budget, a);
 }
 
 void check_hold_short_on_runway(const fsdata::Airport& a, std::vector<Finding>& found) {
   hold_shorts_beside_runways(a, kHoldShortOnRunway, found,
-                             [&](const NetworkGraph& g, const RunwayFrame& frame, double, long n, std::size_t r) {
-                               if (frame.lateral_of(g.at(n)) >= frame.half_width) return;
-                               add(found, kHoldShortOnRunway, Severity::error,
-                                   "hold-short " + g.name(n) + " lies on " + runway_name(frame), g.position(n),
-                                   {g.element(n), runway_element(a, r)});
+                             [](const std::string& name, const RunwayFrame& frame, double, double off) {
+                               std::optional<std::string> text;
+                               if (off < frame.half_width) text = "hold-short " + name + " lies on " + runway_name(frame);
+                               return text;
                              });
 }
 
 void check_hold_short_close(const fsdata::Airport& a, std::vector<Finding>& found) {
   hold_shorts_beside_runways(
-      a, kHoldShortClose, found, [&](const NetworkGraph& g, const RunwayFrame& frame, double clearance, long n, std::size_t r) {
-        const double off = frame.lateral_of(g.at(n));
-        if (off < frame.half_width || off >= frame.half_width + clearance) return;
-        add(found, kHoldShortClose, Severity::warning,
-            "hold-short " + g.name(n) + " lies " + format_metres(off) + " from the centreline of " + runway_name(frame) +
-                ", less than " + format_metres(frame.half_width + clearance),
-            g.position(n), {g.element(n), runway_element(a, r)});
+      a, kHoldShortClose, found, [](const std::string& name, const RunwayFrame& frame, double clearance, double off) {
+        std::optional<std::string> text;
+        if (off >= frame.half_width && off < frame.half_width + clearance)
+          text = "hold-short " + name + " lies " + format_metres(off) + " from the centreline of " + runway_name(frame) +
+                 ", less than " + format_metres(frame.half_width + clearance);
+        return text;
       });
 }
 

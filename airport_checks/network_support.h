@@ -21,6 +21,8 @@ inline constexpr double kGridCell = 64.0;
 // Comparisons a geometric rule may make for each element of the airport;
 // a real network needs a few dozen.
 inline constexpr std::size_t kTestsPerElement = 256;
+// What a finding of a geometric rule costs, in tests.
+inline constexpr std::size_t kFindingCost = 64;
 // A finding about a group of elements names at most this many of them.
 inline constexpr std::size_t kListedElements = 16;
 
