@@ -184,8 +184,9 @@ std::pair<std::vector<std::size_t>, std::vector<Box>> open_links(const NetworkGr
 
 void check_paths_cross(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkGraph g(a);
-  auto [links, boxes] = open_links(g, [](double) { return 0.0; });
-  const SpatialGrid grid(std::move(boxes), kGridCell);
+  auto open = open_links(g, [](double) { return 0.0; });
+  const std::vector<std::size_t>& links = open.first;
+  const SpatialGrid grid(std::move(open.second), kGridCell);
   Budget budget = rule_budget(a);
   grid.each_overlapping_pair(budget, [&](std::uint32_t i, std::uint32_t j) {
     const std::size_t p = links[i], q = links[j];
@@ -219,8 +220,9 @@ long only_neighbour(const NetworkGraph& g, long n) {
 
 void check_near_miss(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkGraph g(a);
-  auto [links, boxes] = open_links(g, near_miss_reach);
-  const SpatialGrid grid(std::move(boxes), kGridCell);
+  auto open = open_links(g, near_miss_reach);
+  const std::vector<std::size_t>& links = open.first;
+  const SpatialGrid grid(std::move(open.second), kGridCell);
   Budget budget = rule_budget(a);
   for (long n = 0; n < static_cast<long>(a.network.points.size()) && !budget.exhausted(); ++n) {
     if (g.valence(n) != 1) continue;
