@@ -1,0 +1,140 @@
+#include "airport_checks/network_graph.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+
+namespace airport_checks {
+
+namespace {
+
+struct PathWord {
+  std::string_view word;
+  PathKind kind;
+};
+constexpr PathWord kPathWords[] = {
+    {"TAXI", PathKind::taxi},   {"RUNWAY", PathKind::runway}, {"PARKING", PathKind::parking},
+    {"PATH", PathKind::path},   {"CLOSED", PathKind::closed},
+};
+
+// Union-find with path halving; every loop ends at a root.
+std::size_t root(std::vector<std::size_t>& parent, std::size_t n) {
+  while (parent[n] != n) n = parent[n] = parent[parent[n]];
+  return n;
+}
+
+}  // namespace
+
+PathKind path_kind(const std::string& type) {
+  for (const PathWord& w : kPathWords)
+    if (w.word == type) return w.kind;
+  return PathKind::other;
+}
+
+bool is_hold_short(const fsdata::TaxiwayPoint& p) { return p.type == "HOLD_SHORT" || p.type == "ILS_HOLD_SHORT"; }
+
+std::vector<NetworkGraph::IndexEntry> NetworkGraph::index_table(std::vector<IndexEntry> entries) {
+  // Stable, so the first of a repeated index comes first and is kept.
+  std::stable_sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) { return a.index < b.index; });
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const IndexEntry& a, const IndexEntry& b) { return a.index == b.index; }),
+                entries.end());
+  return entries;
+}
+
+long NetworkGraph::find(const std::vector<IndexEntry>& table, long index) {
+  const auto it = std::lower_bound(table.begin(), table.end(), index,
+                                   [](const IndexEntry& e, long v) { return e.index < v; });
+  return it != table.end() && it->index == index ? it->node : kNone;
+}
+
+NetworkGraph::NetworkGraph(const fsdata::Airport& airport) : airport_(airport), plane_(airport.at) {
+  std::vector<IndexEntry> points, parkings;
+  for (const fsdata::TaxiwayPoint& p : airport.network.points) {
+    points.push_back({p.index, static_cast<long>(nodes_.size())});
+    nodes_.push_back(plane_.at(p.at));
+  }
+  for (const fsdata::Parking& p : airport.parkings) {
+    parkings.push_back({p.index, static_cast<long>(nodes_.size())});
+    nodes_.push_back(plane_.at(p.centre));
+  }
+  point_index_ = index_table(std::move(points));
+  parking_index_ = index_table(std::move(parkings));
+
+  const std::size_t n = nodes_.size();
+  valence_.assign(n, 0);
+  on_runway_.assign(n, false);
+  used_.assign(n, false);
+  std::vector<std::size_t> count(n + 1, 0);
+  for (const fsdata::TaxiwayPath& path : airport.network.paths) {
+    const PathKind kind = path_kind(path.type);
+    const Ends e{point_node(path.start), kind == PathKind::parking ? parking_node(path.end) : point_node(path.end)};
+    kinds_.push_back(kind);
+    ends_.push_back(e);
+    for (const long node : {e.from, e.to}) {
+      if (node == kNone) continue;
+      used_[static_cast<std::size_t>(node)] = true;
+      if (kind == PathKind::runway) on_runway_[static_cast<std::size_t>(node)] = true;
+    }
+    if (e.from == kNone || e.to == kNone) continue;
+    ++count[static_cast<std::size_t>(e.from)];
+    if (e.to != e.from) ++count[static_cast<std::size_t>(e.to)];
+    if (kind != PathKind::closed) {
+      ++valence_[static_cast<std::size_t>(e.from)];
+      ++valence_[static_cast<std::size_t>(e.to)];
+    }
+  }
+  link_start_.assign(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) link_start_[i + 1] = link_start_[i] + count[i];
+  link_list_.resize(link_start_[n]);
+  std::vector<std::size_t> fill(link_start_.begin(), link_start_.end() - 1);
+  for (std::size_t p = 0; p < ends_.size(); ++p) {
+    if (!joined(p)) continue;
+    link_list_[fill[static_cast<std::size_t>(from(p))]++] = p;
+    if (to(p) != from(p)) link_list_[fill[static_cast<std::size_t>(to(p))]++] = p;
+  }
+}
+
+fsdata::GeoPoint NetworkGraph::position(long node) const {
+  return is_parking(node) ? parking(node).centre : point(node).at;
+}
+
+Element NetworkGraph::element(long node) const {
+  if (is_parking(node)) return {"parking", parking(node).index, parking(node).offset, {}};
+  return {"taxiway point", point(node).index, point(node).offset, {}};
+}
+
+std::string NetworkGraph::name(long node) const {
+  if (is_parking(node)) return "parking " + parking(node).name;
+  return "point " + std::to_string(point(node).index);
+}
+
+Element NetworkGraph::path_element(std::size_t p) const {
+  return {"taxiway path", static_cast<long>(p), path(p).offset, {}};
+}
+
+std::span<const std::size_t> NetworkGraph::links(long node) const {
+  const std::size_t n = static_cast<std::size_t>(node);
+  return {link_list_.data() + link_start_[n], link_start_[n + 1] - link_start_[n]};
+}
+
+std::vector<std::size_t> NetworkGraph::components() const {
+  std::vector<std::size_t> parent(nodes_.size());
+  std::iota(parent.begin(), parent.end(), std::size_t{0});
+  for (std::size_t p = 0; p < ends_.size(); ++p) {
+    if (!joined(p) || kinds_[p] == PathKind::closed) continue;
+    const std::size_t a = root(parent, static_cast<std::size_t>(from(p)));
+    const std::size_t b = root(parent, static_cast<std::size_t>(to(p)));
+    if (a != b) parent[std::max(a, b)] = std::min(a, b);
+  }
+  std::vector<std::size_t> number(nodes_.size(), 0), of_root(nodes_.size(), nodes_.size());
+  std::size_t next = 0;
+  for (std::size_t n = 0; n < nodes_.size(); ++n) {
+    const std::size_t r = root(parent, n);
+    if (of_root[r] == nodes_.size()) of_root[r] = next++;
+    number[n] = of_root[r];
+  }
+  return number;
+}
+
+}  // namespace airport_checks

@@ -1,0 +1,96 @@
+// The taxiway network of one airport as a graph on the checks' plane: a
+// node for each taxiway point and each parking spot, an edge for each path
+// whose ends are found.  Indices are looked up as the simulator's lists
+// hold them; a repeated index names its first entry.  Links have no
+// direction.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "airport_checks/finding.h"
+#include "airport_checks/geometry.h"
+#include "fsdata/document.h"
+
+namespace airport_checks {
+
+enum class PathKind { taxi, runway, parking, path, closed, other };
+
+PathKind path_kind(const std::string& type);
+bool is_hold_short(const fsdata::TaxiwayPoint& p);  // HOLD_SHORT or ILS_HOLD_SHORT
+
+class NetworkGraph {
+ public:
+  static constexpr long kNone = -1;
+
+  explicit NetworkGraph(const fsdata::Airport& airport);
+
+  const fsdata::Airport& airport() const { return airport_; }
+  const Plane& plane() const { return plane_; }
+  std::size_t node_count() const { return nodes_.size(); }
+  std::size_t path_count() const { return ends_.size(); }
+
+  // The node of a point or parking index; kNone when the list has none.
+  long point_node(long index) const { return find(point_index_, index); }
+  long parking_node(long index) const { return find(parking_index_, index); }
+
+  bool is_parking(long node) const { return static_cast<std::size_t>(node) >= points().size(); }
+  const fsdata::TaxiwayPoint& point(long node) const { return points()[static_cast<std::size_t>(node)]; }
+  const fsdata::Parking& parking(long node) const {
+    return airport_.parkings[static_cast<std::size_t>(node) - points().size()];
+  }
+  Vec at(long node) const { return nodes_[static_cast<std::size_t>(node)]; }
+  fsdata::GeoPoint position(long node) const;
+  Element element(long node) const;
+  // "point 12", "parking GATE_A 3".
+  std::string name(long node) const;
+
+  const fsdata::TaxiwayPath& path(std::size_t p) const { return airport_.network.paths[p]; }
+  PathKind kind(std::size_t p) const { return kinds_[p]; }
+  // The ends of a path: kNone where its index names nothing.
+  long from(std::size_t p) const { return ends_[p].from; }
+  long to(std::size_t p) const { return ends_[p].to; }
+  bool joined(std::size_t p) const { return from(p) != kNone && to(p) != kNone; }
+  long other_end(std::size_t p, long node) const { return from(p) == node ? to(p) : from(p); }
+  double length(std::size_t p) const { return airport_checks::length(at(to(p)) - at(from(p))); }
+  Element path_element(std::size_t p) const;
+
+  // The joined paths at a node, CLOSED ones too.
+  std::span<const std::size_t> links(long node) const;
+  // How many joined paths that are not CLOSED meet at a node (a path from
+  // a node to itself counts twice).
+  std::size_t valence(long node) const { return valence_[static_cast<std::size_t>(node)]; }
+  bool on_runway_path(long node) const { return on_runway_[static_cast<std::size_t>(node)]; }
+  // Whether some path, of any kind and joined or not, names the node.
+  bool used(long node) const { return used_[static_cast<std::size_t>(node)]; }
+
+  // A component number for each node, over the joined paths that are not
+  // CLOSED; numbered from 0 in the order of their first node.
+  std::vector<std::size_t> components() const;
+
+ private:
+  struct IndexEntry {
+    long index;
+    long node;
+  };
+  struct Ends {
+    long from = kNone, to = kNone;
+  };
+  const std::vector<fsdata::TaxiwayPoint>& points() const { return airport_.network.points; }
+  static long find(const std::vector<IndexEntry>& table, long index);
+  static std::vector<IndexEntry> index_table(std::vector<IndexEntry> entries);
+
+  const fsdata::Airport& airport_;
+  Plane plane_;
+  std::vector<Vec> nodes_;
+  std::vector<IndexEntry> point_index_, parking_index_;
+  std::vector<PathKind> kinds_;
+  std::vector<Ends> ends_;
+  std::vector<std::size_t> link_start_, link_list_;  // links(n) = link_list_[link_start_[n] .. link_start_[n + 1])
+  std::vector<std::size_t> valence_;
+  std::vector<bool> on_runway_, used_;
+};
+
+}  // namespace airport_checks

@@ -1,0 +1,169 @@
+// A uniform grid over the checks' plane, for the geometric rules of the
+// taxiway network: each item (a point grown to a small square, a path's
+// bounding box) lies in the cells its box covers, so only items that share
+// a cell are ever compared.  An item whose box covers too many cells (a
+// runway path kilometres long, a path to a point far away) is kept apart
+// and compared with every other; those are few in a real network.
+//
+// Every comparison is paid from a Budget, so a network laid out to defeat
+// the grid (thousands of points on one spot) ends its check early instead
+// of taking quadratic time.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "airport_checks/geometry.h"
+
+namespace airport_checks {
+
+struct Box {
+  Vec lo, hi;
+};
+
+inline Box box_around(Vec p, double r) { return {{p.x - r, p.y - r}, {p.x + r, p.y + r}}; }
+inline Box box_of(Vec a, Vec b, double r = 0) {
+  return {{std::fmin(a.x, b.x) - r, std::fmin(a.y, b.y) - r}, {std::fmax(a.x, b.x) + r, std::fmax(a.y, b.y) + r}};
+}
+inline bool overlap(const Box& a, const Box& b) {
+  return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y;
+}
+
+// How many comparisons a check may make; counts what it spent.
+class Budget {
+ public:
+  explicit Budget(std::size_t limit) : left_(limit) {}
+  // False once the budget is spent: the caller stops.
+  bool spend() {
+    if (left_ == 0) return false;
+    --left_;
+    ++used_;
+    return true;
+  }
+  // Spends `n` at once (a finding costs more than a test, so that findings
+  // too stay linear in the network's size); false, and spent, when fewer
+  // are left.
+  bool take(std::size_t n) {
+    if (left_ < n) {
+      used_ += left_;
+      left_ = 0;
+      return false;
+    }
+    left_ -= n;
+    used_ += n;
+    return true;
+  }
+  bool exhausted() const { return left_ == 0; }
+  std::size_t used() const { return used_; }
+
+ private:
+  std::size_t left_;
+  std::size_t used_ = 0;
+};
+
+class SpatialGrid {
+ public:
+  // Cells `cell` metres square.
+  SpatialGrid(std::vector<Box> boxes, double cell);
+
+  // Calls f(i, j), i < j, once for each pair of items whose boxes overlap,
+  // while the budget lasts.
+  template <typename F>
+  void each_overlapping_pair(Budget& budget, F f) const;
+
+  // Calls f(i) once for each item whose box overlaps `query`, while the
+  // budget lasts.
+  template <typename F>
+  void each_in(const Box& query, Budget& budget, F f) const;
+
+  std::size_t size() const { return boxes_.size(); }
+
+ private:
+  struct Cell {
+    std::int64_t x, y;
+    bool operator==(const Cell&) const = default;
+  };
+  struct Entry {
+    std::uint64_t key;
+    std::uint32_t item;
+  };
+  static constexpr std::size_t kMaxCellsPerItem = 256;
+  // Grid coordinates stay well inside 32 bits whatever a file's positions.
+  static constexpr double kMaxCoordinate = 1e9;
+
+  std::int64_t coordinate(double v) const {
+    return static_cast<std::int64_t>(std::floor(std::clamp(v / cell_, -kMaxCoordinate, kMaxCoordinate)));
+  }
+  Cell cell_of(Vec p) const { return {coordinate(p.x), coordinate(p.y)}; }
+  static std::uint64_t key(std::int64_t x, std::int64_t y) {
+    return (static_cast<std::uint64_t>(x + (std::int64_t{1} << 31)) << 32) |
+           static_cast<std::uint32_t>(y + (std::int64_t{1} << 31));
+  }
+  // The entries of one cell, as a range of entries_.
+  std::pair<std::size_t, std::size_t> cell_range(std::int64_t x, std::int64_t y) const;
+
+  std::vector<Box> boxes_;
+  double cell_;
+  std::vector<Entry> entries_;         // sorted by cell
+  std::vector<std::uint32_t> large_;   // items kept apart
+  std::vector<bool> is_large_;
+};
+
+template <typename F>
+void SpatialGrid::each_overlapping_pair(Budget& budget, F f) const {
+  // Two items sharing several cells are compared only in the cell that
+  // holds the low corner of the overlap of their boxes.
+  for (std::size_t begin = 0; begin < entries_.size();) {
+    std::size_t end = begin;
+    while (end < entries_.size() && entries_[end].key == entries_[begin].key) ++end;
+    for (std::size_t a = begin; a < end; ++a) {
+      for (std::size_t b = a + 1; b < end; ++b) {
+        if (!budget.spend()) return;
+        const std::uint32_t i = entries_[a].item, j = entries_[b].item;
+        const Box &p = boxes_[i], &q = boxes_[j];
+        if (!overlap(p, q)) continue;
+        const Cell low = cell_of({std::fmax(p.lo.x, q.lo.x), std::fmax(p.lo.y, q.lo.y)});
+        if (key(low.x, low.y) != entries_[a].key) continue;
+        f(std::min(i, j), std::max(i, j));
+      }
+    }
+    begin = end;
+  }
+  for (std::size_t n = 0; n < large_.size(); ++n) {
+    const std::uint32_t i = large_[n];
+    for (std::uint32_t j = 0; j < boxes_.size(); ++j) {
+      if (j == i || (is_large_[j] && j < i)) continue;
+      if (!budget.spend()) return;
+      if (overlap(boxes_[i], boxes_[j])) f(std::min(i, j), std::max(i, j));
+    }
+  }
+}
+
+template <typename F>
+void SpatialGrid::each_in(const Box& query, Budget& budget, F f) const {
+  const Cell lo = cell_of(query.lo), hi = cell_of(query.hi);
+  for (std::int64_t x = lo.x; x <= hi.x; ++x) {
+    for (std::int64_t y = lo.y; y <= hi.y; ++y) {
+      if (!budget.spend()) return;
+      const auto [begin, end] = cell_range(x, y);
+      for (std::size_t e = begin; e < end; ++e) {
+        if (!budget.spend()) return;
+        const std::uint32_t i = entries_[e].item;
+        const Box& b = boxes_[i];
+        if (!overlap(b, query)) continue;
+        const Cell low = cell_of({std::fmax(b.lo.x, query.lo.x), std::fmax(b.lo.y, query.lo.y)});
+        if (low == Cell{x, y}) f(i);
+      }
+    }
+  }
+  for (const std::uint32_t i : large_) {
+    if (!budget.spend()) return;
+    if (overlap(boxes_[i], query)) f(i);
+  }
+}
+
+}  // namespace airport_checks
