@@ -27,6 +27,7 @@
 # first count's wall time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/lib.sh
 cores=
 if [ "${1:-}" = --cores ]; then
   cores=${2:?--cores takes a list such as 1,2,4,8}
@@ -40,8 +41,8 @@ bash tools/setup.sh --no-recommends time
 build=build/release
 # make_library is built with the test builders: the tests are switched on
 # even when another script configured this folder without them.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXOR_QUILLET=OFF -DVEXOR_TESTS=ON >/dev/null
-cmake --build "$build" -j2 --target vexscan make_library >/dev/null
+configure "$build" Release -DVEXOR_QUILLET=OFF -DVEXOR_TESTS=ON >/dev/null
+build "$build" vexscan make_library >/dev/null
 # BENCH_VEXSCAN times another build of vexscan (an older one, to compare).
 vexscan=${BENCH_VEXSCAN:-$PWD/$build/vexscan/vexscan}
 make_library=$PWD/$build/bench/make_library

@@ -153,3 +153,40 @@ unpack_orig() {
 build_done() {
   echo "$(( $(date +%s) - $2 )) s" >"$1/done"
 }
+
+# The Windows cross build's folder and programs, and the Linux build whose
+# test programs run against them (the scenario scripts in tools/wine/ and
+# tools/windows.sh take the Linux build's folder as their argument).
+windows_build=build/windows
+windows_programs() {
+  linux_build=${1:-build/werror}
+  vexor_exe=$PWD/$windows_build/vexor.exe
+  uidgen_exe=$PWD/$windows_build/uidgen/uidgen.exe
+  quillet_exe=$PWD/$windows_build/quillet/quillet.exe
+  vexscan_exe=$PWD/$windows_build/vexscan/vexscan.exe
+  [ -f "$vexor_exe" ] || { echo "no $vexor_exe: run bash tools/windows.sh --build-only first" >&2; exit 1; }
+}
+
+# wine_keep: starts the prefix and keeps one wine process waiting until
+# the script ends: otherwise wine stops its own services after every
+# program and starts them again for the next, which costs seconds a start.
+# At the end `wineserver -k` ends the processes of this prefix, the keeper
+# among them.
+wine_keep() {
+  wine_start
+  wineserver -w
+  local keep
+  keep=$(mktemp -u "${TMPDIR:-/tmp}/vexor-wine-keep.XXXXXX")
+  mkfifo "$keep"
+  wine cmd.exe /c pause <"$keep" >/dev/null 2>&1 &
+  wine_keeper=$!
+  exec 9>"$keep"
+  rm -f "$keep"
+  trap wine_release EXIT
+}
+
+wine_release() {
+  wineserver -k 2>/dev/null || true
+  exec 9>&- || true
+  wait "$wine_keeper" 2>/dev/null || true
+}
