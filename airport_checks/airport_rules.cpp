@@ -15,6 +15,9 @@ namespace airport_checks {
 
 namespace rules {
 
+constexpr double kMetresPerNm = 1852.0;
+constexpr double kFarElement = 10 * kMetresPerNm;  // from the airport's reference point
+
 std::vector<RunwayEnd> runway_ends(const fsdata::Airport& airport, const Plane& plane) {
   std::vector<RunwayEnd> ends;
   ends.reserve(2 * airport.runways.size());
@@ -49,7 +52,6 @@ namespace {
 using fsdata::Airport;
 using fsdata::MarkKind;
 
-constexpr double kMetresPerNm = 1852.0;
 
 bool is_digits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -411,7 +413,6 @@ void airport_names(const Airport& a, std::vector<Finding>& found) {
   if (a.name.empty()) add(found, kAirportName, Severity::note, "the airport has no name", a.at, {});
 }
 
-constexpr double kFarElement = 10 * kMetresPerNm;
 constexpr double kLargestSpan = 7 * kMetresPerNm;
 constexpr double kLongestRunway = 50000.0;  // metres
 constexpr RuleInfo kElementFar{"element-far", Severity::warning,
@@ -508,6 +509,26 @@ constexpr Rule kRunwayRules[] = {
 std::span<const Rule> runway_rules() { return kRunwayRules; }
 
 }  // namespace rules
+
+std::vector<Finding> check_document_airport(const fsdata::Document& document, std::size_t index) {
+  fsdata::Airport airport = document.airports.at(index);
+  const Plane plane(airport.at);
+  const std::size_t own = airport.marks.size();
+  std::vector<long> taken;  // the document's index of each marker taken
+  for (std::size_t i = 0; i < document.marks.size(); ++i) {
+    const fsdata::Mark& m = document.marks[i];
+    if (m.kind != fsdata::MarkKind::Marker || !(plane.distance(airport.at, m.at) <= rules::kFarElement)) continue;
+    airport.marks.push_back(m);
+    taken.push_back(static_cast<long>(i));
+  }
+  std::vector<Finding> found = check_airport(airport);
+  // A marker is named by its place in the document's list.
+  for (Finding& f : found)
+    for (Element& e : f.elements)
+      if (e.kind == "marker" && e.index >= static_cast<long>(own))
+        e.index = taken[static_cast<std::size_t>(e.index) - own];
+  return found;
+}
 
 std::span<const Rule> airport_rules() {
   static const std::vector<Rule> all = [] {
