@@ -269,8 +269,10 @@ constexpr RuleInfo kRunwayEndWithoutStart{"runway-end-without-start", Severity::
                                           "an open runway end with no start position", ""};
 
 void runway_end_without_start(const Airport& a, std::vector<Finding>& found) {
+  // A helipad's start names a runway number too, but starts nobody on it.
   std::set<std::string> started;
-  for (std::size_t i : marks_of(a, MarkKind::Start)) started.insert(a.marks[i].runway);
+  for (std::size_t i : marks_of(a, MarkKind::Start))
+    if (a.marks[i].type != "HELIPAD") started.insert(a.marks[i].runway);
   const Plane plane(a.at);
   for (const RunwayEnd& end : runway_ends(a, plane)) {
     if (end.closed || end.ident.empty() || started.count(end.ident)) continue;

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <numbers>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -206,7 +208,7 @@ void parking_faces_away(const Airport& a, std::vector<Finding>& found) {
     if (!p.push_back.empty() && p.push_back != "NONE") continue;
     const Vec way = plane.at(point->second->at) - plane.at(p.centre);
     if (length(way) <= 0) continue;
-    const double bearing = std::atan2(way.x, way.y) * 180.0 / M_PI;
+    const double bearing = std::atan2(way.x, way.y) * 180.0 / std::numbers::pi;
     const double off = heading_difference(p.heading, bearing);
     if (off <= kFacingAway) continue;
     add(found, kParkingFacesAway, Severity::note,
