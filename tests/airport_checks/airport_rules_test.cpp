@@ -173,7 +173,7 @@ const RuleCase kCases[] = {
        m.heading = 180;
        m.label = "OUTER";
        a.marks.push_back(m);
-     }, "marker-off-ils", Severity::note, "marker", 5},
+     }, "marker-off-ils", Severity::note, "marker", 4},
     {"every runway closed", [](Airport& a) { runway(a).primary_closed = runway(a).secondary_closed = true; },
      "runways-all-closed", Severity::warning, "", 0},
     {"empty ident", [](Airport& a) { a.ident = "K-1"; }, "airport-ident", Severity::error, "", 0},
@@ -230,7 +230,7 @@ const RuleCase kCases[] = {
        s.at = at(150, 175);
        s.label = "lA";
        a.marks.push_back(s);
-     }, "sign-far-from-network", Severity::note, "sign", 5},
+     }, "sign-far-from-network", Severity::note, "sign", 4},
 };
 
 TEST(AirportRules, EachChangeFiresItsRule) {
