@@ -188,12 +188,14 @@ void runways_overlaid(const Airport& a, std::vector<Finding>& found) {
   CellGrid grid(kOverlaidEnds);
   for (std::size_t i = 0; i < a.runways.size(); ++i) grid.add(plane.at(a.runways[i].centre), static_cast<std::uint32_t>(i));
   for (std::size_t i = 0; i < a.runways.size(); ++i) {
+    // Each runway is reported once, with the first earlier one it lies on.
     grid.visit(grid.cell_of(plane.at(a.runways[i].centre)), 1, [&](std::uint32_t j) {
-      if (j <= i || ends[2 * i].ident == ends[2 * j].ident || ends[2 * i].ident == ends[2 * j + 1].ident) return;
-      if (!ends_meet(ends, i, j)) return;
+      if (j >= i || ends[2 * i].ident == ends[2 * j].ident || ends[2 * i].ident == ends[2 * j + 1].ident) return true;
+      if (!ends_meet(ends, i, j)) return true;
       add(found, kRunwaysOverlaid, Severity::warning,
-          text("runways %s and %s lie on one another", ends[2 * i].ident.c_str(), ends[2 * j].ident.c_str()),
-          a.runways[j].centre, {runway_element(a, i), runway_element(a, j)});
+          text("runways %s and %s lie on one another", ends[2 * j].ident.c_str(), ends[2 * i].ident.c_str()),
+          a.runways[i].centre, {runway_element(a, j), runway_element(a, i)});
+      return false;
     });
   }
 }

@@ -53,18 +53,23 @@ class CellGrid {
   }
 
   // Calls f(item) for each item of the cells within `reach` cells of `at`
-  // (an item in several of them more than once).
+  // (an item in several of them more than once), in the order they were
+  // added, until f returns false.  Returns false when f stopped it.
   template <typename F>
-  void visit(Cell at, long reach, F&& f) const {
+  bool visit(Cell at, long reach, F&& f) const {
     for (long y = at.y - reach; y <= at.y + reach; ++y)
-      for (long x = at.x - reach; x <= at.x + reach; ++x) visit_cell({x, y}, f);
+      for (long x = at.x - reach; x <= at.x + reach; ++x)
+        if (!visit_cell({x, y}, f)) return false;
+    return true;
   }
 
   template <typename F>
-  void visit_cell(Cell c, F&& f) const {
+  bool visit_cell(Cell c, F&& f) const {
     const auto found = cells_.find(key(c));
-    if (found == cells_.end()) return;
-    for (std::uint32_t item : found->second) f(item);
+    if (found == cells_.end()) return true;
+    for (std::uint32_t item : found->second)
+      if (!f(item)) return false;
+    return true;
   }
 
   double cell() const { return cell_; }

@@ -41,10 +41,12 @@ double grid_radius(const fsdata::Parking& p) {
   return std::isfinite(p.radius) ? std::clamp(p.radius, 0.0, kMaxGridRadius) : 0.0;
 }
 
-// Each spot goes into the cells its circle covers; a pair is weighed once,
-// in the first cell the two share.  The cell is twice the median radius,
-// and never under a quarter of the largest, so no spot covers more than a
-// few cells.
+// Each spot goes into the cells its circle covers; a spot is weighed
+// against the earlier ones in the first cell the two share, and reported
+// once, with the first it overlaps, so that neither the work nor the
+// findings grow with the square of a crowd.  The cell is twice the median
+// radius, and never under a quarter of the largest, so no spot covers more
+// than a few cells.
 void parking_overlap(const Airport& a, std::vector<Finding>& found) {
   const std::size_t n = a.parkings.size();
   if (n < 2) return;
@@ -64,19 +66,24 @@ void parking_overlap(const Airport& a, std::vector<Finding>& found) {
     hi[i] = grid.cell_of(centre[i] + Vec{r, r});
     grid.add_box(lo[i], hi[i], static_cast<std::uint32_t>(i));
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    for (long y = lo[i].y; y <= hi[i].y; ++y)
-      for (long x = lo[i].x; x <= hi[i].x; ++x)
-        grid.visit_cell({x, y}, [&](std::uint32_t j) {
-          if (j <= i || x != std::max(lo[i].x, lo[j].x) || y != std::max(lo[i].y, lo[j].y)) return;
-          const fsdata::Parking &p = a.parkings[i], &q = a.parkings[j];
+  for (std::size_t j = 1; j < n; ++j) {
+    const fsdata::Parking& q = a.parkings[j];
+    bool hit = false;
+    for (long y = lo[j].y; !hit && y <= hi[j].y; ++y)
+      for (long x = lo[j].x; !hit && x <= hi[j].x; ++x)
+        grid.visit_cell({x, y}, [&](std::uint32_t i) {
+          if (i >= j) return false;  // the earlier spots come first: this cell has no more
+          if (x != std::max(lo[i].x, lo[j].x) || y != std::max(lo[i].y, lo[j].y)) return true;
+          const fsdata::Parking& p = a.parkings[i];
           const double d = length(centre[i] - centre[j]);
-          if (!(d < p.radius + q.radius)) return;
+          if (!(d < p.radius + q.radius)) return true;
           const Severity s = d < std::max(p.radius, q.radius) ? Severity::error : Severity::warning;
           add(found, kParkingOverlap, s,
               text("parking %s and %s overlap: %.1f m apart, radii %.1f m and %.1f m", p.name.c_str(), q.name.c_str(),
                    d, p.radius, q.radius),
               q.centre, {parking_element(p), parking_element(q)});
+          hit = true;
+          return false;
         });
   }
 }
@@ -377,18 +384,15 @@ std::optional<Vec> first_crossing(const std::vector<Vec>& v) {
   for (std::size_t i = 0; i < n; ++i) {
     std::optional<Vec> at;
     const Vec a = v[i], b = v[(i + 1) % n];
-    grid.visit(grid.cell_of(a), 2, [&](std::uint32_t j) {
-      if (at || j <= i + 1 || (i == 0 && j == n - 1)) return;
-      const Vec c = v[j], d = v[(j + 1) % n];
-      if (segments_cross(a, b, c, d)) at = c;
-    });
+    auto crossing = [&](std::uint32_t j) {
+      if (j <= i + 1 || (i == 0 && j == n - 1) || !segments_cross(a, b, v[j], v[(j + 1) % n])) return true;
+      at = v[j];
+      return false;
+    };
+    grid.visit(grid.cell_of(a), 2, crossing);
     // A long edge is checked along its length as well.
     const double steps = std::min(std::ceil(length(b - a) / (grid.cell() / 2)), 1024.0);
-    for (double s = 1; !at && s <= steps; ++s)
-      grid.visit(grid.cell_of(a + (b - a) * (s / steps)), 2, [&](std::uint32_t j) {
-        if (at || j <= i + 1 || (i == 0 && j == n - 1)) return;
-        if (segments_cross(a, b, v[j], v[(j + 1) % n])) at = v[j];
-      });
+    for (double s = 1; !at && s <= steps; ++s) grid.visit(grid.cell_of(a + (b - a) * (s / steps)), 2, crossing);
     if (at) return at;
   }
   return std::nullopt;
@@ -422,11 +426,10 @@ void sign_far_from_network(const Airport& a, std::vector<Finding>& found) {
   }
   for (std::size_t i : marks_of(a, MarkKind::TaxiwaySign)) {
     const Vec s = plane.at(a.marks[i].at);
-    bool near = false;
-    grid.visit(grid.cell_of(s), 2, [&](std::uint32_t j) {
-      near = near || distance_to_segment(s, segments[j].first, segments[j].second) <= kSignReach;
+    const bool far = grid.visit(grid.cell_of(s), 2, [&](std::uint32_t j) {
+      return distance_to_segment(s, segments[j].first, segments[j].second) > kSignReach;
     });
-    if (near) continue;
+    if (!far) continue;
     add(found, kSignFar, Severity::note,
         text("taxiway sign '%s' lies more than 100 m from every taxiway path", a.marks[i].label.c_str()), a.marks[i].at,
         {mark_element("sign", a.marks[i], i)});

@@ -255,5 +255,28 @@ TEST(AirportRules, EveryRuleHasACase) {
   for (const Rule& r : airport_rules()) EXPECT_TRUE(covered.count(r.info.id)) << r.info.id;
 }
 
+// A crowd of 65,535 spots on one place and as many signs far from a long
+// network: each spot is reported once, with an earlier one it overlaps, and the
+// checks end (the grid keeps the work near-linear).
+TEST(AirportRules, CrowdsAreReportedOncePerElement) {
+  Airport a = clean_airport();
+  a.parkings.clear();
+  for (long i = 0; i < 65535; ++i) a.parkings.push_back(parking(i, "PARKING", i, at(0, 300), 20 + i % 7));
+  for (int i = 0; i < 2000; ++i) a.paths.push_back({at(i * 10.0, 0), at(i * 10.0 + 10, 0), 20, "TAXI"});
+  Mark sign;
+  sign.kind = MarkKind::TaxiwaySign;
+  sign.at = at(0, 2000);
+  a.marks.insert(a.marks.end(), 20000, sign);
+  std::size_t overlaps = 0, signs = 0;
+  for (const Finding& f : our_findings(a)) {
+    signs += f.rule == "sign-far-from-network";
+    if (f.rule != "parking-overlap") continue;
+    ++overlaps;
+    EXPECT_LT(f.elements[0].index, f.elements[1].index);
+  }
+  EXPECT_EQ(overlaps, 65534u);
+  EXPECT_EQ(signs, 20000u);
+}
+
 }  // namespace
 }  // namespace airport_checks
