@@ -234,37 +234,52 @@ std::string ils_end_ident(const Airport& a, const fsdata::Mark& ils) {
   return ils.runway;
 }
 
-void ils_rules(const Airport& a, std::vector<Finding>& found) {
+// Calls f(ils, its index, the ident of the end it serves, that end or
+// nullptr, the plane) for each ILS of the airport.
+template <typename F>
+void each_ils(const Airport& a, F&& f) {
   const Plane plane(a.at);
   const std::vector<RunwayEnd> ends = runway_ends(a, plane);
   for (std::size_t i : marks_of(a, MarkKind::Ils)) {
-    const fsdata::Mark& ils = a.marks[i];
-    const std::string ident = ils_end_ident(a, ils);
-    const RunwayEnd* end = find_end(ends, ident);
-    const Element e = mark_element("ils", ils, i);
-    if (!end) {
-      add(found, kIlsRunwayMissing, Severity::error,
-          text("ILS %s serves runway '%s', which the airport does not have", ils.label.c_str(), ident.c_str()), ils.at,
-          {e});
-      continue;
-    }
-    const std::vector<Element> both{e, runway_element(a, end->runway)};
-    const double off = heading_difference(ils.heading, end->heading);
-    if (off > kIlsCourseWarn)
-      add(found, kIlsCourse, off > kIlsCourseError ? Severity::error : Severity::warning,
-          text("ILS %s course %.1f is %.1f degrees off runway %s (%.1f)", ils.label.c_str(), ils.heading, off,
-               ident.c_str(), end->heading),
-          ils.at, both);
+    const std::string ident = ils_end_ident(a, a.marks[i]);
+    f(a.marks[i], i, ident, find_end(ends, ident), plane);
+  }
+}
+
+void ils_runway_missing(const Airport& a, std::vector<Finding>& found) {
+  each_ils(a, [&](const fsdata::Mark& ils, std::size_t i, const std::string& ident, const RunwayEnd* end, const Plane&) {
+    if (end) return;
+    add(found, kIlsRunwayMissing, Severity::error,
+        text("ILS %s serves runway '%s', which the airport does not have", ils.label.c_str(), ident.c_str()), ils.at,
+        {mark_element("ils", ils, i)});
+  });
+}
+
+void ils_course(const Airport& a, std::vector<Finding>& found) {
+  each_ils(a, [&](const fsdata::Mark& ils, std::size_t i, const std::string& ident, const RunwayEnd* end, const Plane&) {
+    const double off = end ? heading_difference(ils.heading, end->heading) : 0.0;
+    if (!(off > kIlsCourseWarn)) return;
+    add(found, kIlsCourse, off > kIlsCourseError ? Severity::error : Severity::warning,
+        text("ILS %s course %.1f is %.1f degrees off runway %s (%.1f)", ils.label.c_str(), ils.heading, off,
+             ident.c_str(), end->heading),
+        ils.at, {mark_element("ils", ils, i), runway_element(a, end->runway)});
+  });
+}
+
+void ils_off_centreline(const Airport& a, std::vector<Finding>& found) {
+  each_ils(a, [&](const fsdata::Mark& ils, std::size_t i, const std::string& ident, const RunwayEnd* end,
+                  const Plane& plane) {
+    if (!end) return;
     const Vec p = plane.at(ils.at);
     const double lateral = lateral_distance(*end, p);
-    if (lateral > kIlsLateral)
-      add(found, kIlsOffCentreline, Severity::warning,
-          text("ILS %s lies %.0f m from the centre line of runway %s", ils.label.c_str(), lateral, ident.c_str()),
-          ils.at, both);
-    else if (dot(p - end->threshold, end->along) < 0)
-      add(found, kIlsOffCentreline, Severity::warning,
-          text("ILS %s lies before the threshold of runway %s", ils.label.c_str(), ident.c_str()), ils.at, both);
-  }
+    const bool before = dot(p - end->threshold, end->along) < 0;
+    if (!(lateral > kIlsLateral) && !before) return;
+    add(found, kIlsOffCentreline, Severity::warning,
+        lateral > kIlsLateral
+            ? text("ILS %s lies %.0f m from the centre line of runway %s", ils.label.c_str(), lateral, ident.c_str())
+            : text("ILS %s lies before the threshold of runway %s", ils.label.c_str(), ident.c_str()),
+        ils.at, {mark_element("ils", ils, i), runway_element(a, end->runway)});
+  });
 }
 
 constexpr RuleInfo kRunwayEndWithoutStart{"runway-end-without-start", Severity::warning,
@@ -408,12 +423,15 @@ void delete_without_replacement(const Airport& a, std::vector<Finding>& found) {
 constexpr RuleInfo kAirportIdent{"airport-ident", Severity::error, "an ICAO ident empty or not letters and digits", ""};
 constexpr RuleInfo kAirportName{"airport-name", Severity::note, "an airport without a name", ""};
 
-void airport_names(const Airport& a, std::vector<Finding>& found) {
+void airport_ident(const Airport& a, std::vector<Finding>& found) {
   const bool alnum = std::all_of(a.ident.begin(), a.ident.end(),
                                  [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
   if (a.ident.empty() || !alnum)
     add(found, kAirportIdent, Severity::error, text("the ident '%s' is not letters and digits", a.ident.c_str()), a.at,
         {});
+}
+
+void airport_name(const Airport& a, std::vector<Finding>& found) {
   if (a.name.empty()) add(found, kAirportName, Severity::note, "the airport has no name", a.at, {});
 }
 
@@ -493,9 +511,9 @@ constexpr Rule kRunwayRules[] = {
     {kRunwayTiny, runway_tiny},
     {kElementFar, element_far},
     {kAirportOversized, airport_oversized},
-    {kIlsRunwayMissing, ils_rules},  // the three ILS rules in one walk
-    {kIlsCourse, [](const Airport&, std::vector<Finding>&) {}},
-    {kIlsOffCentreline, [](const Airport&, std::vector<Finding>&) {}},
+    {kIlsRunwayMissing, ils_runway_missing},
+    {kIlsCourse, ils_course},
+    {kIlsOffCentreline, ils_off_centreline},
     {kRunwayEndWithoutStart, runway_end_without_start},
     {kStartOffRunway, start_off_runway},
     {kRunwaysOverlaid, runways_overlaid},
@@ -503,8 +521,8 @@ constexpr Rule kRunwayRules[] = {
     {kApproachRunwayMissing, approach_runway_missing},
     {kMarkerOffIls, marker_off_ils},
     {kRunwaysAllClosed, runways_all_closed},
-    {kAirportIdent, airport_names},  // ident and name in one look
-    {kAirportName, [](const Airport&, std::vector<Finding>&) {}},
+    {kAirportIdent, airport_ident},
+    {kAirportName, airport_name},
     {kDeleteRepeated, delete_repeated},
 };
 

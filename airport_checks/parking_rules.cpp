@@ -43,7 +43,7 @@ double grid_radius(const fsdata::Parking& p) {
 
 // Each spot goes into the cells its circle covers; a spot is weighed
 // against the earlier ones in the first cell the two share, and reported
-// once, with the first it overlaps, so that neither the work nor the
+// once, with one of those it overlaps, so that neither the work nor the
 // findings grow with the square of a crowd.  The cell is twice the median
 // radius, and never under a quarter of the largest, so no spot covers more
 // than a few cells.
