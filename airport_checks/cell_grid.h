@@ -42,7 +42,8 @@ class CellGrid {
   // beyond kMaxSamples); a cell is not repeated for one segment.
   void add_segment(Vec a, Vec b, std::uint32_t item) {
     const double steps = std::ceil(length(b - a) / (cell_ / 2));
-    const long n = std::clamp(static_cast<long>(std::isfinite(steps) ? steps : 1.0), 1L, kMaxSamples);
+    // Compared before the cast: a length of no finite size samples the cap.
+    const long n = steps >= 1 ? static_cast<long>(std::min(steps, static_cast<double>(kMaxSamples))) : 1;
     Cell last{-1L << 40, 0};
     for (long i = 0; i <= n; ++i) {
       const Cell c = cell_of(a + (b - a) * (static_cast<double>(i) / static_cast<double>(n)));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <set>
 #include <string>
@@ -276,6 +277,32 @@ TEST(AirportRules, CrowdsAreReportedOncePerElement) {
   }
   EXPECT_EQ(overlaps, 65534u);
   EXPECT_EQ(signs, 20000u);
+}
+
+// Values no decoder writes but a merged or hand-made airport may hold:
+// every rule ends, with no undefined behaviour (the sanitizer build runs it).
+TEST(AirportRules, ValuesOutOfAnyRangeEndCleanly) {
+  const double kWild[] = {std::numeric_limits<double>::infinity(), -1e300, 1e300,
+                          std::numeric_limits<double>::quiet_NaN(), 0.0};
+  for (double v : kWild) {
+    Airport a = clean_airport();
+    a.magvar = v;
+    runway(a).heading = runway(a).length = runway(a).width = v;
+    runway(a).primary_offset = v;
+    a.parkings[0].radius = a.parkings[0].heading = v;
+    a.parkings[1].centre = {v, v};
+    a.coms[0].frequency = v;
+    a.helipads[0].width = v;
+    mark(a, 2).heading = v;
+    mark(a, 2).at = {v, -v};
+    a.aprons[0][1] = {v, v};
+    a.paths.push_back({at(0, 0), {v, v}, v, "TAXI"});
+    Mark s;
+    s.kind = MarkKind::TaxiwaySign;
+    s.at = {v, 0};
+    a.marks.push_back(s);
+    check_airport(a);
+  }
 }
 
 }  // namespace
