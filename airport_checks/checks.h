@@ -32,3 +32,12 @@ std::vector<const Rule*> all_rules();
 std::vector<Finding> check_airport(const fsdata::Airport& airport);
 
 }  // namespace airport_checks
+
+namespace airport_checks {
+
+// Every finding at airport `index` of `document`, the document's marker
+// beacons within 10 NM of it taken as the airport's (a facility file keeps
+// them apart from the airports they serve).
+std::vector<Finding> check_document_airport(const fsdata::Document& document, std::size_t index);
+
+}  // namespace airport_checks

@@ -20,6 +20,7 @@
 #include "scenery_index/scan.h"
 #include "scenery_index/scenery_cfg.h"
 #include "scenery_index/session.h"
+#include "vexscan/check_command.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -41,6 +42,7 @@ const char* const kUsage =
     "Usage: vexscan [options] SCENERY.CFG\n"
     "       vexscan [options] SIMULATOR_FOLDER\n"
     "       vexscan [options] FOLDER...\n"
+    "       vexscan --check [--json] FILE.bgl...\n"
     "\n"
     "Scans a scenery library into its database and lists the files that need attention.\n"
     "The library is the simulator's scenery.cfg (its areas, their layers and Exclude= lines;\n"
@@ -73,6 +75,10 @@ const char* const kUsage =
     "                       (the scan's scenery.cfg lines and area problems, the problem files\n"
     "                       always, the reports asked for)\n"
     "  --geojson FILE       the airports (points) and runways (rectangles) as GeoJSON into FILE\n"
+    "  --check              check the airports of the BGL files named, with no database: each\n"
+    "                       file decoded as a scan decodes it, the findings of the airport checks\n"
+    "                       per airport (errors: AI traffic or ATC will fail; warnings: likely\n"
+    "                       wrong; notes), as text or with --json as one JSON document\n"
     "  -h, --help           this text\n"
     "\n"
     "In effect: a higher layer wins; areas of one layer: the later in scenery.cfg; files of one\n"
@@ -91,6 +97,9 @@ const char* const kUsage =
     "     interrupted scan left cannot be rolled back\n"
     "  3  an airport named with --icao is not defined in any active area\n"
     "  4  the GeoJSON file could not be written\n"
+    "  With --check: 0 no error or warning (notes may be listed); 1 warnings, or a file that is\n"
+    "     not a sound facility file (damaged, unreadable, of another kind); 2 a wrong command\n"
+    "     line; 5 an error found in an airport\n"
     "  130  stopped by Ctrl-C during the scan, which is rolled back: the database is as it was\n"
     "  143  stopped by SIGTERM (on Windows Ctrl-Break) during the scan; as 130\n";
 
@@ -145,6 +154,15 @@ bool add_reports(std::string_view list, unsigned& bits, std::string& error) {
   return true;
 }
 
+// --check takes files and --json only.
+bool check_options_valid(const VexscanOptions& o, std::string& error) {
+  const bool library = !o.db.empty() || !o.windows_root.empty() || o.rebuild || o.no_scan || o.reports != 0 ||
+                       !o.icaos.empty() || !o.geojson.empty();
+  if (library) error = "--check takes BGL files and --json only";
+  else if (o.inputs.empty()) error = "--check needs one or more BGL files";
+  return error.empty();
+}
+
 }  // namespace
 
 bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions& o, std::string& error) {
@@ -177,6 +195,8 @@ bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions&
       o.no_scan = true;
     } else if (a == "--json") {
       o.json = true;
+    } else if (a == "--check") {
+      o.check = true;
     } else if (value("--db", o.db) || value("--windows-root", o.windows_root) || value("--geojson", o.geojson)) {
       if (!error.empty()) return false;
     } else if (std::string ident; value("--icao", ident)) {
@@ -191,6 +211,7 @@ bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions&
     }
   }
   if (o.help) return true;
+  if (o.check) return check_options_valid(o, error);
   if (o.inputs.empty() && !(o.no_scan && !o.db.empty())) {
     error = o.no_scan ? "name a scenery.cfg, folders or the database (--db)"
                       : "name a scenery.cfg or one or more folders";
@@ -347,6 +368,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << kUsage;
     return kExitClean;
   }
+  if (o.check) return run_check(o.inputs, o.json, out);
   SessionRequest request;
   request.inputs = o.inputs;
   request.windows_root = o.windows_root;

@@ -1,0 +1,97 @@
+// A uniform grid of square cells over the plane, for the rules that look
+// for pairs or neighbours: each item is put into the cells it covers, and
+// a question visits only the items of the cells near its place, so that
+// no rule compares all pairs.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "airport_checks/geometry.h"
+
+namespace airport_checks {
+
+// A cell's column and row.
+struct Cell {
+  long x = 0;
+  long y = 0;
+};
+
+class CellGrid {
+ public:
+  // A segment is sampled at most this many times; a longer one is sampled
+  // more coarsely, so that no item can fill the grid.
+  static constexpr long kMaxSamples = 1024;
+
+  explicit CellGrid(double cell) : cell_(std::isfinite(cell) && cell > 1e-3 ? cell : 1.0) {}
+
+  Cell cell_of(Vec v) const { return {coordinate(v.x), coordinate(v.y)}; }
+
+  void add(Vec at, std::uint32_t item) { add_cell(cell_of(at), item); }
+
+  // Every cell of the box lo-hi; the caller keeps the box to a few cells.
+  void add_box(Cell lo, Cell hi, std::uint32_t item) {
+    for (long y = lo.y; y <= hi.y; ++y)
+      for (long x = lo.x; x <= hi.x; ++x) add_cell({x, y}, item);
+  }
+
+  // The cells of samples at most half a cell apart along a-b (coarser
+  // beyond kMaxSamples); a cell is not repeated for one segment.
+  void add_segment(Vec a, Vec b, std::uint32_t item) {
+    const double steps = std::ceil(length(b - a) / (cell_ / 2));
+    // Compared before the cast: a length of no finite size samples the cap.
+    const long n = steps >= 1 ? static_cast<long>(std::min(steps, static_cast<double>(kMaxSamples))) : 1;
+    Cell last{-1L << 40, 0};
+    for (long i = 0; i <= n; ++i) {
+      const Cell c = cell_of(a + (b - a) * (static_cast<double>(i) / static_cast<double>(n)));
+      if (c.x == last.x && c.y == last.y) continue;
+      add_cell(c, item);
+      last = c;
+    }
+  }
+
+  // Calls f(item) for each item of the cells within `reach` cells of `at`
+  // (an item in several of them more than once), in the order they were
+  // added, until f returns false.  Returns false when f stopped it.
+  template <typename F>
+  bool visit(Cell at, long reach, F&& f) const {
+    for (long y = at.y - reach; y <= at.y + reach; ++y)
+      for (long x = at.x - reach; x <= at.x + reach; ++x)
+        if (!visit_cell({x, y}, f)) return false;
+    return true;
+  }
+
+  template <typename F>
+  bool visit_cell(Cell c, F&& f) const {
+    const auto found = cells_.find(key(c));
+    if (found == cells_.end()) return true;
+    for (std::uint32_t item : found->second)
+      if (!f(item)) return false;
+    return true;
+  }
+
+  double cell() const { return cell_; }
+
+ private:
+  // Far-away values are held at the grid's edge, so a cell number never
+  // overflows; such items only meet each other there.
+  long coordinate(double v) const {
+    const double c = std::floor(v / cell_);
+    if (!(c > -1e9)) return -1000000000L;
+    if (!(c < 1e9)) return 1000000000L;
+    return static_cast<long>(c);
+  }
+  static std::uint64_t key(Cell c) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.x)) << 32) |
+           static_cast<std::uint32_t>(c.y);
+  }
+  void add_cell(Cell c, std::uint32_t item) { cells_[key(c)].push_back(item); }
+
+  double cell_;
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+};
+
+}  // namespace airport_checks
