@@ -20,6 +20,7 @@
 #include "scenery_index/scan.h"
 #include "scenery_index/scenery_cfg.h"
 #include "scenery_index/session.h"
+#include "vexscan/little_navmap_option.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -73,6 +74,7 @@ const char* const kUsage =
     "                       (the scan's scenery.cfg lines and area problems, the problem files\n"
     "                       always, the reports asked for)\n"
     "  --geojson FILE       the airports (points) and runways (rectangles) as GeoJSON into FILE\n"
+    "@EXPORT@"
     "  -h, --help           this text\n"
     "\n"
     "In effect: a higher layer wins; areas of one layer: the later in scenery.cfg; files of one\n"
@@ -91,6 +93,8 @@ const char* const kUsage =
     "     interrupted scan left cannot be rolled back\n"
     "  3  an airport named with --icao is not defined in any active area\n"
     "  4  the GeoJSON file could not be written\n"
+    "  5  the Little Navmap database could not be written (a file already there is left as it\n"
+    "     was: --force replaces it)\n"
     "  130  stopped by Ctrl-C during the scan, which is rolled back: the database is as it was\n"
     "  143  stopped by SIGTERM (on Windows Ctrl-Break) during the scan; as 130\n";
 
@@ -177,6 +181,7 @@ bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions&
       o.no_scan = true;
     } else if (a == "--json") {
       o.json = true;
+    } else if (parse_little_navmap_option(a, o.little_navmap, o.little_navmap_file, o.force)) {
     } else if (value("--db", o.db) || value("--windows-root", o.windows_root) || value("--geojson", o.geojson)) {
       if (!error.empty()) return false;
     } else if (std::string ident; value("--icao", ident)) {
@@ -332,15 +337,29 @@ int answer(Database& db, const VexscanOptions& o, const ScanNotes* notes, int co
   return any_airport_unknown(r) ? kExitUnknownAirport : code;
 }
 
+// The planner's database when asked for; a failure to write it is the
+// exit code, else `code` stays.
+int export_if_asked(Database& db, const VexscanOptions& o, int code, std::ostream& out, std::ostream& err) {
+  if (!o.little_navmap) return code;
+  return run_little_navmap_export(db, o.little_navmap_file, o.force, out, err) ? code : kExitExportNotWritten;
+}
+
+// The usage text with the export's options.
+std::string usage() {
+  std::string text = kUsage;
+  const std::string_view marker = "@EXPORT@";
+  return text.replace(text.find(marker), marker.size(), kLittleNavmapUsage);
+}
+
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   VexscanOptions o;
   std::string error;
   if (!parse_vexscan_options(args, o, error)) {
-    err << "vexscan: " << error << "\n\n" << kUsage;
+    err << "vexscan: " << error << "\n\n" << usage();
     return kExitFailed;
   }
   if (o.help) {
-    out << kUsage;
+    out << usage();
     return kExitClean;
   }
   SessionRequest request;
@@ -384,11 +403,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!o.json) print_summary(named, db_file, summary, out);
     bool problems = !summary.problems.empty() || !summary.area_problems.empty() || !named.diagnostics.empty();
     code = problems ? kExitProblems : kExitClean;
-    if (!o.json && o.reports == 0 && o.icaos.empty() && o.geojson.empty()) return code;
+    if (!o.json && o.reports == 0 && o.icaos.empty() && o.geojson.empty()) return export_if_asked(db, o, code, out, err);
   }
   const ScanNotes notes{named.diagnostics, summary.area_problems};
   try {
-    return answer(db, o, o.no_scan ? nullptr : &notes, code, out, err);
+    return export_if_asked(db, o, answer(db, o, o.no_scan ? nullptr : &notes, code, out, err), out, err);
   } catch (const DatabaseError& e) {
     err << "vexscan: " << db.explain(e.code) << "\n";
     return kExitFailed;
