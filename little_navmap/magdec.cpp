@@ -48,6 +48,13 @@ int grid_index(int lon, int lat) {
 }
 
 bool read_magdec_bgl(const std::filesystem::path& file, DeclinationGrid& grid, std::string& error) {
+  // The grid is 130 KB; a file of that name far larger is something else.
+  constexpr std::uintmax_t kMaxSize = 1 << 22;
+  std::error_code ec;
+  if (const std::uintmax_t size = std::filesystem::file_size(file, ec); ec || size > kMaxSize) {
+    error = file.string() + " is no declination grid of a size we read";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   std::string bytes(std::istreambuf_iterator<char>(in), {});
   if (!in.good() && !in.eof()) {
