@@ -495,6 +495,15 @@ class CReader {
     Outline outline;
     outline.boundary = std::string_view(node.name()) == "Boundary";
     outline.name = node.attribute(outline.boundary ? "name" : "type").value();
+    outline.offset = m_offset;
+    if (outline.boundary) {
+      outline.type = node.attribute("type").value();
+      CAttributes start(node.child("BoundaryStart"));
+      outline.min_altitude_type = start.Text("minimumAltitudeType");
+      outline.max_altitude_type = start.Text("maximumAltitudeType");
+      outline.min_altitude = start.OptionalLength("altitudeMinimum");
+      outline.max_altitude = start.OptionalLength("altitudeMaximum");
+    }
     m_outline = &outline;
     static constexpr Element kOutlineLevel[] = {
         {"BoundaryStart", &CReader::PointStep<OutlineStep::Start>},

@@ -165,6 +165,11 @@ struct Outline {
   bool boundary = false;  // airspace boundary; else a geopolitical line
   std::string name;       // boundary name or geopolitical type
   std::vector<OutlineStep> steps;
+  // A boundary's airspace type ("CLASS_C") and the altitudes of its
+  // BoundaryStart: metres, with their kinds ("MEAN_SEA_LEVEL").
+  std::string type, min_altitude_type, max_altitude_type;
+  double min_altitude = 0, max_altitude = 0;
+  std::uint64_t offset = 0;
 };
 
 struct Airport {

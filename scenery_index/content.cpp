@@ -60,6 +60,9 @@ void run(Statement& s) {
 
 std::int64_t offset_of(std::uint64_t offset) { return static_cast<std::int64_t>(offset); }
 
+// The words of boundary_steps.kind, by fsdata::OutlineStep::Kind.
+constexpr const char* kStepKinds[] = {"start", "line", "origin", "arc_clockwise", "arc_counter_clockwise", "circle"};
+
 }  // namespace
 
 struct ContentWriter::Statements {
@@ -68,6 +71,7 @@ struct ContentWriter::Statements {
         clear_navaids(db.prepare("DELETE FROM navaids WHERE file_id = ?1")),
         clear_exclusions(db.prepare("DELETE FROM exclusions WHERE file_id = ?1")),
         clear_objects(db.prepare("DELETE FROM scenery_objects WHERE file_id = ?1")),
+        clear_boundaries(db.prepare("DELETE FROM boundaries WHERE file_id = ?1")),
         airport(db.prepare(
             "INSERT INTO airports (file_id, record_offset, ident, region, name, city, state, country, lat_deg, "
             "lon_deg, elevation_m, magvar_deg) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)")),
@@ -89,8 +93,8 @@ struct ContentWriter::Statements {
             "INSERT INTO taxiway_counts (airport_id, points, parkings, paths, names) VALUES (?1, ?2, ?3, ?4, ?5)")),
         navaid(db.prepare(
             "INSERT INTO navaids (file_id, record_offset, kind, ident, region, name, lat_deg, lon_deg, "
-            "elevation_m, frequency_mhz, frequency_khz, range_m, magvar_deg, heading_deg, airport_ident, runway) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)")),
+            "elevation_m, frequency_mhz, frequency_khz, range_m, magvar_deg, heading_deg, airport_ident, runway, "
+            "type) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)")),
         airport_delete(db.prepare("INSERT INTO airport_deletes (airport_id, record_offset, flags, deletes) "
                                   "VALUES (?1, ?2, ?3, ?4)")),
         delete_item(db.prepare("INSERT INTO airport_delete_items (delete_id, kind, value) VALUES (?1, ?2, ?3)")),
@@ -99,18 +103,24 @@ struct ContentWriter::Statements {
                        "east_lon_deg, flags, categories) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
         object(db.prepare(
             "INSERT INTO scenery_objects (file_id, record_offset, category, name, lat_deg, lon_deg, heading_deg) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")) {}
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")),
+        boundary(db.prepare(
+            "INSERT INTO boundaries (file_id, record_offset, type, name, min_altitude_type, max_altitude_type, "
+            "min_altitude_m, max_altitude_m) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
+        boundary_step(db.prepare("INSERT INTO boundary_steps (boundary_id, step, kind, lat_deg, lon_deg, radius_m) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")) {}
 
-  Statement clear_airports, clear_navaids, clear_exclusions, clear_objects;
+  Statement clear_airports, clear_navaids, clear_exclusions, clear_objects, clear_boundaries;
   Statement airport, runway, helipad, start, com, parking, taxiways, navaid, airport_delete, delete_item, exclusion,
-      object;
+      object, boundary, boundary_step;
 };
 
 ContentWriter::ContentWriter(Database& db) : s_(std::make_unique<Statements>(db)), db_(db) {}
 ContentWriter::~ContentWriter() = default;
 
 void ContentWriter::clear(std::int64_t file_id) {
-  for (Statement* s : {&s_->clear_airports, &s_->clear_navaids, &s_->clear_exclusions, &s_->clear_objects}) {
+  for (Statement* s : {&s_->clear_airports, &s_->clear_navaids, &s_->clear_exclusions, &s_->clear_objects,
+                       &s_->clear_boundaries}) {
     s->bind(1, file_id);
     run(*s);
   }
@@ -137,6 +147,7 @@ void write_navaid(Statement& s, std::int64_t file_id, const fsdata::Mark& m, con
   else s.bind_null(14);
   bind_text(s, 15, m.kind == fsdata::MarkKind::Ils ? airport_ident : std::string_view());
   bind_text(s, 16, m.runway);
+  bind_text(s, 17, m.type);
   run(s);
 }
 
@@ -171,6 +182,28 @@ void ContentWriter::write(std::int64_t file_id, const fsdata::Document& doc) {
     s.exclusion.bind(1, file_id).bind(2, offset_of(e.offset)).bind(3, e.north).bind(4, e.west).bind(5, e.south);
     s.exclusion.bind(6, e.east).bind(7, std::int64_t{e.flags}).bind(8, joined(e.categories));
     run(s.exclusion);
+  }
+  for (const fsdata::Outline& o : doc.outlines)
+    if (o.boundary) write_boundary(o);
+}
+
+void ContentWriter::write_boundary(const fsdata::Outline& o) {
+  Statements& s = *s_;
+  s.boundary.bind(1, file_id_).bind(2, offset_of(o.offset));
+  bind_text(s.boundary, 3, o.type);
+  bind_text(s.boundary, 4, o.name);
+  bind_text(s.boundary, 5, o.min_altitude_type);
+  bind_text(s.boundary, 6, o.max_altitude_type);
+  s.boundary.bind(7, o.min_altitude).bind(8, o.max_altitude);
+  run(s.boundary);
+  const std::int64_t id = db_.last_insert_id();
+  std::int64_t step = 0;
+  for (const fsdata::OutlineStep& st : o.steps) {
+    s.boundary_step.bind(1, id).bind(2, step++).bind(3, std::string_view(kStepKinds[st.kind]));
+    s.boundary_step.bind(4, st.at.lat).bind(5, st.at.lon);
+    if (st.kind == fsdata::OutlineStep::Circle) s.boundary_step.bind(6, st.radius);
+    else s.boundary_step.bind_null(6);
+    run(s.boundary_step);
   }
 }
 

@@ -1,6 +1,6 @@
 // A facility file's document written into the database's content tables
 // (airports and what they hold, navaids, exclusion rectangles, placed
-// objects), replacing what the file had there before.
+// objects, airspace boundaries), replacing what the file had there before.
 #ifndef SCENERY_INDEX_CONTENT_H
 #define SCENERY_INDEX_CONTENT_H
 
@@ -30,6 +30,7 @@ class ContentWriter {
  private:
   struct Statements;
   void write_airport_parts(std::int64_t airport_id, const fsdata::Airport& airport);
+  void write_boundary(const fsdata::Outline& outline);
 
   std::unique_ptr<Statements> s_;
   Database& db_;

@@ -123,6 +123,11 @@ Statement& Statement::bind(int i, std::string_view v) {
   return *this;
 }
 
+Statement& Statement::bind_blob(int i, const void* data, std::size_t size) {
+  if (int rc = sqlite3_bind_blob64(stmt_, i, data, size, SQLITE_TRANSIENT); rc != SQLITE_OK) fail(db_, rc);
+  return *this;
+}
+
 Statement& Statement::bind_null(int i) {
   if (int rc = sqlite3_bind_null(stmt_, i); rc != SQLITE_OK) fail(db_, rc);
   return *this;
@@ -383,6 +388,18 @@ std::unique_ptr<Database> Database::open(const fs::path& file, std::string_view 
     return db;
   }
   return nullptr;
+}
+
+std::unique_ptr<Database> Database::create_foreign(const fs::path& file, std::string& error) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(file, ec))) {
+    error = quoted(file) + " exists already; it is left as it is";
+    return nullptr;
+  }
+  std::unique_ptr<Database> db = connect(file, true, 0, error);
+  if (!db) return nullptr;
+  db->created_ = true;
+  return db;
 }
 
 bool close_and_discard_if_created(std::unique_ptr<Database>& db) {

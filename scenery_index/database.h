@@ -9,6 +9,7 @@
 #ifndef SCENERY_INDEX_DATABASE_H
 #define SCENERY_INDEX_DATABASE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -50,6 +51,7 @@ class Statement {
   Statement& bind(int i, std::int64_t v);
   Statement& bind(int i, double v);
   Statement& bind(int i, std::string_view v);
+  Statement& bind_blob(int i, const void* data, std::size_t size);
   Statement& bind_null(int i);
   // Steps once: true while a row is there.  A failure throws DatabaseError.
   bool step();
@@ -90,6 +92,10 @@ class Database {
   // when missing.  Nothing, with `error` set, when it cannot be used.
   static std::unique_ptr<Database> open(const fs::path& file, std::string_view library_key, const Options& options,
                                         std::string& error);
+  // Makes the new, empty SQLite file `file` for another program's schema
+  // (an export): none of ours, no checks beyond its being new.  Nothing,
+  // with `error` set, when the file exists or cannot be made.
+  static std::unique_ptr<Database> create_foreign(const fs::path& file, std::string& error);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;

@@ -1,4 +1,4 @@
-// The database's schema, version 2.  Units are in the column names:
+// The database's schema, version 3.  Units are in the column names:
 // _deg degrees (latitudes north and longitudes east positive, headings
 // true), _m metres, _mhz and _khz frequencies, _bytes, _ns nanoseconds
 // since 1970-01-01 UTC.  Record offsets are byte offsets in their file.
@@ -13,7 +13,8 @@
 
 namespace scenery_index {
 
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
+// 3: navaids.type; airspace boundaries and their outlines.
 // 1: every table below; 2: runway idents with the letters A and B for the
 // designator bytes 5 and 6 (1 wrote "B" for byte 5 and the digit for 6).
 inline constexpr int kContentLevel = 2;
@@ -167,7 +168,8 @@ CREATE TABLE navaids (
   magvar_deg    REAL,
   heading_deg   REAL,               -- ILS localizer course, marker heading
   airport_ident TEXT,               -- ILS: the airport and runway served
-  runway        TEXT
+  runway        TEXT,
+  type          TEXT                -- the decoder's word: HIGH, COMPASS_POINT, OUTER, NAMED ...
 );
 CREATE INDEX navaids_ident ON navaids(ident);
 CREATE INDEX navaids_file ON navaids(file_id);
@@ -208,6 +210,27 @@ CREATE TABLE scenery_objects (      -- placed objects: what exclusion rectangles
   heading_deg   REAL
 );
 CREATE INDEX scenery_objects_file ON scenery_objects(file_id);
+CREATE TABLE boundaries (          -- airspace boundaries
+  boundary_id       INTEGER PRIMARY KEY,
+  file_id           INTEGER NOT NULL REFERENCES files ON DELETE CASCADE,
+  record_offset     INTEGER NOT NULL,
+  type              TEXT,           -- the decoder's word: CLASS_C, RESTRICTED ...
+  name              TEXT,
+  min_altitude_type TEXT,           -- MEAN_SEA_LEVEL, ABOVE_GROUND_LEVEL, UNLIMITED, UNKNOWN
+  max_altitude_type TEXT,
+  min_altitude_m    REAL NOT NULL,
+  max_altitude_m    REAL NOT NULL
+);
+CREATE INDEX boundaries_file ON boundaries(file_id);
+CREATE TABLE boundary_steps (      -- a boundary's outline, step by step
+  boundary_id INTEGER NOT NULL REFERENCES boundaries ON DELETE CASCADE,
+  step        INTEGER NOT NULL,     -- its place in the outline, from 0
+  kind        TEXT NOT NULL,        -- start, line, origin, arc_clockwise, arc_counter_clockwise, circle
+  lat_deg     REAL NOT NULL,        -- a circle's: 0
+  lon_deg     REAL NOT NULL,
+  radius_m    REAL                  -- a circle's, around the last origin
+);
+CREATE INDEX boundary_steps_boundary ON boundary_steps(boundary_id, step);
 -- Positions, for what a rectangle (an exclusion, an Exclude= line) covers.
 CREATE INDEX airports_position ON airports(lat_deg, lon_deg);
 CREATE INDEX runways_position ON runways(lat_deg, lon_deg);

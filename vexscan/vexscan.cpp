@@ -21,6 +21,7 @@
 #include "scenery_index/scenery_cfg.h"
 #include "scenery_index/session.h"
 #include "vexscan/check_command.h"
+#include "vexscan/little_navmap_option.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -79,6 +80,7 @@ const char* const kUsage =
     "                       file decoded as a scan decodes it, the findings of the airport checks\n"
     "                       per airport (errors: AI traffic or ATC will fail; warnings: likely\n"
     "                       wrong; notes), as text or with --json as one JSON document\n"
+    "@EXPORT@"
     "  -h, --help           this text\n"
     "\n"
     "In effect: a higher layer wins; areas of one layer: the later in scenery.cfg; files of one\n"
@@ -97,6 +99,8 @@ const char* const kUsage =
     "     interrupted scan left cannot be rolled back\n"
     "  3  an airport named with --icao is not defined in any active area\n"
     "  4  the GeoJSON file could not be written\n"
+    "  6  the Little Navmap database could not be written (a file already there is left as it\n"
+    "     was: --force replaces it)\n"
     "  With --check: 0 no error or warning (notes may be listed); 1 warnings, or a file that is\n"
     "     not a sound facility file (damaged, unreadable, of another kind); 2 a wrong command\n"
     "     line; 5 an error found in an airport\n"
@@ -197,6 +201,7 @@ bool parse_vexscan_options(const std::vector<std::string>& args, VexscanOptions&
       o.json = true;
     } else if (a == "--check") {
       o.check = true;
+    } else if (parse_little_navmap_option(a, o.little_navmap, o.little_navmap_file, o.force)) {
     } else if (value("--db", o.db) || value("--windows-root", o.windows_root) || value("--geojson", o.geojson)) {
       if (!error.empty()) return false;
     } else if (std::string ident; value("--icao", ident)) {
@@ -357,15 +362,29 @@ int answer(Database& db, const VexscanOptions& o, const ScanNotes* notes, int co
   return any_airport_unknown(r) ? kExitUnknownAirport : code;
 }
 
+// The planner's database when asked for; a failure to write it is the
+// exit code, else `code` stays.
+int export_if_asked(Database& db, const VexscanOptions& o, int code, std::ostream& out, std::ostream& err) {
+  if (!o.little_navmap) return code;
+  return run_little_navmap_export(db, o.little_navmap_file, o.force, out, err) ? code : kExitExportNotWritten;
+}
+
+// The usage text with the export's options.
+std::string usage() {
+  std::string text = kUsage;
+  const std::string_view marker = "@EXPORT@";
+  return text.replace(text.find(marker), marker.size(), kLittleNavmapUsage);
+}
+
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   VexscanOptions o;
   std::string error;
   if (!parse_vexscan_options(args, o, error)) {
-    err << "vexscan: " << error << "\n\n" << kUsage;
+    err << "vexscan: " << error << "\n\n" << usage();
     return kExitFailed;
   }
   if (o.help) {
-    out << kUsage;
+    out << usage();
     return kExitClean;
   }
   if (o.check) return run_check(o.inputs, o.json, out);
@@ -410,11 +429,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!o.json) print_summary(named, db_file, summary, out);
     bool problems = !summary.problems.empty() || !summary.area_problems.empty() || !named.diagnostics.empty();
     code = problems ? kExitProblems : kExitClean;
-    if (!o.json && o.reports == 0 && o.icaos.empty() && o.geojson.empty()) return code;
+    if (!o.json && o.reports == 0 && o.icaos.empty() && o.geojson.empty()) return export_if_asked(db, o, code, out, err);
   }
   const ScanNotes notes{named.diagnostics, summary.area_problems};
   try {
-    return answer(db, o, o.no_scan ? nullptr : &notes, code, out, err);
+    return export_if_asked(db, o, answer(db, o, o.no_scan ? nullptr : &notes, code, out, err), out, err);
   } catch (const DatabaseError& e) {
     err << "vexscan: " << db.explain(e.code) << "\n";
     return kExitFailed;

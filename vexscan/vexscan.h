@@ -16,6 +16,7 @@ enum ExitCode {
   kExitUnknownAirport = 3,  // an airport asked for with --icao is defined in no active area
   kExitNotWritten = 4,      // the GeoJSON file could not be written
   kExitCheckErrors = 5,     // --check found an error in an airport
+  kExitExportNotWritten = 6,  // the Little Navmap database could not be written
   // The scan was stopped and rolled back: 128 and the signal's number, as
   // a shell reports a program that signal ended.
   kExitInterrupted = 130,  // Ctrl-C (SIGINT)
@@ -41,6 +42,9 @@ struct VexscanOptions {
   bool json = false;       // the answers as one JSON document instead of text
   std::string geojson;     // a file for the airports and runways as GeoJSON; empty for none
   bool check = false;      // check the airports of the BGL files named, with no database
+  bool little_navmap = false;      // write the planner's database
+  std::string little_navmap_file;  // there; empty for the planner's own place
+  bool force = false;              // over a file that is there
 };
 
 // Parses the arguments after the program name.  False, with `error` set,

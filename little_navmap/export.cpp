@@ -1,0 +1,759 @@
+#include "little_navmap/export.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "little_navmap/airports.h"
+#include "little_navmap/codes.h"
+#include "little_navmap/geometry.h"
+#include "little_navmap/magdec.h"
+#include "little_navmap/schema.sql.h"
+#include "scenery_index/paths.h"
+
+namespace little_navmap {
+
+using scenery_index::Database;
+using scenery_index::DatabaseError;
+using scenery_index::Statement;
+using scenery_index::Transaction;
+
+namespace {
+
+constexpr double kFeetPerMetre = 3.2808399;
+constexpr double kMetresPerNm = 1852.0;
+constexpr double kHelipadStartMetres = 5.0;
+constexpr const char* kFileName = "little_navmap_fsx.sqlite";
+
+// Rounded to whole units; a value beyond any the format holds is 0.
+std::int64_t whole(double v) { return std::isfinite(v) && std::fabs(v) < 1e15 ? static_cast<std::int64_t>(std::llround(v)) : 0; }
+std::int64_t feet(double metres) { return whole(metres * kFeetPerMetre); }
+std::int64_t nm(double metres) { return whole(metres / kMetresPerNm); }
+std::int64_t khz(double mhz) { return whole(mhz * 1000.0); }
+
+void bind_opt(Statement& s, int i, const std::optional<std::string>& v) {
+  if (v) s.bind(i, *v);
+  else s.bind_null(i);
+}
+
+void bind_text(Statement& s, int i, const std::string& v) {
+  if (v.empty()) s.bind_null(i);
+  else s.bind(i, v);
+}
+
+void bind_opt(Statement& s, int i, std::optional<std::int64_t> v) {
+  if (v) s.bind(i, *v);
+  else s.bind_null(i);
+}
+
+void run(Statement& s) {
+  s.step();
+  s.reset();
+}
+
+// "?1, ?2, ... ?n"
+std::string params(int n) {
+  std::string out;
+  for (int i = 1; i <= n; ++i) out += (i > 1 ? ", ?" : "?") + std::to_string(i);
+  return out;
+}
+
+Statement insert(Database& db, const char* table, const char* columns, int n) {
+  return db.prepare(std::string("INSERT INTO ") + table + " (" + columns + ") VALUES (" + params(n) + ")");
+}
+
+// Local time with milliseconds, as the planner stores its load time.
+std::string local_timestamp() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm tm{};
+#ifdef _WIN32
+  localtime_s(&tm, &t);
+#else
+  localtime_r(&t, &tm);
+#endif
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+  return text;
+}
+
+// Unix seconds of local midnight of a date, as the planner stores the
+// grid's reference date.
+std::int64_t local_midnight(int year, int month, int day) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&tm));
+}
+
+// The areas the planner counts as shipped with the simulator: Local under
+// the simulator's Scenery folder.
+bool is_addon_local(std::string local) {
+  std::replace(local.begin(), local.end(), '\\', '/');
+  std::transform(local.begin(), local.end(), local.begin(), [](unsigned char c) { return std::tolower(c); });
+  return local.rfind("scenery/", 0) != 0;
+}
+
+struct FileFacts {
+  std::string name, local;
+  bool addon = false;
+};
+
+// The grid: the library's magdec.bgl when it has one that reads, else the model.
+DeclinationGrid library_grid(Database& index) {
+  Statement s = index.prepare(
+      "SELECT f.path FROM files f JOIN areas a USING (area_id) WHERE lower(f.name) = 'magdec.bgl' "
+      "ORDER BY a.active DESC, a.layer DESC, a.position DESC");
+  while (s.step()) {
+    DeclinationGrid grid;
+    std::string error;
+    if (read_magdec_bgl(scenery_index::path_from_utf8(s.text(0)), grid, error)) return grid;
+  }
+  return model_grid();
+}
+
+// The planner's facts of one airport that follow from its parts.
+struct Counts {
+  std::int64_t gate = 0, ga_ramp = 0, cargo = 0, mil_cargo = 0, mil_combat = 0;
+  std::int64_t hard = 0, soft = 0, water = 0;
+  std::optional<std::string> largest_ramp, largest_gate;
+};
+
+
+// Parking codes in the order of their BGL values: the largest ramp or gate
+// is the one of the highest value.
+constexpr const char* kRampOrder[] = {"RGA", "RGAS", "RGAM", "RGAL", "RE"};
+constexpr const char* kGateOrder[] = {"GS", "GM", "GH", "GE"};
+
+int rank_in(const std::string& code, std::span<const char* const> order) {
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (code == order[i]) return static_cast<int>(i);
+  return -1;
+}
+
+void take_largest(std::optional<std::string>& largest, const std::string& code, std::span<const char* const> order) {
+  if (!largest || rank_in(code, order) > rank_in(*largest, order)) largest = code;
+}
+
+void count_parking(Counts& c, const std::string& code) {
+  if (rank_in(code, kGateOrder) >= 0) ++c.gate, take_largest(c.largest_gate, code, kGateOrder);
+  else if (rank_in(code, kRampOrder) >= 0) ++c.ga_ramp, take_largest(c.largest_ramp, code, kRampOrder);
+  else if (code == "RC") ++c.cargo;
+  else if (code == "RMC") ++c.mil_cargo;
+  else if (code == "RMCB") ++c.mil_combat;
+}
+
+class Writer {
+ public:
+  Writer(Database& index, Database& out, ExportSummary& summary)
+      : index_(index), out_(out), summary_(summary), grid_(library_grid(index)) {}
+
+  void write_all(const std::string& program) {
+    out_.exec(kSchemaSql);
+    write_metadata(program);
+    write_magdecl();
+    write_areas_and_files();
+    write_airports();
+    write_navaids();
+    write_boundaries();
+  }
+
+ private:
+  void write_metadata(const std::string& program) {
+    Statement s = insert(out_, "metadata",
+                         "db_version_major, db_version_minor, last_load_timestamp, has_sid_star, data_source, "
+                         "compiler_version",
+                         6);
+    s.bind(1, std::int64_t{kDbVersionMajor}).bind(2, std::int64_t{kDbVersionMinor}).bind(3, local_timestamp());
+    s.bind(4, std::int64_t{0}).bind(5, std::string_view("FSX"));
+    s.bind(6, program + " (FS2004 scenery library)");
+    run(s);
+  }
+
+  void write_magdecl() {
+    Statement s = insert(out_, "magdecl", "magdecl_id, reference_time, mag_var", 3);
+    const std::vector<std::uint8_t> blob = float_list_blob(grid_.values);
+    s.bind(1, std::int64_t{1}).bind(2, local_midnight(grid_.year, grid_.month, grid_.day));
+    s.bind_blob(3, blob.data(), blob.size());
+    run(s);
+    summary_.declination = grid_.source;
+  }
+
+  void write_areas_and_files() {
+    Statement areas = index_.prepare(
+        "SELECT area_id, cfg_number, layer, title, local, active, required FROM areas a WHERE active = 1 AND "
+        "EXISTS (SELECT 1 FROM files f WHERE f.area_id = a.area_id AND f.kind IN (0, 3)) ORDER BY position");
+    Statement area = insert(out_, "scenery_area",
+                            "scenery_area_id, number, layer, title, local_path, active, required", 7);
+    std::unordered_map<std::int64_t, std::pair<std::string, bool>> locals;
+    while (areas.step()) {
+      area.bind(1, areas.int64(0)).bind(2, areas.int64(1)).bind(3, areas.int64(2)).bind(4, areas.text(3));
+      area.bind(5, areas.text(4)).bind(6, areas.int64(5)).bind(7, areas.int64(6));
+      run(area);
+      locals[areas.int64(0)] = {areas.text(4), is_addon_local(areas.text(4))};
+      ++summary_.areas;
+    }
+    Statement files = index_.prepare(
+        "SELECT f.file_id, f.area_id, f.mtime_ns, f.path, f.name, f.size_bytes FROM files f JOIN areas a "
+        "USING (area_id) WHERE a.active = 1 AND f.kind IN (0, 3) ORDER BY f.file_id");
+    // The index keeps no header time of a file: 0 stands for it.
+    Statement file = insert(out_, "bgl_file",
+                            "bgl_file_id, scenery_area_id, bgl_create_time, file_modification_time, filepath, "
+                            "filename, size",
+                            7);
+    while (files.step()) {
+      const std::int64_t seconds = files.int64(2) / 1000000000;
+      file.bind(1, files.int64(0)).bind(2, files.int64(1)).bind(3, std::int64_t{0}).bind(4, seconds);
+      file.bind(5, files.text(3)).bind(6, files.text(4)).bind(7, files.int64(5));
+      run(file);
+      const auto& [local, addon] = locals[files.int64(1)];
+      files_[files.int64(0)] = {files.text(4), local, addon};
+      ++summary_.files;
+    }
+  }
+
+  void write_airports();
+  void write_airport(const ExportAirport& a, const FileFacts& file, std::int64_t id);
+  void write_parts(const ExportAirport& a, std::int64_t id, const std::map<std::string, std::int64_t>& ends,
+                   Counts& counts, Bounds& bounds);
+  std::int64_t write_runway(const ExportAirport& a, std::int64_t airport_id, const RunwayPart& r,
+                            std::map<std::string, std::int64_t>& ends, Bounds& bounds);
+  void write_navaids();
+  void write_boundaries();
+
+  std::int64_t altitude_ft(const Position& p, const ExportAirport& a) const {
+    return feet(p.elevation_m.value_or(a.at.elevation_m.value_or(0)));
+  }
+
+  Database& index_;
+  Database& out_;
+  ExportSummary& summary_;
+  DeclinationGrid grid_;
+  std::unordered_map<std::int64_t, FileFacts> files_;
+  // ILS idents by airport ident and runway end name.
+  std::map<std::pair<std::string, std::string>, std::string> ils_of_end_;
+  // Runway end ids by airport ident and end name, for the ILS.
+  std::map<std::pair<std::string, std::string>, std::int64_t> end_ids_;
+  std::int64_t next_end_ = 1, next_runway_ = 1, next_start_ = 1, next_helipad_ = 1, next_com_ = 1,
+               next_parking_ = 1, next_airport_file_ = 1;
+};
+
+}  // namespace
+
+void Writer::write_airports() {
+  const std::vector<ExportAirport> airports = read_export_airports(index_);
+  // The ILS of each runway end, to name it on the end.
+  Statement ils = index_.prepare(
+      "SELECT airport_ident, runway, ident FROM navaids WHERE kind = 'ILS' AND airport_ident IS NOT NULL AND "
+      "runway IS NOT NULL ORDER BY navaid_id");
+  while (ils.step()) ils_of_end_[{ils.text(0), runway_end_name(ils.text(1))}] = ils.text(2);
+  std::int64_t airport_id = 0;
+  for (const ExportAirport& a : airports) {
+    auto file = files_.find(a.file_id);
+    // Every airport joins to its file and area: the planner fails on one that does not.
+    if (file == files_.end()) continue;
+    write_airport(a, file->second, ++airport_id);
+    ++summary_.airports;
+  }
+}
+
+std::int64_t Writer::write_runway(const ExportAirport& a, std::int64_t airport_id, const RunwayPart& r,
+                                  std::map<std::string, std::int64_t>& ends, Bounds& bounds) {
+  const LonLat centre{r.centre.lon, r.centre.lat};
+  const LonLat primary = moved(centre, r.heading_deg + 180.0, r.length_m / 2);
+  const LonLat secondary = moved(centre, r.heading_deg, r.length_m / 2);
+  bounds.add(centre), bounds.add(primary), bounds.add(secondary);
+  const std::int64_t alt = altitude_ft(r.centre, a);
+  static const char* const kEndColumns =
+      "runway_end_id, name, end_type, offset_threshold, blast_pad, overrun, has_closed_markings, has_stol_markings, "
+      "is_takeoff, is_landing, is_pattern, has_end_lights, has_reils, has_touchdown_lights, ils_ident, heading, "
+      "altitude, lonx, laty";
+  Statement end = insert(out_, "runway_end", kEndColumns, 19);
+  std::int64_t ids[2] = {0, 0};
+  const std::string names[2] = {runway_end_name(r.primary), runway_end_name(r.secondary)};
+  const LonLat at[2] = {primary, secondary};
+  for (int i = 0; i < 2; ++i) {
+    ids[i] = next_end_++;
+    // A name the planner cannot read stays the index's ident.
+    const std::string name = names[i].empty() ? (i ? r.secondary : r.primary) : names[i];
+    end.bind(1, ids[i]).bind(2, name).bind(3, std::string_view(i ? "S" : "P"));
+    for (int c = 4; c <= 8; ++c) end.bind(c, std::int64_t{0});
+    end.bind(9, std::int64_t{1}).bind(10, std::int64_t{1}).bind(11, std::string_view("N"));
+    for (int c = 12; c <= 14; ++c) end.bind(c, std::int64_t{0});
+    auto ils = ils_of_end_.find({a.ident, name});
+    if (ils != ils_of_end_.end()) end.bind(15, ils->second);
+    else end.bind_null(15);
+    end.bind(16, std::fmod(r.heading_deg + (i ? 180.0 : 0.0), 360.0)).bind(17, alt);
+    end.bind(18, at[i].lon).bind(19, at[i].lat);
+    run(end);
+    ends.emplace(name, ids[i]);
+    end_ids_.emplace(std::pair{a.ident, name}, ids[i]);
+  }
+  Statement runway = insert(out_, "runway",
+                            "runway_id, airport_id, primary_end_id, secondary_end_id, surface, length, width, "
+                            "heading, pattern_altitude, marking_flags, has_center_red, primary_lonx, primary_laty, "
+                            "secondary_lonx, secondary_laty, altitude, lonx, laty",
+                            18);
+  runway.bind(1, next_runway_++).bind(2, airport_id).bind(3, ids[0]).bind(4, ids[1]);
+  bind_opt(runway, 5, code_of(CodeTable::surface, r.surface));
+  runway.bind(6, feet(r.length_m)).bind(7, feet(r.width_m)).bind(8, r.heading_deg);
+  runway.bind(9, std::int64_t{0}).bind(10, std::int64_t{0}).bind(11, std::int64_t{0});
+  runway.bind(12, primary.lon).bind(13, primary.lat).bind(14, secondary.lon).bind(15, secondary.lat);
+  runway.bind(16, alt).bind(17, centre.lon).bind(18, centre.lat);
+  run(runway);
+  ++summary_.runways;
+  return ids[0];
+}
+
+namespace {
+
+double metres_between(LonLat a, LonLat b) {
+  const double north = (b.lat - a.lat) * 111320.0;
+  const double east = normal_lon(b.lon - a.lon) * 111320.0 * std::cos(a.lat * 3.14159265358979 / 180.0);
+  return std::hypot(east, north);
+}
+
+// The lowest frequency of a COM type, or nothing.
+std::optional<std::int64_t> lowest(const ExportAirport& a, std::string_view type) {
+  std::optional<std::int64_t> out;
+  for (const ComPart& c : a.coms)
+    if (c.type == type && c.frequency_mhz > 0 && (!out || khz(c.frequency_mhz) < *out)) out = khz(c.frequency_mhz);
+  return out;
+}
+
+}  // namespace
+
+void Writer::write_parts(const ExportAirport& a, std::int64_t id, const std::map<std::string, std::int64_t>& ends,
+                         Counts& counts, Bounds& bounds) {
+  Statement start = insert(out_, "start",
+                           "start_id, airport_id, runway_end_id, runway_name, type, heading, number, altitude, lonx, "
+                           "laty",
+                           10);
+  std::vector<std::pair<LonLat, std::int64_t>> helipad_starts;
+  std::int64_t helipad_number = 0;
+  for (const StartPart& st : a.starts) {
+    const std::optional<std::string> type = code_of(CodeTable::start_type, st.type);
+    const bool helipad = type && *type == "H";
+    const std::string name = helipad ? std::string() : runway_end_name(st.runway);
+    const std::int64_t sid = next_start_++;
+    start.bind(1, sid).bind(2, id);
+    auto end = ends.find(name);
+    if (end != ends.end()) start.bind(3, end->second);
+    else start.bind_null(3);
+    bind_text(start, 4, name);
+    bind_opt(start, 5, type);
+    start.bind(6, st.heading_deg);
+    bind_opt(start, 7, helipad ? std::optional<std::int64_t>(++helipad_number) : std::nullopt);
+    start.bind(8, altitude_ft(st.at, a)).bind(9, st.at.lon).bind(10, st.at.lat);
+    run(start);
+    bounds.add({st.at.lon, st.at.lat});
+    if (helipad) helipad_starts.emplace_back(LonLat{st.at.lon, st.at.lat}, sid);
+  }
+  Statement helipad = insert(out_, "helipad",
+                             "helipad_id, airport_id, start_id, surface, type, length, width, heading, "
+                             "is_transparent, is_closed, altitude, lonx, laty",
+                             13);
+  for (const HelipadPart& h : a.helipads) {
+    const LonLat at{h.centre.lon, h.centre.lat};
+    helipad.bind(1, next_helipad_++).bind(2, id);
+    helipad.bind_null(3);
+    for (const auto& [pos, sid] : helipad_starts)
+      if (metres_between(at, pos) <= kHelipadStartMetres) {
+        helipad.bind(3, sid);
+        break;
+      }
+    bind_opt(helipad, 4, code_of(CodeTable::surface, h.surface));
+    bind_opt(helipad, 5, code_of(CodeTable::helipad_type, h.type));
+    helipad.bind(6, feet(h.length_m)).bind(7, feet(h.width_m)).bind(8, h.heading_deg);
+    helipad.bind(9, std::int64_t{0}).bind(10, std::int64_t{0}).bind(11, altitude_ft(h.centre, a));
+    helipad.bind(12, at.lon).bind(13, at.lat);
+    run(helipad);
+    bounds.add(at);
+  }
+  Statement com = insert(out_, "com", "com_id, airport_id, type, frequency, name", 5);
+  for (const ComPart& c : a.coms) {
+    com.bind(1, next_com_++).bind(2, id);
+    bind_opt(com, 3, code_of(CodeTable::com, c.type));
+    com.bind(4, khz(c.frequency_mhz));
+    bind_text(com, 5, c.name);
+    run(com);
+  }
+  Statement parking = insert(out_, "parking",
+                             "parking_id, airport_id, type, name, number, airline_codes, radius, heading, "
+                             "has_jetway, lonx, laty",
+                             11);
+  for (const ParkingPart& p : a.parkings) {
+    const std::optional<std::string> type = code_of(CodeTable::parking_type, p.type);
+    if (type && *type == "V") continue;  // vehicle spots are no parking for the planner
+    if (type) count_parking(counts, *type);
+    parking.bind(1, next_parking_++).bind(2, id);
+    bind_opt(parking, 3, type);
+    bind_opt(parking, 4, code_of(CodeTable::parking_name, p.name));
+    parking.bind(5, p.number);
+    bind_text(parking, 6, p.airline_codes);
+    parking.bind(7, static_cast<double>(feet(p.radius_m))).bind(8, p.heading_deg).bind(9, std::int64_t{0});
+    parking.bind(10, p.at.lon).bind(11, p.at.lat);
+    run(parking);
+    bounds.add({p.at.lon, p.at.lat});
+  }
+}
+
+void Writer::write_airport(const ExportAirport& a, const FileFacts& file, std::int64_t id) {
+  Bounds bounds;
+  bounds.add({a.at.lon, a.at.lat});
+  Counts counts;
+  std::map<std::string, std::int64_t> ends;
+  const RunwayPart* longest = nullptr;
+  std::int64_t ends_with_ils = 0;
+  for (const RunwayPart& r : a.runways) {
+    write_runway(a, id, r, ends, bounds);
+    const std::optional<std::string> surface = code_of(CodeTable::surface, r.surface);
+    const SurfaceClass cls = surface_class(surface.value_or(""));
+    ++(cls == SurfaceClass::hard ? counts.hard : cls == SurfaceClass::water ? counts.water : counts.soft);
+    for (const std::string& ident : {r.primary, r.secondary})
+      if (ils_of_end_.count({a.ident, runway_end_name(ident)})) ++ends_with_ils;
+  }
+  // The longest runway; water runways only where there is no other.
+  for (const RunwayPart& r : a.runways) {
+    const bool water = surface_class(code_of(CodeTable::surface, r.surface).value_or("")) == SurfaceClass::water;
+    if (water && counts.hard + counts.soft > 0) continue;
+    if (!longest || r.length_m > longest->length_m) longest = &r;
+  }
+  write_parts(a, id, ends, counts, bounds);
+  const std::int64_t parkings = counts.gate + counts.ga_ramp + counts.cargo + counts.mil_cargo + counts.mil_combat;
+  const std::int64_t helipads = static_cast<std::int64_t>(a.helipads.size());
+  // One star each for taxiways, parking (helipads too), aprons and being an
+  // add-on; the tower's star only with one of those.  No taxiways, aprons
+  // or tower objects are exported.
+  const std::int64_t rating = (parkings + helipads > 0 ? 1 : 0) + (file.addon ? 1 : 0);
+  static const char* const kColumns =
+      "airport_id, file_id, ident, name, city, state, country, region, fuel_flags, has_avgas, has_jetfuel, "
+      "has_tower_object, tower_frequency, atis_frequency, awos_frequency, asos_frequency, unicom_frequency, "
+      "is_closed, is_military, is_addon, num_com, num_parking_gate, num_parking_ga_ramp, num_parking_cargo, "
+      "num_parking_mil_cargo, num_parking_mil_combat, num_approach, num_runway_hard, num_runway_soft, "
+      "num_runway_water, num_runway_light, num_runway_end_closed, num_runway_end_vasi, num_runway_end_als, "
+      "num_runway_end_ils, num_apron, num_taxi_path, num_helipad, num_jetway, num_starts, longest_runway_length, "
+      "longest_runway_width, longest_runway_heading, longest_runway_surface, num_runways, largest_parking_ramp, "
+      "largest_parking_gate, rating, is_3d, scenery_local_path, bgl_filename, left_lonx, top_laty, right_lonx, "
+      "bottom_laty, mag_var, altitude, lonx, laty";
+  Statement s = insert(out_, "airport", kColumns, 59);
+  s.bind(1, id).bind(2, a.file_id).bind(3, a.ident);
+  bind_text(s, 4, a.name), bind_text(s, 5, a.city), bind_text(s, 6, a.state), bind_text(s, 7, a.country);
+  bind_text(s, 8, a.region);
+  for (int c = 9; c <= 12; ++c) s.bind(c, std::int64_t{0});
+  const char* const kMainComs[] = {"TOWER", "ATIS", "AWOS", "ASOS", "UNICOM"};
+  for (int i = 0; i < 5; ++i) bind_opt(s, 13 + i, lowest(a, kMainComs[i]));
+  std::int64_t coms = 0;
+  for (const ComPart& c : a.coms) coms += c.frequency_mhz > 0 ? 1 : 0;
+  s.bind(18, std::int64_t{0}).bind(19, std::int64_t{is_military_name(a.name)}).bind(20, std::int64_t{file.addon});
+  s.bind(21, coms).bind(22, counts.gate).bind(23, counts.ga_ramp).bind(24, counts.cargo).bind(25, counts.mil_cargo);
+  s.bind(26, counts.mil_combat).bind(27, std::int64_t{0}).bind(28, counts.hard).bind(29, counts.soft);
+  s.bind(30, counts.water);
+  for (int c = 31; c <= 34; ++c) s.bind(c, std::int64_t{0});
+  s.bind(35, ends_with_ils).bind(36, std::int64_t{0}).bind(37, std::int64_t{0}).bind(38, helipads);
+  s.bind(39, std::int64_t{0}).bind(40, static_cast<std::int64_t>(a.starts.size()));
+  s.bind(41, longest ? feet(longest->length_m) : 0).bind(42, longest ? feet(longest->width_m) : 0);
+  s.bind(43, longest ? longest->heading_deg : 0.0);
+  bind_opt(s, 44, longest ? code_of(CodeTable::surface, longest->surface) : std::nullopt);
+  s.bind(45, static_cast<std::int64_t>(a.runways.size()));
+  bind_opt(s, 46, counts.largest_ramp);
+  bind_opt(s, 47, counts.largest_gate);
+  s.bind(48, rating).bind(49, std::int64_t{0});
+  bind_text(s, 50, file.local);
+  bind_text(s, 51, file.name);
+  s.bind(52, bounds.west()).bind(53, bounds.north()).bind(54, bounds.east()).bind(55, bounds.south());
+  // The decoder writes west positive; the planner wants east positive.
+  s.bind(56, a.magvar_deg ? -*a.magvar_deg : declination_at(grid_, a.at.lon, a.at.lat));
+  s.bind(57, feet(a.at.elevation_m.value_or(0))).bind(58, a.at.lon).bind(59, a.at.lat);
+  run(s);
+  Statement af = insert(out_, "airport_file", "airport_file_id, file_id, ident", 3);
+  for (std::int64_t f : a.defining_files) {
+    if (!files_.count(f)) continue;
+    af.bind(1, next_airport_file_++).bind(2, f).bind(3, a.ident);
+    run(af);
+  }
+}
+
+namespace {
+
+// One row of the index's navaids table.
+struct NavaidRow {
+  std::int64_t id = 0, file_id = 0, offset = 0;
+  std::string kind, ident, region, name, airport_ident, runway, type;
+  double lat = 0, lon = 0;
+  std::optional<double> elevation_m, mhz, khz_value, range_m, magvar, heading;
+};
+
+std::optional<double> opt_real(const Statement& s, int c) {
+  return s.is_null(c) ? std::nullopt : std::optional<double>(s.real(c));
+}
+
+std::optional<std::int64_t> opt_feet(std::optional<double> m) {
+  return m ? std::optional<std::int64_t>(feet(*m)) : std::nullopt;
+}
+
+std::optional<std::int64_t> opt_nm(std::optional<double> m) {
+  return m ? std::optional<std::int64_t>(nm(*m)) : std::nullopt;
+}
+
+// East positive, from the decoder's west-positive value.
+double east_magvar(const NavaidRow& n) { return n.magvar ? -*n.magvar : 0.0; }
+
+}  // namespace
+
+void Writer::write_navaids() {
+  Statement s = index_.prepare(
+      "SELECT navaid_id, file_id, record_offset, kind, ident, coalesce(region, ''), coalesce(name, ''), lat_deg, "
+      "lon_deg, elevation_m, frequency_mhz, frequency_khz, range_m, magvar_deg, heading_deg, "
+      "coalesce(airport_ident, ''), coalesce(runway, ''), coalesce(type, '') FROM navaids ORDER BY navaid_id");
+  std::vector<NavaidRow> rows;
+  // A DME of a VOR or ILS is a row of its own at the same record.
+  std::map<std::pair<std::int64_t, std::int64_t>, NavaidRow> dmes;
+  while (s.step()) {
+    if (!files_.count(s.int64(1))) continue;
+    NavaidRow n{s.int64(0), s.int64(1), s.int64(2), s.text(3), s.text(4), s.text(5), s.text(6), s.text(15),
+                s.text(16), s.text(17), s.real(7), s.real(8), opt_real(s, 9), opt_real(s, 10), opt_real(s, 11),
+                opt_real(s, 12), opt_real(s, 13), opt_real(s, 14)};
+    if (n.kind == "DME") dmes.emplace(std::pair{n.file_id, n.offset}, std::move(n));
+    else rows.push_back(std::move(n));
+  }
+  Statement vor = insert(out_, "vor",
+                         "vor_id, file_id, ident, name, region, type, frequency, range, mag_var, dme_only, "
+                         "dme_altitude, dme_lonx, dme_laty, altitude, lonx, laty",
+                         16);
+  Statement ndb = insert(out_, "ndb",
+                         "ndb_id, file_id, ident, name, region, type, frequency, range, mag_var, altitude, lonx, "
+                         "laty",
+                         12);
+  Statement marker = insert(out_, "marker", "marker_id, file_id, ident, region, type, heading, altitude, lonx, laty",
+                            9);
+  Statement waypoint = insert(out_, "waypoint",
+                              "waypoint_id, file_id, ident, region, artificial, type, num_victor_airway, "
+                              "num_jet_airway, mag_var, lonx, laty",
+                              11);
+  Statement ils = insert(out_, "ils",
+                         "ils_id, ident, name, region, frequency, range, mag_var, has_backcourse, dme_range, "
+                         "dme_altitude, dme_lonx, dme_laty, loc_runway_end_id, loc_airport_ident, loc_runway_name, "
+                         "loc_heading, altitude, lonx, laty",
+                         19);
+  for (const NavaidRow& n : rows) {
+    // A marker may go without an ident; no other navaid can be found without one.
+    if (n.ident.empty() && n.kind != "MARKER") continue;
+    const auto dme = dmes.find({n.file_id, n.offset});
+    const NavaidRow* d = dme == dmes.end() ? nullptr : &dme->second;
+    if (n.kind == "VOR") {
+      vor.bind(1, n.id).bind(2, n.file_id).bind(3, n.ident);
+      bind_text(vor, 4, n.name), bind_text(vor, 5, n.region);
+      bind_opt(vor, 6, code_of(CodeTable::vor_type, n.type));
+      bind_opt(vor, 7, n.mhz ? std::optional<std::int64_t>(khz(*n.mhz)) : std::nullopt);
+      bind_opt(vor, 8, opt_nm(n.range_m));
+      vor.bind(9, east_magvar(n)).bind(10, std::int64_t{0});
+      bind_opt(vor, 11, d ? opt_feet(d->elevation_m.value_or(0)) : std::nullopt);
+      if (d) vor.bind(12, d->lon).bind(13, d->lat);
+      else vor.bind_null(12).bind_null(13);
+      bind_opt(vor, 14, opt_feet(n.elevation_m));
+      vor.bind(15, n.lon).bind(16, n.lat);
+      run(vor);
+    } else if (n.kind == "NDB") {
+      ndb.bind(1, n.id).bind(2, n.file_id).bind(3, n.ident);
+      bind_text(ndb, 4, n.name), bind_text(ndb, 5, n.region);
+      bind_opt(ndb, 6, code_of(CodeTable::ndb_type, n.type));
+      ndb.bind(7, n.khz_value ? whole(*n.khz_value * 100.0) : std::int64_t{0});
+      bind_opt(ndb, 8, opt_nm(n.range_m));
+      ndb.bind(9, east_magvar(n));
+      bind_opt(ndb, 10, opt_feet(n.elevation_m));
+      ndb.bind(11, n.lon).bind(12, n.lat);
+      run(ndb);
+    } else if (n.kind == "MARKER") {
+      marker.bind(1, n.id).bind(2, n.file_id);
+      bind_text(marker, 3, n.ident);
+      bind_text(marker, 4, n.region);
+      bind_opt(marker, 5, code_of(CodeTable::marker_type, n.type));
+      marker.bind(6, n.heading.value_or(0)).bind(7, feet(n.elevation_m.value_or(0)));
+      marker.bind(8, n.lon).bind(9, n.lat);
+      run(marker);
+    } else if (n.kind == "WAYPOINT") {
+      const std::optional<std::string> type = code_of(CodeTable::waypoint_type, n.type);
+      waypoint.bind(1, n.id).bind(2, n.file_id).bind(3, n.ident);
+      bind_text(waypoint, 4, n.region);
+      const bool artificial = type && (*type == "V" || *type == "N");
+      bind_opt(waypoint, 5, artificial ? std::optional<std::int64_t>(1) : std::nullopt);
+      bind_opt(waypoint, 6, type);
+      waypoint.bind(7, std::int64_t{0}).bind(8, std::int64_t{0});
+      waypoint.bind(9, n.magvar ? east_magvar(n) : declination_at(grid_, n.lon, n.lat));
+      waypoint.bind(10, n.lon).bind(11, n.lat);
+      run(waypoint);
+    } else if (n.kind == "ILS") {
+      ils.bind(1, n.id).bind(2, n.ident);
+      bind_text(ils, 3, n.name), bind_text(ils, 4, n.region);
+      bind_opt(ils, 5, n.mhz ? std::optional<std::int64_t>(khz(*n.mhz)) : std::nullopt);
+      bind_opt(ils, 6, opt_nm(n.range_m));
+      ils.bind(7, east_magvar(n)).bind(8, std::int64_t{0});
+      bind_opt(ils, 9, d ? opt_nm(d->range_m) : std::nullopt);
+      bind_opt(ils, 10, d ? opt_feet(d->elevation_m.value_or(0)) : std::nullopt);
+      if (d) ils.bind(11, d->lon).bind(12, d->lat);
+      else ils.bind_null(11).bind_null(12);
+      const std::string end_name = runway_end_name(n.runway);
+      auto end = end_ids_.find({n.airport_ident, end_name});
+      if (end != end_ids_.end()) ils.bind(13, end->second);
+      else ils.bind_null(13);
+      bind_text(ils, 14, n.airport_ident);
+      bind_text(ils, 15, end_name);
+      bind_opt(ils, 16, n.heading);
+      ils.bind(17, feet(n.elevation_m.value_or(0))).bind(18, n.lon).bind(19, n.lat);
+      run(ils);
+    } else {
+      continue;
+    }
+    ++summary_.navaids;
+  }
+}
+
+namespace {
+
+constexpr std::pair<std::string_view, OutlineStep::Kind> kStepKinds[] = {
+    {"start", OutlineStep::start},
+    {"line", OutlineStep::line},
+    {"origin", OutlineStep::origin},
+    {"arc_clockwise", OutlineStep::arc_clockwise},
+    {"arc_counter_clockwise", OutlineStep::arc_counter_clockwise},
+    {"circle", OutlineStep::circle},
+};
+
+OutlineStep::Kind step_kind(std::string_view word) {
+  for (const auto& [w, kind] : kStepKinds)
+    if (w == word) return kind;
+  return OutlineStep::line;
+}
+
+}  // namespace
+
+void Writer::write_boundaries() {
+  Statement b = index_.prepare(
+      "SELECT boundary_id, file_id, coalesce(type, ''), coalesce(name, ''), coalesce(min_altitude_type, ''), "
+      "coalesce(max_altitude_type, ''), min_altitude_m, max_altitude_m FROM boundaries ORDER BY boundary_id");
+  Statement steps = index_.prepare(
+      "SELECT kind, lat_deg, lon_deg, coalesce(radius_m, 0) FROM boundary_steps WHERE boundary_id = ?1 ORDER BY step");
+  Statement out = insert(out_, "boundary",
+                         "boundary_id, file_id, type, name, time_code, min_altitude_type, max_altitude_type, "
+                         "min_altitude, max_altitude, max_lonx, max_laty, min_lonx, min_laty, geometry",
+                         14);
+  while (b.step()) {
+    if (!files_.count(b.int64(1))) continue;
+    std::vector<OutlineStep> outline;
+    steps.bind(1, b.int64(0));
+    while (steps.step())
+      outline.push_back({step_kind(steps.text(0)), LonLat{steps.real(2), steps.real(1)}, steps.real(3)});
+    steps.reset();
+    const std::vector<LonLat> polygon = outline_polygon(outline);
+    if (polygon.empty()) continue;
+    Bounds bounds;
+    for (const LonLat& p : polygon) bounds.add(p);
+    const std::vector<std::uint8_t> blob = point_list_blob(polygon);
+    out.bind(1, b.int64(0)).bind(2, b.int64(1));
+    bind_opt(out, 3, code_of(CodeTable::boundary_type, b.text(2)));
+    bind_text(out, 4, b.text(3) == "NULL" ? std::string() : b.text(3));
+    out.bind(5, std::string_view("U"));
+    bind_opt(out, 6, code_of(CodeTable::altitude_type, b.text(4)));
+    bind_opt(out, 7, code_of(CodeTable::altitude_type, b.text(5)));
+    out.bind(8, feet(b.real(6))).bind(9, feet(b.real(7)));
+    out.bind(10, bounds.east()).bind(11, bounds.north()).bind(12, bounds.west()).bind(13, bounds.south());
+    out.bind_blob(14, blob.data(), blob.size());
+    run(out);
+    ++summary_.boundaries;
+  }
+}
+
+std::optional<fs::path> planner_database_path(std::string& error) {
+  fs::path base;
+#ifdef _WIN32
+  const wchar_t* appdata = _wgetenv(L"APPDATA");
+  if (appdata && *appdata) base = fs::path(appdata);
+#else
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg && *xdg == '/') base = fs::path(xdg);
+  else if (home && *home) base = fs::path(home) / ".config";
+#endif
+  if (base.empty()) {
+    error = "no settings folder of the planner is known (no HOME, XDG_CONFIG_HOME or APPDATA); name the file";
+    return std::nullopt;
+  }
+  return base / "ABarthel" / "little_navmap_db" / kFileName;
+}
+
+namespace {
+
+std::string quoted(const fs::path& p) { return "'" + scenery_index::utf8_of(p) + "'"; }
+
+// Writes the whole export into the new file `temp`.
+void write_file(Database& index, Database& out, const ExportRequest& request, ExportSummary& summary) {
+  // The file is new and renamed into place only when whole: a journal on
+  // disk would guard nothing, and the commit still syncs the file.
+  out.exec("PRAGMA journal_mode = MEMORY");
+  out.exec("PRAGMA page_size = 4096");
+  Transaction read(index, Transaction::read);  // one view of the index; nothing is written to it
+  Transaction write(out);
+  Writer(index, out, summary).write_all(request.program);
+  write.commit();
+}
+
+}  // namespace
+
+bool export_library(Database& index, const ExportRequest& request, ExportSummary& summary, std::string& error) {
+  fs::path target = request.file;
+  if (target.empty()) {
+    std::optional<fs::path> found = planner_database_path(error);
+    if (!found) return false;
+    target = *found;
+  }
+  summary = ExportSummary{};
+  summary.file = target;
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(target, ec)) && !request.force) {
+    error = quoted(target) + " exists; it is left as it is (--force replaces it)";
+    return false;
+  }
+  if (target.has_parent_path() && !fs::is_directory(target.parent_path(), ec) &&
+      (fs::create_directories(target.parent_path(), ec), ec)) {
+    error = "cannot make the folder " + quoted(target.parent_path()) + ": " + ec.message();
+    return false;
+  }
+  fs::path temp = fs::path(target).concat(".part");
+  fs::remove(temp, ec);  // what an export that was stopped left
+  std::unique_ptr<Database> out = Database::create_foreign(temp, error);
+  if (!out) return false;
+  try {
+    write_file(index, *out, request, summary);
+  } catch (const DatabaseError& e) {
+    error = "cannot write " + quoted(temp) + ": " + out->explain(e.code);
+    scenery_index::close_and_discard_if_created(out);
+    return false;
+  }
+  out.reset();
+  if (fs::exists(fs::symlink_status(target, ec)) && !request.force) {
+    fs::remove(temp, ec);
+    error = quoted(target) + " appeared while the export was written; it is left as it is (--force replaces it)";
+    return false;
+  }
+  fs::rename(temp, target, ec);
+  if (ec) {
+    error = "cannot put the export in place as " + quoted(target) + ": " + ec.message();
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace little_navmap

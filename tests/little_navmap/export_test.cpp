@@ -1,0 +1,349 @@
+// The export into the planner's scenery database: its schema against the
+// planner's list, the rows of a small generated library read back against
+// the index's answers, the consistency the planner needs, and a re-export.
+#include "little_navmap/export.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "little_navmap/codes.h"
+#include "little_navmap/geometry.h"
+#include "little_navmap/magdec.h"
+#include "scenery_index/answers.h"
+#include "scenery_index/database.h"
+#include "scenery_index/scan.h"
+#include "scenery_index/scenery_cfg.h"
+#include "tests/scenery_index/temp_tree.h"
+#include "tests/support/airport_records.h"
+#include "tests/support/bgl_builder.h"
+
+namespace little_navmap {
+namespace {
+
+using library_test::TempTree;
+using scenery_index::Database;
+using scenery_index::Statement;
+
+std::string text_of(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string demo_bytes() {
+  std::ifstream in(std::string(VEXOR_SOURCE_DIR) + "/samples/demo.bgl", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An airport KSEA of one runway, a start, a tower frequency and a gate:
+// `runway` names the runway, so that two definitions differ.
+std::vector<std::uint8_t> ksea(std::uint32_t number, double lat) {
+  AirportFields a;
+  a.ident = "KSEA";
+  a.name = "Seattle Tacoma";
+  a.position = {lat, -122.3};
+  a.alt_mm = 130000;
+  a.subrecords = {
+      runway_record({.surface = 4, .number = number, .designator = 1, .center = {lat, -122.3}, .alt_mm = 130000,
+                     .length = 3000, .width = 45, .heading = 160}),
+      start_record({.number = number, .type = 1, .designator = 1, .position = {lat + 0.01, -122.3}, .heading = 160}),
+      com_record({.type = 6, .frequency_hz = 119900000, .name = "Seattle Tower"}),
+      taxiway_parkings_record({{}}),
+  };
+  BglBuilder bgl(1);
+  bgl.add_section(0x03, {Subsection({airport_record(a)})});
+  return bgl.build();
+}
+
+const char* const kCfg =
+    "[Area.001]\r\nTitle=Base\r\nLocal=Scenery\\Base\r\nActive=TRUE\r\nLayer=1\r\n\r\n"
+    "[Area.002]\r\nTitle=Seattle\r\nLocal=Addon Scenery\\KSEA\r\nActive=TRUE\r\nLayer=2\r\n\r\n"
+    "[Area.003]\r\nTitle=Off\r\nLocal=Addon Scenery\\Off\r\nActive=FALSE\r\nLayer=3\r\n";
+
+// A small library: the demo file and a KSEA in the stock area, a KSEA of
+// another runway in an add-on area over it, a third in an inactive area.
+struct Library {
+  TempTree t;
+  std::unique_ptr<Database> db;
+
+  Library() {
+    t.file("fs9/Scenery/Base/scenery/demo.bgl", demo_bytes());
+    t.file("fs9/Scenery/Base/scenery/AP_KSEA.bgl", text_of(ksea(16, 47.45)));
+    t.file("fs9/Addon Scenery/KSEA/scenery/AF2_KSEA.bgl", text_of(ksea(17, 47.46)));
+    t.file("fs9/Addon Scenery/Off/scenery/OFF_KSEA.bgl", text_of(ksea(18, 47.47)));
+    t.file("fs9/scenery.cfg", kCfg);
+    std::string error;
+    db = Database::open(t / "index.sqlite", "test library", {}, error);
+    if (!db) throw std::runtime_error(error);
+    scenery_index::Library lib =
+        scenery_index::place_cfg_areas(scenery_index::parse_scenery_cfg(kCfg), t / "fs9", "");
+    scenery_index::ScanSummary summary;
+    if (!scenery_index::scan_library(*db, lib, summary, error)) throw std::runtime_error(error);
+  }
+
+  // Exports into `name` under the tree; the error, empty when written.
+  std::string export_to(const std::string& name, bool force = false) {
+    ExportRequest request;
+    request.file = t / name;
+    request.force = force;
+    ExportSummary summary;
+    std::string error;
+    export_library(*db, request, summary, error);
+    return error;
+  }
+};
+
+// The export's rows of one text column, one line each.
+struct Export {
+  // A connection of its own in memory, the export attached to it as x.
+  explicit Export(const fs::path& file) {
+    std::string error;
+    db = Database::create_foreign(":memory:", error);
+    if (!db) throw std::runtime_error(error);
+    db->prepare("ATTACH DATABASE ?1 AS x").bind(1, file.string()).step();
+  }
+  std::string rows(const std::string& sql) {
+    std::string out;
+    Statement s = db->prepare(sql);
+    while (s.step()) out += s.text(0) + "\n";
+    return out;
+  }
+  std::int64_t count(const std::string& sql) {
+    Statement s = db->prepare(sql);
+    return s.step() ? s.int64(0) : -1;
+  }
+  std::unique_ptr<Database> db;
+};
+
+// The planner's list of tables and columns, from the fixture.
+struct Column {
+  std::string table, name, type, constraint;
+};
+
+std::vector<Column> planner_columns() {
+  std::ifstream in(std::string(VEXOR_SOURCE_DIR) + "/tests/little_navmap/planner_schema.txt");
+  std::vector<Column> out;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    Column c;
+    words >> c.table >> c.name >> c.type >> c.constraint;
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+TEST(LittleNavmapExport, SchemaHasEveryTableAndColumnOfThePlannersList) {
+  Library lib;
+  ASSERT_EQ(lib.export_to("out.sqlite"), "");
+  Export x(lib.t / "out.sqlite");
+  const std::vector<Column> expected = planner_columns();
+  ASSERT_EQ(expected.size(), 328u);
+  std::map<std::string, std::vector<Column>> by_table;
+  for (const Column& c : expected) by_table[c.table].push_back(c);
+  EXPECT_EQ(x.rows("SELECT name FROM x.sqlite_master WHERE type = 'table' ORDER BY name"), [&] {
+    std::string names;
+    for (const auto& [table, columns] : by_table) names += table + "\n";
+    return names;
+  }());
+  for (const auto& [table, columns] : by_table) {
+    Statement s = x.db->prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1, 'x') ORDER BY cid");
+    s.bind(1, table);
+    for (const Column& c : columns) {
+      SCOPED_TRACE(table + "." + c.name);
+      ASSERT_TRUE(s.step());
+      EXPECT_EQ(s.text(0), c.name);
+      const std::string type = lower(s.text(1)), want = lower(c.type);
+      EXPECT_TRUE(type == want || (want == "varchar" && type.rfind("varchar(", 0) == 0)) << type;
+      EXPECT_EQ(s.int64(2) == 1, c.constraint == "NN");
+      EXPECT_EQ(s.int64(3) == 1, c.constraint == "PK");
+    }
+    EXPECT_FALSE(s.step()) << table << " has more columns than the planner's list";
+  }
+}
+
+TEST(LittleNavmapExport, RowsAreWhatThePlannerNeeds) {
+  Library lib;
+  ASSERT_EQ(lib.export_to("out.sqlite"), "");
+  Export x(lib.t / "out.sqlite");
+  // Every NOT NULL column is filled, and coordinates are in range.
+  for (const Column& c : planner_columns()) {
+    SCOPED_TRACE(c.table + "." + c.name);
+    if (c.constraint == "NN") {
+      EXPECT_EQ(x.count("SELECT count(*) FROM x." + c.table + " WHERE " + c.name + " IS NULL"), 0);
+    }
+    const bool lon = c.name.find("lonx") != std::string::npos, lat = c.name.find("laty") != std::string::npos;
+    if (lon || lat) {
+      EXPECT_EQ(x.count("SELECT count(*) FROM x." + c.table + " WHERE abs(" + c.name + ") > " + (lon ? "180" : "90")),
+                0);
+    }
+  }
+  struct Case {
+    const char* what;
+    const char* sql;
+    std::int64_t expected;
+  };
+  const Case kCases[] = {
+      {"one metadata row", "SELECT count(*) FROM x.metadata WHERE db_version_major = 14 AND db_version_minor = 29 "
+                           "AND last_load_timestamp IS NOT NULL AND data_source = 'FSX'", 1},
+      {"one declination grid", "SELECT count(*) FROM x.magdecl WHERE length(mag_var) = 4 + 360 * 181 * 4", 1},
+      {"airports without their file and area",
+       "SELECT count(*) FROM x.airport a LEFT JOIN x.bgl_file f ON f.bgl_file_id = a.file_id LEFT JOIN "
+       "x.scenery_area s ON s.scenery_area_id = f.scenery_area_id WHERE s.scenery_area_id IS NULL", 0},
+      {"navaids without their file and area",
+       "SELECT count(*) FROM (SELECT file_id FROM x.vor UNION ALL SELECT file_id FROM x.ndb UNION ALL "
+       "SELECT file_id FROM x.waypoint UNION ALL SELECT file_id FROM x.marker UNION ALL SELECT file_id FROM "
+       "x.boundary) n LEFT JOIN x.bgl_file f ON f.bgl_file_id = n.file_id WHERE f.bgl_file_id IS NULL", 0},
+      {"runways without both ends",
+       "SELECT count(*) FROM x.runway r WHERE NOT EXISTS (SELECT 1 FROM x.runway_end e WHERE e.runway_end_id = "
+       "r.primary_end_id AND e.end_type = 'P') OR NOT EXISTS (SELECT 1 FROM x.runway_end e WHERE e.runway_end_id = "
+       "r.secondary_end_id AND e.end_type = 'S')", 0},
+      {"starts of ends that are not there",
+       "SELECT count(*) FROM x.start s WHERE runway_end_id IS NOT NULL AND runway_end_id NOT IN "
+       "(SELECT runway_end_id FROM x.runway_end)", 0},
+      {"parts of airports that are not there",
+       "SELECT count(*) FROM (SELECT airport_id FROM x.runway UNION ALL SELECT airport_id FROM x.start UNION ALL "
+       "SELECT airport_id FROM x.com UNION ALL SELECT airport_id FROM x.parking UNION ALL SELECT airport_id FROM "
+       "x.helipad) p WHERE airport_id NOT IN (SELECT airport_id FROM x.airport)", 0},
+      {"one row per ident", "SELECT count(*) - count(DISTINCT ident) FROM x.airport", 0},
+      {"files of inactive areas", "SELECT count(*) FROM x.bgl_file WHERE filename = 'OFF_KSEA.bgl'", 0},
+      {"airspaces with their outline", "SELECT count(*) FROM x.boundary WHERE length(geometry) > 4 + 8 * 3", 1},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(x.count(c.sql), c.expected) << c.what;
+}
+
+// The airports in effect with their runways, starts and frequencies, as
+// the index's answers give them.
+TEST(LittleNavmapExport, AirportsReadBackAsTheIndexAnswers) {
+  Library lib;
+  ASSERT_EQ(lib.export_to("out.sqlite"), "");
+  Export x(lib.t / "out.sqlite");
+  std::string expected;
+  scenery_index::Transaction read(*lib.db, scenery_index::Transaction::read);
+  for (const scenery_index::MapAirport& m : scenery_index::find_map_airports(*lib.db)) {
+    if (!m.definition.in_effect) continue;
+    expected += m.definition.ident + "|" + m.definition.place.file_name;
+    for (const scenery_index::RunwayFacts& r : m.runways) expected += "|" + r.designator + "/" + r.secondary;
+    expected += "\n";
+  }
+  EXPECT_EQ(expected, "KHPF|demo.bgl|16/34|09/27\nKSEA|AF2_KSEA.bgl|17L/35R\n");
+  EXPECT_EQ(x.rows("SELECT a.ident || '|' || f.filename || coalesce('|' || (SELECT group_concat(p.name || '/' || "
+                   "s.name, '|') FROM x.runway r JOIN x.runway_end p ON p.runway_end_id = r.primary_end_id JOIN "
+                   "x.runway_end s ON s.runway_end_id = r.secondary_end_id WHERE r.airport_id = a.airport_id), '') "
+                   "FROM x.airport a JOIN x.bgl_file f ON f.bgl_file_id = a.file_id ORDER BY a.ident"),
+            expected);
+  EXPECT_EQ(x.rows("SELECT a.ident || '|' || s.runway_name || '|' || (s.runway_end_id IS NOT NULL) || '|' || "
+                   "s.type FROM x.start s JOIN x.airport a USING (airport_id) ORDER BY a.ident"),
+            "KHPF|16|1|R\nKSEA|17L|1|R\n");
+  EXPECT_EQ(x.rows("SELECT a.ident || '|' || c.type || '|' || c.frequency FROM x.com c JOIN x.airport a USING "
+                   "(airport_id) ORDER BY a.ident, c.frequency"),
+            "KHPF|T|118300\nKHPF|G|121700\nKHPF|ATIS|127650\nKSEA|T|119900\n");
+  EXPECT_EQ(x.rows("SELECT ident || '|' || tower_frequency || '|' || num_runways || '|' || longest_runway_length "
+                   "|| '|' || is_addon || '|' || (num_parking_gate + num_parking_ga_ramp) FROM x.airport "
+                   "ORDER BY ident"),
+            "KHPF|118300|2|9843|0|2\nKSEA|119900|1|9843|1|0\n");
+  // Every active file that defines the ident, the one in effect among them.
+  EXPECT_EQ(x.rows("SELECT af.ident || '|' || f.filename FROM x.airport_file af JOIN x.bgl_file f ON "
+                   "f.bgl_file_id = af.file_id ORDER BY af.ident, f.filename"),
+            "KHPF|demo.bgl\nKSEA|AF2_KSEA.bgl\nKSEA|AP_KSEA.bgl\n");
+  EXPECT_EQ(x.rows("SELECT ident || '|' || type || '|' || frequency FROM x.vor ORDER BY ident"),
+            "CDF|T|112400\nHPT|H|116800\n");
+  EXPECT_EQ(x.rows("SELECT ident || '|' || loc_runway_name || '|' || (loc_runway_end_id IS NOT NULL) FROM x.ils"),
+            "IHPF|16|1\n");
+  EXPECT_EQ(x.rows("SELECT ils_ident FROM x.runway_end WHERE ils_ident IS NOT NULL"), "IHPF\n");
+  EXPECT_EQ(x.rows("SELECT type || '|' || name || '|' || min_altitude_type || '|' || max_altitude || '|' || "
+                   "hex(substr(geometry, 1, 12)) FROM x.boundary"),
+            "CC|Harbor Class C|AGL|4000|0000005BC2F50000423E0000\n");
+}
+
+// A file that is there stays unless the export is asked to replace it;
+// replaced, it is the new export whole.
+TEST(LittleNavmapExport, AReExportReplacesTheFileWhole) {
+  Library lib;
+  const fs::path file = lib.t / "out.sqlite";
+  lib.t.file("out.sqlite", "the user's own file");
+  EXPECT_NE(lib.export_to("out.sqlite"), "");
+  {
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's own file");
+  }
+  ASSERT_EQ(lib.export_to("out.sqlite", true), "");
+  {
+    Export x(file);
+    x.db->exec("CREATE TABLE x.left_over (a)");
+  }
+  ASSERT_EQ(lib.export_to("out.sqlite", true), "");
+  Export x(file);
+  EXPECT_EQ(x.count("SELECT count(*) FROM x.sqlite_master WHERE name = 'left_over'"), 0);
+  EXPECT_EQ(x.count("SELECT count(*) FROM x.metadata"), 1);
+  EXPECT_FALSE(fs::exists(fs::path(file).concat(".part")));
+}
+
+TEST(LittleNavmapCodes, RunwayEndNames) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"16L", "16L"}, {"9", "09"}, {"04", "04"}, {"36W", "36W"}, {"04A", "04A"}, {"22B", "22B"},
+      {"NORTH", "N"}, {"NORTHWEST", "NW"}, {"37", ""}, {"", ""}, {"16X", ""}, {"1LL", ""},
+  };
+  for (const auto& [ident, name] : kCases) EXPECT_EQ(runway_end_name(ident), name) << ident;
+  EXPECT_EQ(code_of(CodeTable::parking_name, "GATE_Z").value_or("-"), "GZ");
+  EXPECT_EQ(code_of(CodeTable::parking_name, "NONE").value_or("-"), "NONE");
+  EXPECT_EQ(code_of(CodeTable::start_type, "NONE").value_or("-"), "-");
+  EXPECT_EQ(code_of(CodeTable::surface, "UNKNOWN").value_or("-"), "UNKNOWN");
+  EXPECT_EQ(code_of(CodeTable::com, "UNICOM").value_or("-"), "UC");
+  EXPECT_TRUE(is_military_name("Fairchild AFB"));
+  EXPECT_FALSE(is_military_name("Nashville Intl"));
+}
+
+// The planner's point list: count, then longitude and latitude per point,
+// all big-endian; the note's probe of two points.
+TEST(LittleNavmapGeometry, PointListBlob) {
+  const std::vector<std::uint8_t> blob = point_list_blob({{-122.5, 47.25}, {10, -1}});
+  const std::vector<std::uint8_t> expected = {0, 0, 0, 2, 0xc2, 0xf5, 0, 0, 0x42, 0x3d, 0, 0,
+                                              0x41, 0x20, 0, 0, 0xbf, 0x80, 0, 0};
+  EXPECT_EQ(blob, expected);
+}
+
+TEST(LittleNavmapGeometry, BoundsCrossTheMeridian) {
+  Bounds b;
+  b.add({179.5, 10}), b.add({-179.5, 11});
+  EXPECT_DOUBLE_EQ(b.west(), 179.5);
+  EXPECT_DOUBLE_EQ(b.east(), -179.5);
+  EXPECT_DOUBLE_EQ(b.north(), 11);
+}
+
+// A magdec.bgl read back: its nodes in the grid's order, its date; a file
+// of another shape is refused.
+TEST(LittleNavmapMagdec, GridOfAMagdecBgl) {
+  TempTree t;
+  std::string bytes(0x88 + 360 * 181 * 2, '\0');
+  const unsigned char header[] = {0x68, 0x01, 0xB5, 0x00, 0x01, 0x01, 0x93, 0x19};
+  for (std::size_t i = 0; i < sizeof header; ++i) bytes[0x80 + i] = static_cast<char>(header[i]);
+  auto put = [&](int lon, int lat, std::int16_t v) {
+    const std::size_t at = 0x88 + 2 * static_cast<std::size_t>(grid_index(lon, lat));
+    bytes[at] = static_cast<char>(v & 0xFF);
+    bytes[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+  };
+  put(-122, 47, static_cast<std::int16_t>(0xFF38));  // -1.1 degrees
+  put(10, 50, 0x0B60);
+  DeclinationGrid grid;
+  std::string error;
+  ASSERT_TRUE(read_magdec_bgl(t.file("magdec.bgl", bytes), grid, error)) << error;
+  EXPECT_EQ(grid.year, 1993);
+  EXPECT_EQ(grid.month, 1);
+  EXPECT_NEAR(grid.values[static_cast<std::size_t>(grid_index(10, 50))], 2912 * 360.0 / 65536, 1e-4);
+  EXPECT_NEAR(declination_at(grid, 10, 50), 2912 * 360.0 / 65536, 1e-4);
+  EXPECT_NEAR(declination_at(grid, -122, 47), -1.1, 0.01);
+  EXPECT_EQ(grid_index(-180, 0), grid_index(180, 0));
+  EXPECT_FALSE(read_magdec_bgl(t.file("short.bgl", bytes.substr(0, 1000)), grid, error));
+}
+
+}  // namespace
+}  // namespace little_navmap
