@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -14,6 +16,20 @@
 namespace fsdata {
 
 namespace {
+
+// The indices the decoder writes are at most 16 bits; the model holds up
+// to the largest `long` of every platform, and a larger index is bad
+// rather than a number that cannot be held.
+constexpr double kMaxIndex = 2147483647.0;
+
+std::optional<long> index_value(std::string_view text) {
+  const std::optional<double> value = parse_number(text);
+  if (!value || *value < 0 || *value > kMaxIndex || *value != std::floor(*value)) return std::nullopt;
+  return static_cast<long>(*value);
+}
+
+// A number of the document as a whole number a `long` holds.
+long whole_value(double value) { return static_cast<long>(std::clamp(value, -kMaxIndex, kMaxIndex)); }
 
 // Reads the attributes of one element; any attribute that is missing or
 // does not parse marks the element as bad.
@@ -27,10 +43,19 @@ class CAttributes {
   double Length(const char* name) { return Check(parse_length(Value(name))); }
   double Number(const char* name) { return Check(parse_number(Value(name))); }
   std::string Text(const char* name) { return m_node.attribute(name).value(); }
+  // An index of the taxiway network: a whole number from 0 to kMaxIndex.
+  long Index(const char* name) {
+    const std::optional<long> index = index_value(Value(name));
+    if (!index) m_ok = false;
+    return index.value_or(0);
+  }
   // Attributes that not every writer of an element gives: 0 when missing
   // or bad, and the element stays good.
   double OptionalLength(const char* name) { return parse_length(m_node.attribute(name).value()).value_or(0.0); }
   double OptionalNumber(const char* name) { return parse_number(m_node.attribute(name).value()).value_or(0.0); }
+  long OptionalIndex(const char* name, long missing) {
+    return index_value(m_node.attribute(name).value()).value_or(missing);
+  }
 
  private:
   std::string_view Value(const char* name) {
@@ -259,15 +284,15 @@ class CReader {
         {"Start", &CReader::MarkElement<MarkKind::Start>},
         {"Tower", &CReader::MarkElement<MarkKind::Tower>},
         {"TaxiwaySign", &CReader::MarkElement<MarkKind::TaxiwaySign>},
-        {"TaxiwayPoint", &CReader::TaxiwayPoint},
+        {"TaxiwayPoint", &CReader::TaxiwayPointElement},
         {"TaxiwayParking", &CReader::ParkingElement},
-        {"TaxiwayPath", &CReader::TaxiwayPath},
+        {"TaxiwayPath", &CReader::TaxiwayPathElement},
         {"Aprons", &CReader::ApronsElement},
         {"Ils", &CReader::MarkElement<MarkKind::Ils>},
         {"Vor", &CReader::MarkElement<MarkKind::Vor>},
         {"Ndb", &CReader::MarkElement<MarkKind::Ndb>},
         {"Com", &CReader::ComElement},
-        {"TaxiName", &CReader::TaxiName},
+        {"TaxiName", &CReader::TaxiNameElement},
         {"DeleteAirport", &CReader::DeleteAirportElement},
     };
     Dispatch(node, kAirportLevel);
@@ -310,7 +335,15 @@ class CReader {
     Keep(a, m_airport->coms, std::move(com));
   }
 
-  void TaxiName(pugi::xml_node) { ++m_airport->taxi_names; }
+  void TaxiNameElement(pugi::xml_node node) {
+    ++m_airport->taxi_names;
+    CAttributes a(node);
+    TaxiName name;
+    name.index = a.Index("index");
+    name.name = a.Text("name");
+    name.offset = m_offset;
+    Keep(a, m_airport->network.names, std::move(name));
+  }
 
   void DeleteAirportElement(pugi::xml_node node) {
     AirportDelete removal;
@@ -352,59 +385,67 @@ class CReader {
   }
 
   // Points and parkings are found by their index attribute; a repeated
-  // index keeps the first.
-  bool IndexedPoint(pugi::xml_node node, std::map<long, GeoPoint>& points) {
+  // index keeps the first.  The network's list keeps every point.
+  void TaxiwayPointElement(pugi::xml_node node) {
     CAttributes a(node);
-    const GeoPoint at = a.Position();
-    const double index = a.Number("index");
-    if (!a.Ok() || index < 0 || index > 1e9) {
-      ++m_doc.skipped;
-      return false;
-    }
-    points.emplace(static_cast<long>(index), at);
-    return true;
+    TaxiwayPoint point;
+    point.index = a.Index("index");
+    point.type = a.Text("type");
+    point.orientation = a.Text("orientation");
+    point.at = a.Position();
+    point.offset = m_offset;
+    if (a.Ok()) m_points.emplace(point.index, point.at);
+    Keep(a, m_airport->network.points, std::move(point));
   }
 
-  void TaxiwayPoint(pugi::xml_node node) { IndexedPoint(node, m_points); }
-
   void ParkingElement(pugi::xml_node node) {
-    if (!IndexedPoint(node, m_parkings)) return;
     CAttributes a(node);
     Parking parking;
     parking.centre = a.Position();
+    parking.index = a.Index("index");
     parking.radius = a.Number("radius");
     parking.name = a.Text("name") + " " + a.Text("number");
     parking.base_name = a.Text("name");
     parking.type = a.Text("type");
     parking.airline_codes = a.Text("airlineCodes");
-    parking.number = static_cast<long>(a.OptionalNumber("number"));
+    parking.number = whole_value(a.OptionalNumber("number"));
     parking.heading = a.OptionalNumber("heading");
+    parking.push_back = a.Text("pushBack");
     parking.offset = m_offset;
+    if (a.Ok()) m_parkings.emplace(parking.index, parking.centre);
     Keep(a, m_airport->parkings, std::move(parking));
   }
 
   // Paths are joined once every point and parking of the airport is known.
-  void TaxiwayPath(pugi::xml_node node) { m_pendingPaths.push_back(node); }
+  void TaxiwayPathElement(pugi::xml_node node) { m_pendingPaths.emplace_back(node, m_offset); }
 
+  // Every path whose attributes are good goes into the network as written.
   // A parking path runs from a taxiway point to a parking; every other path
-  // joins two taxiway points. A path to an index that is not there is skipped.
+  // joins two taxiway points. A path to an index that is not there is not
+  // drawn, and counted as skipped.
   void ResolvePaths() {
-    for (pugi::xml_node node : m_pendingPaths) {
+    for (const auto& [node, offset] : m_pendingPaths) {
       CAttributes a(node);
-      TaxiPath path;
+      TaxiwayPath path;
       path.type = a.Text("type");
+      path.start = a.Index("start");
+      path.end = a.Index("end");
       path.width = a.Number("width");
-      const double start = a.Number("start"), end = a.Number("end");
-      const auto& ends = path.type == "PARKING" ? m_parkings : m_points;
-      const auto from = std::as_const(m_points).find(static_cast<long>(start));
-      const auto to = ends.find(static_cast<long>(end));
-      if (!a.Ok() || from == m_points.end() || to == ends.end()) {
+      path.surface = a.Text("surface");
+      path.runway_number = a.Text("number");
+      path.runway_designator = a.Text("designator");
+      path.name = a.OptionalIndex("name", -1);
+      path.offset = offset;
+      if (!a.Ok()) {
         ++m_doc.skipped;
         continue;
       }
-      path.from = from->second;
-      path.to = to->second;
-      m_airport->paths.push_back(std::move(path));
+      const auto& ends = path.type == "PARKING" ? m_parkings : m_points;
+      const auto from = std::as_const(m_points).find(path.start);
+      const auto to = ends.find(path.end);
+      if (from == m_points.end() || to == ends.end()) ++m_doc.skipped;
+      else m_airport->paths.push_back({from->second, to->second, path.width, path.type});
+      m_airport->network.paths.push_back(std::move(path));
     }
   }
 
@@ -476,7 +517,7 @@ class CReader {
   std::uint64_t m_offset = 0;  // of the record being read
   std::string m_runway;        // the runway being read, for its ILS
   std::map<long, GeoPoint> m_points, m_parkings;
-  std::vector<pugi::xml_node> m_pendingPaths;
+  std::vector<std::pair<pugi::xml_node, std::uint64_t>> m_pendingPaths;  // with their record offsets
 };
 
 // Comments are kept: they give the record offsets.

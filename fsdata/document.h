@@ -43,6 +43,8 @@ struct Parking {
   std::string base_name, type, airline_codes;  // "GATE_A", "GATE_MEDIUM", "HPA,XYZ"
   long number = 0;
   double heading = 0;
+  long index = 0;          // the taxiway network's parking index, which PARKING paths end at
+  std::string push_back;   // "NONE", "LEFT", "RIGHT", "BOTH"
   std::uint64_t offset = 0;
 };
 
@@ -71,10 +73,48 @@ struct Exclusion {
   std::uint64_t offset = 0;
 };
 
+// A taxiway path with its two ends found: what the map draws.
 struct TaxiPath {
   GeoPoint from, to;
   double width = 0;
   std::string type;  // "TAXI", "RUNWAY", "PARKING", "PATH", "CLOSED"
+};
+
+// The taxiway network in index form, as the decoder writes it: every point,
+// path and name in its list's order, a repeated or dangling index kept as
+// written, so that the checks see what the file holds.  The parking spots
+// are the airport's `parkings`, found by their `index`.
+struct TaxiwayPoint {
+  long index = 0;
+  std::string type;         // "NORMAL", "HOLD_SHORT", "ILS_HOLD_SHORT" (a code beyond those: its number)
+  std::string orientation;  // "FORWARD", "REVERSE"
+  GeoPoint at;
+  std::uint64_t offset = 0;
+};
+
+struct TaxiwayPath {
+  std::string type;       // "TAXI", "RUNWAY", "PARKING", "PATH", "CLOSED"
+  long start = 0;         // a point's index
+  long end = 0;           // a point's index; a parking's for a PARKING path
+  double width = 0;       // metres
+  std::string surface;    // "ASPHALT"
+  // A RUNWAY path names its runway ("16", "LEFT"); the others name a
+  // TaxiName by its index (-1 when the document gives none).
+  std::string runway_number, runway_designator;
+  long name = -1;
+  std::uint64_t offset = 0;
+};
+
+struct TaxiName {
+  long index = 0;
+  std::string name;
+  std::uint64_t offset = 0;
+};
+
+struct TaxiwayNetwork {
+  std::vector<TaxiwayPoint> points;
+  std::vector<TaxiwayPath> paths;
+  std::vector<TaxiName> names;
 };
 
 enum class MarkKind {
@@ -123,7 +163,8 @@ struct Airport {
   std::vector<Runway> runways;
   std::vector<Helipad> helipads;
   std::vector<Parking> parkings;
-  std::vector<TaxiPath> paths;
+  std::vector<TaxiPath> paths;  // the paths whose ends were found
+  TaxiwayNetwork network;
   std::vector<std::vector<GeoPoint>> aprons;
   std::vector<Mark> marks;  // towers, starts, ILS, signs
   std::vector<Com> coms;

@@ -42,6 +42,28 @@ TEST(Document, ReadsEveryKindOfTheDemoDocument) {
   ASSERT_EQ(ap.parkings.size(), 2u);
   EXPECT_EQ(ap.parkings[0].name, "GATE_A 1");
   EXPECT_DOUBLE_EQ(ap.parkings[1].radius, 8.0);
+  EXPECT_EQ(ap.parkings[1].index, 1);
+  EXPECT_EQ(ap.parkings[1].push_back, "NONE");
+  EXPECT_EQ(ap.parkings[1].offset, 0x599u);
+  // The network in index form, each entry with its list's record offset.
+  const TaxiwayNetwork& net = ap.network;
+  ASSERT_EQ(net.points.size(), 2u);
+  EXPECT_EQ(net.points[1].index, 1);
+  EXPECT_EQ(net.points[1].type, "HOLD_SHORT");
+  EXPECT_EQ(net.points[1].orientation, "FORWARD");
+  EXPECT_NEAR(net.points[1].at.lon, -122.307584, 1e-9);
+  EXPECT_EQ(net.points[1].offset, 0x579u);
+  ASSERT_EQ(net.paths.size(), 2u);
+  EXPECT_EQ(net.paths[0].type, "PARKING");
+  EXPECT_EQ(net.paths[1].start, 0);
+  EXPECT_EQ(net.paths[1].end, 1);
+  EXPECT_EQ(net.paths[1].surface, "ASPHALT");
+  EXPECT_DOUBLE_EQ(net.paths[1].width, 20.0);
+  EXPECT_EQ(net.paths[1].name, 0);
+  EXPECT_EQ(net.paths[1].offset, 0x5CDu);
+  ASSERT_EQ(net.names.size(), 1u);
+  EXPECT_EQ(net.names[0].name, "A");
+  EXPECT_EQ(net.names[0].offset, 0x5FDu);
   EXPECT_EQ(ap.aprons.size(), 1u);
   ASSERT_EQ(ap.helipads.size(), 1u);
   EXPECT_DOUBLE_EQ(ap.helipads[0].length, 20.0);
@@ -99,6 +121,46 @@ TEST(Document, BadAttributesAreSkippedAndCounted) {
   ASSERT_EQ(doc.airports.size(), 1u);
   EXPECT_TRUE(doc.airports[0].runways.empty());
   EXPECT_TRUE(doc.airports[0].paths.empty());
+}
+
+// The network keeps what the file holds: repeated indices, paths to points
+// that are not there; an index that no list can hold is bad.
+TEST(Document, NetworkKeepsEveryIndexAsWritten) {
+  const std::string text =
+      "<FSData><Airport ident=\"A\" name=\"A\" lat=\"1\" lon=\"1\">"
+      "<TaxiwayPoint index=\"0\" type=\"NORMAL\" lat=\"1\" lon=\"1\" />"
+      "<TaxiwayPoint index=\"0\" type=\"ILS_HOLD_SHORT\" orientation=\"REVERSE\" lat=\"2\" lon=\"2\" />"
+      "<TaxiwayPoint index=\"99999999999\" lat=\"1\" lon=\"1\" />"  // too large
+      "<TaxiwayPoint index=\"-1\" lat=\"1\" lon=\"1\" />"
+      "<TaxiwayParking index=\"99999999999\" lat=\"1\" lon=\"1\" radius=\"5\" />"
+      "<TaxiwayParking index=\"3\" pushBack=\"BOTH\" lat=\"1\" lon=\"1\" radius=\"5\" number=\"99999999999\" />"
+      "<TaxiwayPath type=\"TAXI\" start=\"0\" end=\"7\" width=\"10\" name=\"3\" />"  // no point 7
+      "<TaxiwayPath type=\"RUNWAY\" start=\"0\" end=\"0\" width=\"10\" number=\"16\" designator=\"LEFT\" />"
+      "<TaxiwayPath type=\"PARKING\" start=\"0\" end=\"1.5\" width=\"10\" />"   // not whole
+      "<TaxiName index=\"0\" name=\"A\" />"
+      "</Airport></FSData>";
+  const Document doc = read_document_text(text);
+  EXPECT_EQ(doc.skipped, 5u);
+  ASSERT_EQ(doc.airports.size(), 1u);
+  const Airport& ap = doc.airports[0];
+  ASSERT_EQ(ap.network.points.size(), 2u);
+  EXPECT_EQ(ap.network.points[1].type, "ILS_HOLD_SHORT");
+  EXPECT_EQ(ap.network.points[1].orientation, "REVERSE");
+  ASSERT_EQ(ap.parkings.size(), 1u);
+  EXPECT_EQ(ap.parkings[0].index, 3);
+  EXPECT_EQ(ap.parkings[0].push_back, "BOTH");
+  EXPECT_EQ(ap.parkings[0].number, 2147483647);
+  ASSERT_EQ(ap.network.paths.size(), 2u);
+  EXPECT_EQ(ap.network.paths[0].end, 7);
+  EXPECT_EQ(ap.network.paths[0].name, 3);
+  EXPECT_EQ(ap.network.paths[1].runway_number, "16");
+  EXPECT_EQ(ap.network.paths[1].runway_designator, "LEFT");
+  EXPECT_EQ(ap.network.paths[1].name, -1);
+  ASSERT_EQ(ap.paths.size(), 1u);  // the runway path, drawn from the first point 0
+  EXPECT_DOUBLE_EQ(ap.paths[0].to.lat, 1.0);
+  EXPECT_EQ(ap.taxiway_points, 1u);  // the indices found
+  EXPECT_EQ(ap.taxiway_paths, 3u);
+  EXPECT_EQ(ap.network.names.size(), 1u);
 }
 
 TEST(Document, BrokenDocumentsGiveWhatWasRead) {
