@@ -229,6 +229,7 @@ class CReader {
     mark.name = a.Text("name");
     if (kind == MarkKind::Start) mark.runway = runway_ident(a.Text("number"), a.Text("designator"));
     if (kind == MarkKind::Ils) mark.runway = m_runway;
+    if (kind == MarkKind::Ils) mark.end = a.Text("end");
     mark.offset = m_offset;
     if (a.Ok()) return mark;
     ++m_doc.skipped;
@@ -292,6 +293,7 @@ class CReader {
         {"Vor", &CReader::MarkElement<MarkKind::Vor>},
         {"Ndb", &CReader::MarkElement<MarkKind::Ndb>},
         {"Com", &CReader::ComElement},
+        {"Approach", &CReader::ApproachElement},
         {"TaxiName", &CReader::TaxiNameElement},
         {"DeleteAirport", &CReader::DeleteAirportElement},
     };
@@ -316,6 +318,7 @@ class CReader {
     runway.surface = a.Text("surface");
     runway.elevation = a.OptionalLength("alt");
     runway.offset = m_offset;
+    RunwayEnds(node, runway);
     m_runway = runway_ident(runway.number, runway.designator);
     Keep(a, m_airport->runways, std::move(runway));
     static constexpr Element kRunwayLevel[] = {
@@ -323,6 +326,27 @@ class CReader {
     };
     Dispatch(node, kRunwayLevel);
     m_runway.clear();
+  }
+
+  // The closed flags of the runway's markings and the lengths of its
+  // offset thresholds; an attribute that does not parse counts as absent.
+  static void RunwayEnds(pugi::xml_node node, Runway& runway) {
+    const pugi::xml_node markings = node.child("Markings");
+    runway.primary_closed = std::string_view(markings.attribute("primaryClosed").value()) == "TRUE";
+    runway.secondary_closed = std::string_view(markings.attribute("secondaryClosed").value()) == "TRUE";
+    for (pugi::xml_node offset : node.children("OffsetThreshold")) {
+      const double length = parse_length(offset.attribute("length").value()).value_or(0.0);
+      const bool secondary = std::string_view(offset.attribute("end").value()) == "SECONDARY";
+      (secondary ? runway.secondary_offset : runway.primary_offset) = length;
+    }
+  }
+
+  void ApproachElement(pugi::xml_node node) {
+    Approach approach;
+    approach.type = node.attribute("type").value();
+    approach.runway = runway_ident(node.attribute("runway").value(), node.attribute("designator").value());
+    approach.offset = m_offset;
+    m_airport->approaches.push_back(std::move(approach));
   }
 
   void ComElement(pugi::xml_node node) {
@@ -458,8 +482,12 @@ class CReader {
         polygon.push_back(a.Position());
         ok = ok && a.Ok();
       }
-      if (ok && polygon.size() >= 3) m_airport->aprons.push_back(std::move(polygon));
-      else ++m_doc.skipped;
+      if (ok && polygon.size() >= 3) {
+        m_airport->aprons.push_back(std::move(polygon));
+        m_airport->apron_offsets.push_back(m_offset);
+      } else {
+        ++m_doc.skipped;
+      }
     }
   }
 

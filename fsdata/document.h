@@ -26,6 +26,10 @@ struct Runway {
   double elevation = 0;                       // metres
   std::string number, designator, surface;    // "16", "LEFT", "ASPHALT"
   std::uint64_t offset = 0;
+  // The Markings' closed ends, and the OffsetThreshold lengths of each
+  // end (0 when none), in metres.
+  bool primary_closed = false, secondary_closed = false;
+  double primary_offset = 0, secondary_offset = 0;
 };
 
 struct Helipad {
@@ -139,6 +143,14 @@ struct Mark {
   std::string ident, region, name, type;  // a start's type; a scenery object's library name or effect
   std::string runway;    // a start's runway, an ILS's runway ("16L")
   std::uint64_t offset = 0;
+  std::string end;       // the runway end an ILS serves: "PRIMARY", "SECONDARY"
+};
+
+// An approach: its type ("ILS") and the runway end it leads to ("16L"; a
+// number the decoder writes as a bare number stays so).
+struct Approach {
+  std::string type, runway;
+  std::uint64_t offset = 0;
 };
 
 // One step of an outline: a point joined by a line or by an arc around the
@@ -171,6 +183,8 @@ struct Airport {
   std::vector<AirportDelete> deletes;
   std::size_t taxiway_points = 0, taxiway_paths = 0, taxi_names = 0;  // as written, joined or not
   std::uint64_t offset = 0;
+  std::vector<Approach> approaches;
+  std::vector<std::uint64_t> apron_offsets;  // the record offset of each of `aprons`
 };
 
 struct Document {

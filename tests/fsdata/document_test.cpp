@@ -34,6 +34,17 @@ TEST(Document, ReadsEveryKindOfTheDemoDocument) {
   EXPECT_DOUBLE_EQ(ap.runways[0].width, 45.0);
   EXPECT_EQ(ap.runways[0].number, "16");
   EXPECT_EQ(ap.runways[1].surface, "GRASS");
+  // Runway 16's closed ends and offset thresholds, its ILS's end, the approach.
+  EXPECT_FALSE(ap.runways[0].primary_closed);
+  EXPECT_FALSE(ap.runways[0].secondary_closed);
+  EXPECT_DOUBLE_EQ(ap.runways[0].primary_offset, 0.0);
+  EXPECT_DOUBLE_EQ(ap.runways[0].secondary_offset, 150.0);
+  ASSERT_EQ(ap.approaches.size(), 1u);
+  EXPECT_EQ(ap.approaches[0].type, "ILS");
+  EXPECT_EQ(ap.approaches[0].runway, "16");
+  EXPECT_EQ(ap.approaches[0].offset, 0x68Au);
+  ASSERT_EQ(ap.apron_offsets.size(), 1u);
+  EXPECT_EQ(ap.apron_offsets[0], 0x60Du);
   ASSERT_EQ(ap.paths.size(), 2u);
   EXPECT_EQ(ap.paths[0].type, "PARKING");
   EXPECT_NEAR(ap.paths[0].to.lon, -122.310589, 1e-9);  // a parking path ends at its parking
@@ -74,6 +85,7 @@ TEST(Document, ReadsEveryKindOfTheDemoDocument) {
   for (size_t i = 0; i < ap.marks.size(); ++i) EXPECT_EQ(ap.marks[i].kind, airportKinds[i]) << i;
   EXPECT_EQ(ap.marks[1].label, "IHPF");
   EXPECT_DOUBLE_EQ(ap.marks[1].width, 5.0);
+  EXPECT_EQ(ap.marks[1].end, "PRIMARY");
   EXPECT_EQ(ap.marks[2].label, "lA->16");
   EXPECT_EQ(ap.marks[4].label, "16");
 
@@ -95,6 +107,29 @@ TEST(Document, ReadsEveryKindOfTheDemoDocument) {
   ASSERT_EQ(doc.outlines[1].steps.size(), std::size(steps));
   for (size_t i = 0; i < std::size(steps); ++i) EXPECT_EQ(doc.outlines[1].steps[i].kind, steps[i]) << i;
   EXPECT_DOUBLE_EQ(doc.outlines[1].steps[5].radius, 9260.0);
+}
+
+// A closed end, both offset thresholds and an approach with a designator.
+TEST(Document, ReadsRunwayEndsAndApproaches) {
+  const Document doc = read_document_text(
+      "<FSData><Airport ident=\"A\" name=\"A\" lat=\"1\" lon=\"1\">"
+      "<Runway lat=\"1\" lon=\"1\" heading=\"90\" length=\"1000\" width=\"30\" number=\"09\" designator=\"LEFT\">"
+      "<Markings primaryClosed=\"FALSE\" secondaryClosed=\"TRUE\" />"
+      "<OffsetThreshold end=\"PRIMARY\" length=\"328.084F\" width=\"30\" surface=\"ASPHALT\" />"
+      "<OffsetThreshold end=\"SECONDARY\" length=\"50.00\" width=\"30\" surface=\"ASPHALT\" />"
+      "</Runway>"
+      "<Approach type=\"VOR\" runway=\"27\" designator=\"RIGHT\" suffix=\"\" />"
+      "</Airport></FSData>");
+  ASSERT_EQ(doc.airports.size(), 1u);
+  const Airport& ap = doc.airports[0];
+  ASSERT_EQ(ap.runways.size(), 1u);
+  EXPECT_FALSE(ap.runways[0].primary_closed);
+  EXPECT_TRUE(ap.runways[0].secondary_closed);
+  EXPECT_NEAR(ap.runways[0].primary_offset, 100.0, 1e-3);
+  EXPECT_DOUBLE_EQ(ap.runways[0].secondary_offset, 50.0);
+  ASSERT_EQ(ap.approaches.size(), 1u);
+  EXPECT_EQ(ap.approaches[0].type, "VOR");
+  EXPECT_EQ(ap.approaches[0].runway, "27R");
 }
 
 TEST(Document, BadAttributesAreSkippedAndCounted) {
