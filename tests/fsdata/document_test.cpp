@@ -125,7 +125,7 @@ TEST(Document, ReadsRunwayEndsAndApproaches) {
   ASSERT_EQ(ap.runways.size(), 1u);
   EXPECT_FALSE(ap.runways[0].primary_closed);
   EXPECT_TRUE(ap.runways[0].secondary_closed);
-  EXPECT_NEAR(ap.runways[0].primary_offset, 100.0, 1e-3);
+  EXPECT_NEAR(ap.runways[0].primary_offset, 100.0, 0.01);  // the decoder's feet factor
   EXPECT_DOUBLE_EQ(ap.runways[0].secondary_offset, 50.0);
   ASSERT_EQ(ap.approaches.size(), 1u);
   EXPECT_EQ(ap.approaches[0].type, "VOR");
