@@ -30,6 +30,7 @@ class ContentWriter {
  private:
   struct Statements;
   void write_airport_parts(std::int64_t airport_id, const fsdata::Airport& airport);
+  void write_network(std::int64_t airport_id, const fsdata::Airport& airport);
 
   std::unique_ptr<Statements> s_;
   Database& db_;

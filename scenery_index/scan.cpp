@@ -367,9 +367,15 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       drop.reset();
       if (k.active) ++summary.removed;
     }
+    CheckRun checks;
+    if (!check_changed_airports(db, options.check ? options.check : default_checker(), checks, options.cancel) ||
+        cancelled(options, error)) {
+      error = kScanCancelled;
+      return false;
+    }
+    summary.checked = checks.checked;
     // The mark of a finished scan is written with what it found: a
     // database that lacks it holds no complete scan.
-    if (cancelled(options, error)) return false;
     write_library_facts(db, lib);
     scan.commit();
     read_back(db, summary);

@@ -107,7 +107,7 @@ TEST(Content, AFacilityFilesRecordsBecomeRows) {
   ScanSummary summary = lib.scan();
   EXPECT_EQ(summary.decoded, 1u);
   Database& db = *lib.db;
-  EXPECT_EQ(rows(db, "SELECT kind || '|' || coalesce(reason, '') || '|' || content_level FROM files"), "0||2\n");
+  EXPECT_EQ(rows(db, "SELECT kind || '|' || coalesce(reason, '') || '|' || content_level FROM files"), "0||3\n");
   EXPECT_EQ(rows(db, "SELECT ident || '|' || name || '|' || lat_deg || '|' || lon_deg || '|' || elevation_m "
                      "|| '|' || (record_offset > 0) FROM airports"),
             "KHPF|Harbor Field|47.5|-122.3|95.0|1\n");
@@ -247,7 +247,7 @@ TEST(Content, RunwayIdentsOfAnOlderReadingAreReadAgain) {
                "UPDATE files SET content_level = 1");
   EXPECT_EQ(lib.scan().decoded, 1u);
   EXPECT_EQ(rows(*lib.db, kIdents), "04A/22A\n04A\n");
-  EXPECT_EQ(rows(*lib.db, "SELECT content_level FROM files"), "2\n");
+  EXPECT_EQ(rows(*lib.db, "SELECT content_level FROM files"), "3\n");
   EXPECT_EQ(lib.scan().decoded, 0u);
 }
 

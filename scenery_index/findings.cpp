@@ -1,0 +1,192 @@
+#include "scenery_index/findings.h"
+
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "airport_checks/checks.h"
+#include "scenery_index/merged_airport.h"
+#include "scenery_index/schema.sql.h"
+
+namespace scenery_index {
+
+AirportChecker default_checker() { return &airport_checks::check_airport; }
+
+namespace {
+
+// What every merged airport's inputs share: the content level, the rules
+// and the Exclude= lines of the active areas.  A change to any of them
+// checks every airport again.
+std::string shared_inputs(Database& db) {
+  std::string text = "level " + std::to_string(kContentLevel) + "\nrules";
+  for (const airport_checks::Rule* rule : airport_checks::all_rules()) text += std::string(" ") + rule->info.id;
+  Statement s = db.prepare(
+      "SELECT ar.position || ' ' || ar.layer || ' ' || c.line || ' ' || c.north_lat_deg || ' ' || c.west_lon_deg "
+      "|| ' ' || c.south_lat_deg || ' ' || c.east_lon_deg || ' ' || c.categories FROM cfg_exclusions c "
+      "JOIN areas ar ON ar.area_id = c.area_id WHERE ar.active = 1 ORDER BY ar.position, c.line");
+  while (s.step()) text += "\n" + s.text(0);
+  return text;
+}
+
+// A file's size and time: a definition's record changes only with them.
+std::map<std::string, std::string> file_stamps(Database& db) {
+  std::map<std::string, std::string> out;
+  Statement s = db.prepare("SELECT path, size_bytes || ' ' || mtime_ns FROM files");
+  while (s.step()) out.emplace(s.text(0), s.text(1));
+  return out;
+}
+
+// The digest of what one ident's merged airport is built from.
+std::string inputs_of(const std::vector<Definition>& group, const std::map<std::string, std::string>& stamps,
+                      const std::string& shared) {
+  std::string text = shared;
+  for (const Definition& d : group) {
+    const auto stamp = stamps.find(d.place.path);
+    text += "\n" + d.place.path + " " + (stamp == stamps.end() ? "" : stamp->second) + " " +
+            std::to_string(d.place.layer) + " " + std::to_string(d.place.area_order) + " " +
+            std::to_string(d.place.record_offset);
+  }
+  return digest_hex(text);
+}
+
+std::map<std::string, std::string> stored_inputs(Database& db) {
+  std::map<std::string, std::string> out;
+  Statement s = db.prepare("SELECT ident, inputs FROM merged_airports");
+  while (s.step()) out.emplace(s.text(0), s.text(1));
+  return out;
+}
+
+// Writes one merged airport's findings in place of those it had.
+class FindingsWriter {
+ public:
+  explicit FindingsWriter(Database& db)
+      : db_(db),
+        drop_(db.prepare("DELETE FROM merged_airports WHERE ident = ?1")),
+        airport_(db.prepare("INSERT INTO merged_airports (ident, inputs, errors, warnings, notes) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5)")),
+        finding_(db.prepare("INSERT INTO findings (ident, rule, severity, text, lat_deg, lon_deg) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")),
+        element_(db.prepare("INSERT INTO finding_elements (finding_id, kind, merged_index, element_index, "
+                            "record_offset, path) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")) {}
+
+  void drop(const std::string& ident) {
+    drop_.bind(1, ident).step();
+    drop_.reset();
+  }
+
+  void write(const std::string& ident, const std::string& inputs, const MergedAirport& merged,
+             const std::vector<airport_checks::Finding>& found) {
+    drop(ident);
+    std::int64_t counts[3] = {};
+    for (const airport_checks::Finding& f : found) ++counts[static_cast<int>(f.severity)];
+    airport_.bind(1, ident).bind(2, inputs).bind(3, counts[0]).bind(4, counts[1]).bind(5, counts[2]).step();
+    airport_.reset();
+    for (const airport_checks::Finding& f : found) {
+      finding_.bind(1, ident).bind(2, f.rule).bind(3, std::string_view(airport_checks::severity_word(f.severity)));
+      finding_.bind(4, f.text).bind(5, f.at.lat).bind(6, f.at.lon).step();
+      finding_.reset();
+      const std::int64_t id = db_.last_insert_id();
+      for (const airport_checks::Element& e : f.elements) write_element(id, merged, e);
+    }
+  }
+
+ private:
+  void write_element(std::int64_t finding, const MergedAirport& merged, const airport_checks::Element& e) {
+    const std::optional<PartSource> source = part_source(merged, e.kind, e.index);
+    element_.bind(1, finding).bind(2, e.kind).bind(3, std::int64_t{e.index});
+    element_.bind(4, std::int64_t{source ? source->index : -1});
+    element_.bind(5, source ? source->place.record_offset : static_cast<std::int64_t>(e.offset));
+    if (source) element_.bind(6, source->place.path);
+    else element_.bind_null(6);
+    element_.step();
+    element_.reset();
+  }
+
+  Database& db_;
+  Statement drop_, airport_, finding_, element_;
+};
+
+}  // namespace
+
+bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun& run,
+                            const std::atomic<bool>* cancel) {
+  const std::string shared = shared_inputs(db);
+  const std::map<std::string, std::string> stamps = file_stamps(db);
+  std::map<std::string, std::string> stored = stored_inputs(db);
+  const std::vector<CfgExclusionEffect> cfg = load_cfg_exclusions(db);
+  DefinitionReader reader(db);
+  FindingsWriter writer(db);
+  for (const std::vector<Definition>& group : ranked_definitions(db)) {
+    if (cancel && cancel->load()) return false;
+    const std::string& ident = group.front().ident;
+    const std::string inputs = inputs_of(group, stamps, shared);
+    const auto known = stored.find(ident);
+    const bool same = known != stored.end() && known->second == inputs;
+    if (known != stored.end()) stored.erase(known);
+    if (same) continue;
+    std::optional<MergedAirport> merged = merge_group(reader, group, cfg);
+    ++run.checked;
+    if (!merged) {  // every definition hidden by an Exclude= line: nothing to check
+      writer.write(ident, inputs, MergedAirport{}, {});
+      continue;
+    }
+    writer.write(ident, inputs, *merged, check(merged->airport));
+  }
+  for (const auto& [ident, inputs] : stored) {
+    writer.drop(ident);
+    ++run.dropped;
+  }
+  return true;
+}
+
+namespace {
+
+std::vector<CheckedAirport> checked_airports(Database& db, const char* where_order) {
+  Statement s = db.prepare(
+      (std::string("SELECT ident, errors, warnings, notes FROM merged_airports WHERE ") + where_order).c_str());
+  std::vector<CheckedAirport> out;
+  while (s.step()) out.push_back({s.text(0), s.int64(1), s.int64(2), s.int64(3)});
+  return out;
+}
+
+// Findings read with their elements, in the order they were written.
+std::vector<StoredFinding> read_findings(Database& db, const std::string* ident) {
+  Statement s = db.prepare((std::string("SELECT finding_id, ident, rule, severity, text, lat_deg, lon_deg FROM findings") +
+                            (ident ? " WHERE ident = ?1" : "") + " ORDER BY ident, finding_id")
+                               .c_str());
+  if (ident) s.bind(1, *ident);
+  Statement elements = db.prepare("SELECT kind, merged_index, element_index, record_offset, coalesce(path, '') "
+                                  "FROM finding_elements WHERE finding_id = ?1 ORDER BY rowid");
+  std::vector<StoredFinding> out;
+  while (s.step()) {
+    StoredFinding f{s.text(1), s.text(2), s.text(3), s.text(4), s.real(5), s.real(6), {}};
+    for (elements.bind(1, s.int64(0)); elements.step();)
+      f.elements.push_back({elements.text(0), static_cast<long>(elements.int64(1)),
+                            static_cast<long>(elements.int64(2)), elements.int64(3), elements.text(4)});
+    elements.reset();
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+}  // namespace
+
+ChecksReport find_checks_report(Database& db) {
+  ChecksReport r;
+  Statement count = db.prepare("SELECT count(*) FROM merged_airports");
+  count.step();
+  r.airports = static_cast<std::size_t>(count.int64(0));
+  r.with_errors = checked_airports(db, "errors > 0 ORDER BY errors DESC, ident");
+  r.with_warnings = checked_airports(db, "errors = 0 AND warnings > 0 ORDER BY warnings DESC, ident");
+  Statement rules = db.prepare(
+      "SELECT rule, severity, count(*), count(DISTINCT ident) FROM findings GROUP BY rule, severity "
+      "ORDER BY CASE severity WHEN 'error' THEN 0 WHEN 'warning' THEN 1 ELSE 2 END, count(*) DESC, rule");
+  while (rules.step()) r.by_rule.push_back({rules.text(0), rules.text(1), rules.int64(2), rules.int64(3)});
+  return r;
+}
+
+std::vector<StoredFinding> findings_of(Database& db, const std::string& ident) { return read_findings(db, &ident); }
+
+std::vector<StoredFinding> all_findings(Database& db) { return read_findings(db, nullptr); }
+
+}  // namespace scenery_index
