@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "airport_checks/checks.h"
@@ -29,16 +31,16 @@ std::string shared_inputs(Database& db) {
 }
 
 // A file's size and time: a definition's record changes only with them.
-std::map<std::string, std::string> file_stamps(Database& db) {
-  std::map<std::string, std::string> out;
+std::unordered_map<std::string, std::string> file_stamps(Database& db) {
+  std::unordered_map<std::string, std::string> out;
   Statement s = db.prepare("SELECT path, size_bytes || ' ' || mtime_ns FROM files");
   while (s.step()) out.emplace(s.text(0), s.text(1));
   return out;
 }
 
 // The digest of what one ident's merged airport is built from.
-std::string inputs_of(const std::vector<Definition>& group, const std::map<std::string, std::string>& stamps,
-                      const std::string& shared) {
+std::string inputs_of(const std::vector<Definition>& group,
+                      const std::unordered_map<std::string, std::string>& stamps, const std::string& shared) {
   std::string text = shared;
   for (const Definition& d : group) {
     const auto stamp = stamps.find(d.place.path);
@@ -108,22 +110,38 @@ class FindingsWriter {
 
 }  // namespace
 
-bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun& run,
+bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun& run, bool library_changed,
                             const std::atomic<bool>* cancel) {
-  const std::string shared = shared_inputs(db);
-  const std::map<std::string, std::string> stamps = file_stamps(db);
+  const std::string shared = digest_hex(shared_inputs(db));
+  Statement last = db.prepare("SELECT value FROM library WHERE key = 'checked_with'");
+  const bool same_checks = last.step() && last.text(0) == shared;
+  if (!library_changed && same_checks) return true;
+  db.prepare("INSERT OR REPLACE INTO library (key, value) VALUES ('checked_with', ?1)").bind(1, shared).step();
+  const std::unordered_map<std::string, std::string> stamps = file_stamps(db);
   std::map<std::string, std::string> stored = stored_inputs(db);
   const std::vector<CfgExclusionEffect> cfg = load_cfg_exclusions(db);
   DefinitionReader reader(db);
   FindingsWriter writer(db);
-  for (const std::vector<Definition>& group : ranked_definitions(db)) {
-    if (cancel && cancel->load()) return false;
-    const std::string& ident = group.front().ident;
-    const std::string inputs = inputs_of(group, stamps, shared);
-    const auto known = stored.find(ident);
+  // The groups whose inputs changed, with their new inputs.
+  const std::vector<std::vector<Definition>> groups = ranked_definitions(db);
+  std::vector<std::pair<const std::vector<Definition>*, std::string>> changed;
+  std::unordered_set<std::int64_t> ids;
+  for (const std::vector<Definition>& group : groups) {
+    std::string inputs = inputs_of(group, stamps, shared);
+    const auto known = stored.find(group.front().ident);
     const bool same = known != stored.end() && known->second == inputs;
     if (known != stored.end()) stored.erase(known);
     if (same) continue;
+    changed.emplace_back(&group, std::move(inputs));
+    for (const Definition& d : group) ids.insert(d.airport_id);
+  }
+  // Many definitions are read a table at a time.
+  constexpr std::size_t kPreloadFrom = 2000;
+  if (ids.size() >= kPreloadFrom) reader.preload(ids);
+  for (const auto& [group_of, inputs] : changed) {
+    if (cancel && cancel->load()) return false;
+    const std::vector<Definition>& group = *group_of;
+    const std::string& ident = group.front().ident;
     std::optional<MergedAirport> merged = merge_group(reader, group, cfg);
     ++run.checked;
     if (!merged) {  // every definition hidden by an Exclude= line: nothing to check

@@ -31,9 +31,11 @@ struct CheckRun {
 
 // Checks again the merged airports whose definitions (their files, areas
 // and records), the Exclude= lines or the rules changed since they were
-// last checked, and drops the idents that are gone.  False when `cancel`
-// was set; throws DatabaseError.
-bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun& run,
+// last checked, and drops the idents that are gone.  Without
+// `library_changed` (no file read, dropped or moved, the areas as they
+// were) only a change of the rules or Exclude= lines checks anything.
+// False when `cancel` was set; throws DatabaseError.
+bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun& run, bool library_changed,
                             const std::atomic<bool>* cancel = nullptr);
 
 struct StoredElement {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -252,55 +253,6 @@ MergedAirport merge_definitions(std::vector<Definition> definitions, std::vector
   return out;
 }
 
-// The statements that read one definition's rows, in their file's order.
-struct DefinitionReader::Statements {
-  explicit Statements(Database& db)
-      : airport(db.prepare("SELECT ident, coalesce(name, ''), coalesce(region, ''), coalesce(city, ''), "
-                           "coalesce(state, ''), coalesce(country, ''), lat_deg, lon_deg, elevation_m, "
-                           "coalesce(magvar_deg, 0), record_offset FROM airports WHERE airport_id = ?1")),
-        runways(db.prepare("SELECT record_offset, lat_deg, lon_deg, coalesce(elevation_m, 0), heading_deg, length_m, "
-                           "width_m, coalesce(surface, ''), number_word, designator_word, primary_closed, "
-                           "secondary_closed, primary_offset_m, secondary_offset_m FROM runways "
-                           "WHERE airport_id = ?1 ORDER BY rowid")),
-        helipads(db.prepare("SELECT record_offset, coalesce(type, ''), lat_deg, lon_deg, coalesce(elevation_m, 0), "
-                            "coalesce(heading_deg, 0), coalesce(length_m, 0), coalesce(width_m, 0), "
-                            "coalesce(surface, '') FROM helipads WHERE airport_id = ?1 ORDER BY rowid")),
-        starts(db.prepare("SELECT record_offset, coalesce(type, ''), coalesce(runway, ''), lat_deg, lon_deg, "
-                          "coalesce(elevation_m, 0), coalesce(heading_deg, 0) FROM starts WHERE airport_id = ?1 "
-                          "ORDER BY rowid")),
-        coms(db.prepare("SELECT record_offset, type, frequency_mhz, coalesce(name, '') FROM coms "
-                        "WHERE airport_id = ?1 ORDER BY rowid")),
-        parkings(db.prepare("SELECT record_offset, name, number, coalesce(type, ''), lat_deg, lon_deg, "
-                            "coalesce(radius_m, 0), coalesce(heading_deg, 0), coalesce(airline_codes, ''), "
-                            "parking_index, coalesce(push_back, '') FROM parking_spots WHERE airport_id = ?1 "
-                            "ORDER BY rowid")),
-        points(db.prepare("SELECT record_offset, point_index, type, coalesce(orientation, ''), lat_deg, lon_deg "
-                          "FROM taxiway_points WHERE airport_id = ?1 ORDER BY rowid")),
-        paths(db.prepare("SELECT record_offset, type, start_index, end_index, width_m, coalesce(surface, ''), "
-                         "coalesce(runway_number, ''), coalesce(runway_designator, ''), name_index "
-                         "FROM taxiway_paths WHERE airport_id = ?1 ORDER BY rowid")),
-        names(db.prepare("SELECT record_offset, name_index, name FROM taxi_names WHERE airport_id = ?1 "
-                         "ORDER BY rowid")),
-        aprons(db.prepare("SELECT record_offset, apron, lat_deg, lon_deg FROM apron_vertices WHERE airport_id = ?1 "
-                          "ORDER BY apron, rowid")),
-        approaches(db.prepare("SELECT record_offset, type, runway FROM approaches WHERE airport_id = ?1 "
-                              "ORDER BY rowid")),
-        marks(db.prepare("SELECT record_offset, kind, coalesce(ident, ''), coalesce(label, ''), "
-                         "coalesce(runway, ''), coalesce(runway_end, ''), lat_deg, lon_deg, coalesce(elevation_m, 0), "
-                         "coalesce(heading_deg, 0), coalesce(width_deg, 0), coalesce(frequency_mhz, 0), "
-                         "coalesce(range_m, 0), coalesce(magvar_deg, 0), coalesce(name, '') FROM airport_marks "
-                         "WHERE airport_id = ?1 ORDER BY rowid")),
-        deletes(db.prepare("SELECT delete_id, record_offset, flags, deletes FROM airport_deletes "
-                           "WHERE airport_id = ?1 ORDER BY rowid")),
-        delete_items(db.prepare("SELECT kind, value FROM airport_delete_items WHERE delete_id = ?1 ORDER BY rowid")) {}
-
-  Statement airport, runways, helipads, starts, coms, parkings, points, paths, names, aprons, approaches, marks,
-      deletes, delete_items;
-};
-
-DefinitionReader::DefinitionReader(Database& db) : s_(std::make_unique<Statements>(db)) {}
-DefinitionReader::~DefinitionReader() = default;
-
 namespace {
 
 std::uint64_t offset_at(const Statement& s, int column) {
@@ -309,13 +261,6 @@ std::uint64_t offset_at(const Statement& s, int column) {
 
 long index_at(const Statement& s, int column) {
   return static_cast<long>(std::clamp<std::int64_t>(s.int64(column), -1, 2147483647));
-}
-
-// Runs `row` for each row of `s` for airport `id`.
-template <typename Row>
-void each_row(Statement& s, std::int64_t id, Row row) {
-  for (s.bind(1, id); s.step();) row(s);
-  s.reset();
 }
 
 // The words of a comma-separated list.
@@ -336,127 +281,280 @@ fsdata::MarkKind mark_kind(std::string_view word) {
   return fsdata::MarkKind::TaxiwaySign;
 }
 
+// Reads one row into its airport; the row's columns start at `c`.
+using RowReader = void (*)(const Statement& r, int c, fsdata::Airport& a);
+
+void header_row(const Statement& r, int c, fsdata::Airport& a) {
+  a.ident = r.text(c);
+  a.name = r.text(c + 1);
+  a.region = r.text(c + 2);
+  a.city = r.text(c + 3);
+  a.state = r.text(c + 4);
+  a.country = r.text(c + 5);
+  a.at = {r.real(c + 6), r.real(c + 7)};
+  a.elevation = r.real(c + 8);
+  a.magvar = r.real(c + 9);
+  a.offset = offset_at(r, c + 10);
+}
+
+void runway_row(const Statement& r, int c, fsdata::Airport& a) {
+  fsdata::Runway w;
+  w.offset = offset_at(r, c);
+  w.centre = {r.real(c + 1), r.real(c + 2)};
+  w.elevation = r.real(c + 3);
+  w.heading = r.real(c + 4);
+  w.length = r.real(c + 5);
+  w.width = r.real(c + 6);
+  w.surface = r.text(c + 7);
+  w.number = r.text(c + 8);
+  w.designator = r.text(c + 9);
+  w.primary_closed = r.int64(c + 10) != 0;
+  w.secondary_closed = r.int64(c + 11) != 0;
+  w.primary_offset = r.real(c + 12);
+  w.secondary_offset = r.real(c + 13);
+  a.runways.push_back(std::move(w));
+}
+
+void helipad_row(const Statement& r, int c, fsdata::Airport& a) {
+  a.helipads.push_back({{r.real(c + 2), r.real(c + 3)}, r.real(c + 5), r.real(c + 6), r.real(c + 7), r.real(c + 4),
+                        r.text(c + 1), r.text(c + 8), offset_at(r, c)});
+}
+
+void start_row(const Statement& r, int c, fsdata::Airport& a) {
+  fsdata::Mark m;
+  m.kind = fsdata::MarkKind::Start;
+  m.offset = offset_at(r, c);
+  m.type = r.text(c + 1);
+  m.runway = m.label = r.text(c + 2);
+  m.at = {r.real(c + 3), r.real(c + 4)};
+  m.elevation = r.real(c + 5);
+  m.heading = r.real(c + 6);
+  a.marks.push_back(std::move(m));
+}
+
+void mark_row(const Statement& r, int c, fsdata::Airport& a) {
+  fsdata::Mark m;
+  m.offset = offset_at(r, c);
+  m.kind = mark_kind(r.text(c + 1));
+  m.ident = r.text(c + 2);
+  m.label = r.text(c + 3);
+  m.runway = r.text(c + 4);
+  m.end = r.text(c + 5);
+  m.at = {r.real(c + 6), r.real(c + 7)};
+  m.elevation = r.real(c + 8);
+  m.heading = r.real(c + 9);
+  m.width = r.real(c + 10);
+  m.frequency = r.real(c + 11);
+  m.range = r.real(c + 12);
+  m.magvar = r.real(c + 13);
+  m.name = r.text(c + 14);
+  a.marks.push_back(std::move(m));
+}
+
+void com_row(const Statement& r, int c, fsdata::Airport& a) {
+  a.coms.push_back({r.real(c + 2), r.text(c + 1), r.text(c + 3), offset_at(r, c)});
+}
+
+void parking_row(const Statement& r, int c, fsdata::Airport& a) {
+  fsdata::Parking p;
+  p.offset = offset_at(r, c);
+  p.base_name = r.text(c + 1);
+  p.number = index_at(r, c + 2);
+  p.name = p.base_name + " " + std::to_string(p.number);
+  p.type = r.text(c + 3);
+  p.centre = {r.real(c + 4), r.real(c + 5)};
+  p.radius = r.real(c + 6);
+  p.heading = r.real(c + 7);
+  p.airline_codes = r.text(c + 8);
+  p.index = index_at(r, c + 9);
+  p.push_back = r.text(c + 10);
+  a.parkings.push_back(std::move(p));
+}
+
+void point_row(const Statement& r, int c, fsdata::Airport& a) {
+  a.network.points.push_back(
+      {index_at(r, c + 1), r.text(c + 2), r.text(c + 3), {r.real(c + 4), r.real(c + 5)}, offset_at(r, c)});
+}
+
+void path_row(const Statement& r, int c, fsdata::Airport& a) {
+  a.network.paths.push_back({r.text(c + 1), index_at(r, c + 2), index_at(r, c + 3), r.real(c + 4), r.text(c + 5),
+                             r.text(c + 6), r.text(c + 7), index_at(r, c + 8), offset_at(r, c)});
+}
+
+void name_row(const Statement& r, int c, fsdata::Airport& a) {
+  a.network.names.push_back({index_at(r, c + 1), r.text(c + 2), offset_at(r, c)});
+}
+
+// Vertices come apron by apron.
+void apron_row(const Statement& r, int c, fsdata::Airport& a) {
+  const std::int64_t apron = r.int64(c + 1);
+  if (a.aprons.empty() || apron != static_cast<std::int64_t>(a.aprons.size()) - 1) {
+    a.aprons.emplace_back();
+    a.apron_offsets.push_back(offset_at(r, c));
+  }
+  a.aprons.back().push_back({r.real(c + 2), r.real(c + 3)});
+}
+
+void approach_row(const Statement& r, int c, fsdata::Airport& a) {
+  a.approaches.push_back({r.text(c + 1), r.text(c + 2), offset_at(r, c)});
+}
+
+// The delete's single items are added after (add_items), record by record.
+void delete_row(const Statement& r, int c, fsdata::Airport& a) {
+  fsdata::AirportDelete d;
+  d.offset = offset_at(r, c + 1);
+  d.flags = static_cast<std::uint32_t>(r.int64(c + 2));
+  d.all = words_of(r.text(c + 3));
+  a.deletes.push_back(std::move(d));
+}
+
+// One table of a definition's rows: its columns after airport_id, the
+// order of its rows within one airport, and how a row is read.
+struct PartTable {
+  const char* table;
+  const char* columns;
+  const char* order;
+  RowReader read;
+};
+
+constexpr PartTable kPartTables[] = {
+    {"airports",
+     "ident, coalesce(name, ''), coalesce(region, ''), coalesce(city, ''), coalesce(state, ''), "
+     "coalesce(country, ''), lat_deg, lon_deg, elevation_m, coalesce(magvar_deg, 0), record_offset",
+     "rowid", header_row},
+    {"runways",
+     "record_offset, lat_deg, lon_deg, coalesce(elevation_m, 0), heading_deg, length_m, width_m, "
+     "coalesce(surface, ''), number_word, designator_word, primary_closed, secondary_closed, primary_offset_m, "
+     "secondary_offset_m",
+     "rowid", runway_row},
+    {"helipads",
+     "record_offset, coalesce(type, ''), lat_deg, lon_deg, coalesce(elevation_m, 0), coalesce(heading_deg, 0), "
+     "coalesce(length_m, 0), coalesce(width_m, 0), coalesce(surface, '')",
+     "rowid", helipad_row},
+    {"starts",
+     "record_offset, coalesce(type, ''), coalesce(runway, ''), lat_deg, lon_deg, coalesce(elevation_m, 0), "
+     "coalesce(heading_deg, 0)",
+     "rowid", start_row},
+    {"airport_marks",
+     "record_offset, kind, coalesce(ident, ''), coalesce(label, ''), coalesce(runway, ''), coalesce(runway_end, ''), "
+     "lat_deg, lon_deg, coalesce(elevation_m, 0), coalesce(heading_deg, 0), coalesce(width_deg, 0), "
+     "coalesce(frequency_mhz, 0), coalesce(range_m, 0), coalesce(magvar_deg, 0), coalesce(name, '')",
+     "rowid", mark_row},
+    {"coms", "record_offset, type, frequency_mhz, coalesce(name, '')", "rowid", com_row},
+    {"parking_spots",
+     "record_offset, name, number, coalesce(type, ''), lat_deg, lon_deg, coalesce(radius_m, 0), "
+     "coalesce(heading_deg, 0), coalesce(airline_codes, ''), parking_index, coalesce(push_back, '')",
+     "rowid", parking_row},
+    {"taxiway_points", "record_offset, point_index, type, coalesce(orientation, ''), lat_deg, lon_deg", "rowid",
+     point_row},
+    {"taxiway_paths",
+     "record_offset, type, start_index, end_index, width_m, coalesce(surface, ''), coalesce(runway_number, ''), "
+     "coalesce(runway_designator, ''), name_index",
+     "rowid", path_row},
+    {"taxi_names", "record_offset, name_index, name", "rowid", name_row},
+    {"apron_vertices", "record_offset, apron, lat_deg, lon_deg", "apron, rowid", apron_row},
+    {"approaches", "record_offset, type, runway", "rowid", approach_row},
+    {"airport_deletes", "delete_id, record_offset, flags, deletes", "rowid", delete_row},
+};
+
+// Adds a delete item to its record.
+void add_delete_item(fsdata::AirportDelete& d, const std::string& kind, std::string value) {
+  auto& list = kind == "runway" ? d.runways : kind == "start" ? d.starts : d.frequencies;
+  list.push_back(std::move(value));
+}
+
 }  // namespace
 
-fsdata::Airport DefinitionReader::read(std::int64_t id) {
-  Statements& s = *s_;
-  fsdata::Airport a;
-  each_row(s.airport, id, [&](const Statement& r) {
-    a.ident = r.text(0);
-    a.name = r.text(1);
-    a.region = r.text(2);
-    a.city = r.text(3);
-    a.state = r.text(4);
-    a.country = r.text(5);
-    a.at = {r.real(6), r.real(7)};
-    a.elevation = r.real(8);
-    a.magvar = r.real(9);
-    a.offset = offset_at(r, 10);
-  });
-  each_row(s.runways, id, [&](const Statement& r) {
-    fsdata::Runway w;
-    w.offset = offset_at(r, 0);
-    w.centre = {r.real(1), r.real(2)};
-    w.elevation = r.real(3);
-    w.heading = r.real(4);
-    w.length = r.real(5);
-    w.width = r.real(6);
-    w.surface = r.text(7);
-    w.number = r.text(8);
-    w.designator = r.text(9);
-    w.primary_closed = r.int64(10) != 0;
-    w.secondary_closed = r.int64(11) != 0;
-    w.primary_offset = r.real(12);
-    w.secondary_offset = r.real(13);
-    a.runways.push_back(std::move(w));
-  });
-  each_row(s.helipads, id, [&](const Statement& r) {
-    a.helipads.push_back({{r.real(2), r.real(3)}, r.real(5), r.real(6), r.real(7), r.real(4), r.text(1), r.text(8),
-                          offset_at(r, 0)});
-  });
-  each_row(s.starts, id, [&](const Statement& r) {
-    fsdata::Mark m;
-    m.kind = fsdata::MarkKind::Start;
-    m.offset = offset_at(r, 0);
-    m.type = r.text(1);
-    m.runway = m.label = r.text(2);
-    m.at = {r.real(3), r.real(4)};
-    m.elevation = r.real(5);
-    m.heading = r.real(6);
-    a.marks.push_back(std::move(m));
-  });
-  each_row(s.marks, id, [&](const Statement& r) {
-    fsdata::Mark m;
-    m.offset = offset_at(r, 0);
-    m.kind = mark_kind(r.text(1));
-    m.ident = r.text(2);
-    m.label = r.text(3);
-    m.runway = r.text(4);
-    m.end = r.text(5);
-    m.at = {r.real(6), r.real(7)};
-    m.elevation = r.real(8);
-    m.heading = r.real(9);
-    m.width = r.real(10);
-    m.frequency = r.real(11);
-    m.range = r.real(12);
-    m.magvar = r.real(13);
-    m.name = r.text(14);
-    a.marks.push_back(std::move(m));
-  });
-  each_row(s.coms, id, [&](const Statement& r) {
-    a.coms.push_back({r.real(2), r.text(1), r.text(3), offset_at(r, 0)});
-  });
-  each_row(s.parkings, id, [&](const Statement& r) {
-    fsdata::Parking p;
-    p.offset = offset_at(r, 0);
-    p.base_name = r.text(1);
-    p.number = index_at(r, 2);
-    p.name = p.base_name + " " + std::to_string(p.number);
-    p.type = r.text(3);
-    p.centre = {r.real(4), r.real(5)};
-    p.radius = r.real(6);
-    p.heading = r.real(7);
-    p.airline_codes = r.text(8);
-    p.index = index_at(r, 9);
-    p.push_back = r.text(10);
-    a.parkings.push_back(std::move(p));
-  });
-  each_row(s.points, id, [&](const Statement& r) {
-    a.network.points.push_back({index_at(r, 1), r.text(2), r.text(3), {r.real(4), r.real(5)}, offset_at(r, 0)});
-  });
-  each_row(s.paths, id, [&](const Statement& r) {
-    a.network.paths.push_back({r.text(1), index_at(r, 2), index_at(r, 3), r.real(4), r.text(5), r.text(6), r.text(7),
-                               index_at(r, 8), offset_at(r, 0)});
-  });
-  each_row(s.names, id, [&](const Statement& r) {
-    a.network.names.push_back({index_at(r, 1), r.text(2), offset_at(r, 0)});
-  });
-  each_row(s.aprons, id, [&](const Statement& r) {
-    const std::int64_t apron = r.int64(1);
-    if (a.aprons.empty() || apron != static_cast<std::int64_t>(a.aprons.size()) - 1) {
-      a.aprons.emplace_back();
-      a.apron_offsets.push_back(offset_at(r, 0));
+// The statements that read one definition's rows, in their file's order.
+struct DefinitionReader::Statements {
+  explicit Statements(Database& db)
+      : items(db.prepare("SELECT d.rowid, i.kind, i.value FROM airport_deletes d "
+                         "JOIN airport_delete_items i ON i.delete_id = d.delete_id "
+                         "WHERE d.airport_id = ?1 ORDER BY d.rowid, i.rowid")) {
+    for (const PartTable& t : kPartTables)
+      tables.push_back(db.prepare(std::string("SELECT ") + t.columns + " FROM " + t.table +
+                                  " WHERE airport_id = ?1 ORDER BY " + t.order));
+  }
+  std::vector<Statement> tables;
+  Statement items;
+};
+
+DefinitionReader::DefinitionReader(Database& db) : db_(db), s_(std::make_unique<Statements>(db)) {}
+DefinitionReader::~DefinitionReader() = default;
+
+namespace {
+
+// The single items of each delete record, in the order of the records.
+void add_items(Statement& items, std::int64_t id, fsdata::Airport& a) {
+  std::int64_t record = -1;
+  std::size_t at = 0;
+  for (items.bind(1, id); items.step();) {
+    if (items.int64(0) != record) {
+      if (record != -1) ++at;
+      record = items.int64(0);
     }
-    a.aprons.back().push_back({r.real(2), r.real(3)});
-  });
-  each_row(s.approaches, id, [&](const Statement& r) {
-    a.approaches.push_back({r.text(1), r.text(2), offset_at(r, 0)});
-  });
-  each_row(s.deletes, id, [&](const Statement& r) {
-    fsdata::AirportDelete d;
-    d.offset = offset_at(r, 1);
-    d.flags = static_cast<std::uint32_t>(r.int64(2));
-    d.all = words_of(r.text(3));
-    each_row(s.delete_items, r.int64(0), [&](const Statement& item) {
-      const std::string kind = item.text(0);
-      auto& list = kind == "runway" ? d.runways : kind == "start" ? d.starts : d.frequencies;
-      list.push_back(item.text(1));
-    });
-    a.deletes.push_back(std::move(d));
-  });
+    if (at < a.deletes.size()) add_delete_item(a.deletes[at], items.text(1), items.text(2));
+  }
+  items.reset();
+}
+
+void finish(fsdata::Airport& a) {
   a.taxiway_points = a.network.points.size();
   a.taxiway_paths = a.network.paths.size();
   a.taxi_names = a.network.names.size();
+}
+
+}  // namespace
+
+fsdata::Airport DefinitionReader::read(std::int64_t id) {
+  fsdata::Airport a;
+  for (std::size_t t = 0; t < std::size(kPartTables); ++t) {
+    Statement& s = s_->tables[t];
+    for (s.bind(1, id); s.step();) kPartTables[t].read(s, 0, a);
+    s.reset();
+  }
+  add_items(s_->items, id, a);
+  finish(a);
+  return a;
+}
+
+void DefinitionReader::preload(const std::unordered_set<std::int64_t>& ids) {
+  loaded_.clear();
+  for (std::int64_t id : ids) loaded_[id];
+  // Rows in their tables' order: each airport's come in its file's order.
+  for (const PartTable& t : kPartTables) {
+    Statement s = db_.prepare(std::string("SELECT airport_id, ") + t.columns + " FROM " + t.table + " ORDER BY " + t.order);
+    while (s.step()) {
+      auto it = loaded_.find(s.int64(0));
+      if (it != loaded_.end()) t.read(s, 1, it->second);
+    }
+  }
+  Statement items = db_.prepare("SELECT d.airport_id, i.kind, i.value, d.rowid FROM airport_deletes d "
+                                "JOIN airport_delete_items i ON i.delete_id = d.delete_id "
+                                "ORDER BY d.airport_id, d.rowid, i.rowid");
+  std::int64_t airport = -1, record = -1;
+  std::size_t at = 0;
+  while (items.step()) {
+    auto it = loaded_.find(items.int64(0));
+    if (it == loaded_.end()) continue;
+    if (items.int64(0) != airport) {
+      airport = items.int64(0);
+      record = items.int64(3);
+      at = 0;
+    } else if (items.int64(3) != record) {
+      record = items.int64(3);
+      ++at;
+    }
+    if (at < it->second.deletes.size()) add_delete_item(it->second.deletes[at], items.text(1), items.text(2));
+  }
+  for (auto& [id, a] : loaded_) finish(a);
+}
+
+fsdata::Airport DefinitionReader::take(std::int64_t id) {
+  auto it = loaded_.find(id);
+  if (it == loaded_.end()) return read(id);
+  fsdata::Airport a = std::move(it->second);
+  loaded_.erase(it);
   return a;
 }
 
@@ -467,7 +565,7 @@ std::optional<MergedAirport> merge_group(DefinitionReader& reader, const std::ve
   for (const Definition& d : group) {
     if (hidden_by_cfg(d, cfg)) continue;
     shown.push_back(d);
-    airports.push_back(reader.read(d.airport_id));
+    airports.push_back(reader.take(d.airport_id));
   }
   if (shown.empty()) return std::nullopt;
   return merge_definitions(std::move(shown), std::move(airports));

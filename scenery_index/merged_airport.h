@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "scenery_index/answers.h"
@@ -78,10 +80,17 @@ class DefinitionReader {
   DefinitionReader& operator=(const DefinitionReader&) = delete;
 
   fsdata::Airport read(std::int64_t airport_id);
+  // Reads the definitions `ids` at once, a table at a time, for `take`:
+  // quicker than one by one when they are many.
+  void preload(const std::unordered_set<std::int64_t>& ids);
+  // A definition preloaded (handed over once), else read.
+  fsdata::Airport take(std::int64_t airport_id);
 
  private:
   struct Statements;
+  Database& db_;
   std::unique_ptr<Statements> s_;
+  std::unordered_map<std::int64_t, fsdata::Airport> loaded_;
 };
 
 // The merged airport of each group (ranked_definitions), with the

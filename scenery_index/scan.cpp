@@ -220,6 +220,15 @@ std::vector<std::int64_t> write_areas(Database& db, const Library& lib, const st
   return ids;
 }
 
+// The areas as the ranking sees them: what changes which definition wins.
+std::string areas_layout(Database& db) {
+  Statement s = db.prepare("SELECT area_id || ' ' || layer || ' ' || position || ' ' || active FROM areas "
+                           "ORDER BY area_id");
+  std::string out;
+  while (s.step()) out += s.text(0) + "\n";
+  return out;
+}
+
 std::map<std::string, Known> known_files(Database& db) {
   std::map<std::string, Known> known;
   Statement s = db.prepare("SELECT f.path, f.file_id, f.area_id, f.size_bytes, f.mtime_ns, f.content_level, ar.active FROM files f "
@@ -304,7 +313,9 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     // Read before the areas are written: the files of areas that are gone
     // leave with them and count as removed.
     std::map<std::string, Known> known = known_files(db);
+    const std::string layout_before = areas_layout(db);
     std::vector<std::int64_t> area_ids = write_areas(db, lib, unread);
+    bool library_changed = areas_layout(db) != layout_before;
     summary.files += keep_unread_areas(known, lib, area_ids, unread);
     Statement upsert = db.prepare(
         "INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason, content_level) "
@@ -323,6 +334,7 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
           if (it->second.area_id != area_ids[f.area]) {
             move.bind(1, area_ids[f.area]).bind(2, it->second.file_id).step();
             move.reset();
+            library_changed = true;
           }
           continue;
         }
@@ -365,10 +377,13 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       if (k.seen) continue;
       drop.bind(1, k.file_id).step();
       drop.reset();
+      library_changed = true;
       if (k.active) ++summary.removed;
     }
     CheckRun checks;
-    if (!check_changed_airports(db, options.check ? options.check : default_checker(), checks, options.cancel) ||
+    library_changed = library_changed || !to_read.empty();
+    if (!check_changed_airports(db, options.check ? options.check : default_checker(), checks, library_changed,
+                                options.cancel) ||
         cancelled(options, error)) {
       error = kScanCancelled;
       return false;

@@ -24,7 +24,8 @@ inline constexpr int kApplicationId = 0x56584C49;
 inline constexpr const char* kSchemaSql = R"sql(
 CREATE TABLE library (            -- facts about the library this database indexes
   key   TEXT PRIMARY KEY,         -- 'library' (what was scanned), 'windows_root', 'last_scan' (written with a
-                                  -- scan's rows: without it no scan has finished)
+                                  -- scan's rows: without it no scan has finished), 'checked_with' (a digest of
+                                  -- the rules and Exclude= lines the merged airports were last checked with)
   value TEXT NOT NULL
 );
 CREATE TABLE file_kinds (
