@@ -189,9 +189,10 @@ void write_object(Statement& s, std::int64_t file_id, const fsdata::Mark& m, con
 
 }  // namespace
 
-void ContentWriter::write(std::int64_t file_id, const fsdata::Document& doc) {
+std::vector<std::int64_t> ContentWriter::write(std::int64_t file_id, const fsdata::Document& doc) {
   Statements& s = *s_;
   file_id_ = file_id;
+  std::vector<std::int64_t> ids;
   for (const fsdata::Airport& a : doc.airports) {
     s.airport.bind(1, file_id).bind(2, offset_of(a.offset)).bind(3, a.ident);
     bind_text(s.airport, 4, a.region);
@@ -201,7 +202,8 @@ void ContentWriter::write(std::int64_t file_id, const fsdata::Document& doc) {
     bind_text(s.airport, 8, a.country);
     s.airport.bind(9, a.at.lat).bind(10, a.at.lon).bind(11, a.elevation).bind(12, a.magvar);
     run(s.airport);
-    write_airport_parts(db_.last_insert_id(), a);
+    ids.push_back(db_.last_insert_id());
+    write_airport_parts(ids.back(), a);
   }
   for (const fsdata::Mark& m : doc.marks) {
     if (const char* kind = navaid_kind(m.kind)) write_navaid(s.navaid, file_id, m, kind, {});
@@ -212,6 +214,7 @@ void ContentWriter::write(std::int64_t file_id, const fsdata::Document& doc) {
     s.exclusion.bind(6, e.east).bind(7, std::int64_t{e.flags}).bind(8, joined(e.categories));
     run(s.exclusion);
   }
+  return ids;
 }
 
 void ContentWriter::write_network(std::int64_t id, const fsdata::Airport& a) {

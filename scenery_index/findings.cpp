@@ -111,6 +111,7 @@ class FindingsWriter {
 }  // namespace
 
 bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun& run, bool library_changed,
+                            std::unordered_map<std::int64_t, fsdata::Airport> decoded,
                             const std::atomic<bool>* cancel) {
   const std::string shared = digest_hex(shared_inputs(db));
   Statement last = db.prepare("SELECT value FROM library WHERE key = 'checked_with'");
@@ -135,9 +136,14 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
     changed.emplace_back(&group, std::move(inputs));
     for (const Definition& d : group) ids.insert(d.airport_id);
   }
+  for (auto& [id, airport] : decoded)
+    if (ids.count(id)) reader.provide(id, std::move(airport));
+  decoded.clear();
   // Many definitions are read a table at a time.
   constexpr std::size_t kPreloadFrom = 2000;
-  if (ids.size() >= kPreloadFrom) reader.preload(ids);
+  std::size_t to_read = 0;
+  for (std::int64_t id : ids) to_read += !reader.has(id);
+  if (to_read >= kPreloadFrom) reader.preload(ids);
   for (const auto& [group_of, inputs] : changed) {
     if (cancel && cancel->load()) return false;
     const std::vector<Definition>& group = *group_of;

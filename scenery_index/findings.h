@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "airport_checks/finding.h"
@@ -35,7 +36,10 @@ struct CheckRun {
 // `library_changed` (no file read, dropped or moved, the areas as they
 // were) only a change of the rules or Exclude= lines checks anything.
 // False when `cancel` was set; throws DatabaseError.
+// `decoded` holds the airports decoded in this scan by airport_id: they are
+// not read back.
 bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun& run, bool library_changed,
+                            std::unordered_map<std::int64_t, fsdata::Airport> decoded = {},
                             const std::atomic<bool>* cancel = nullptr);
 
 struct StoredElement {

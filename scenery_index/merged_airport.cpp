@@ -519,8 +519,11 @@ fsdata::Airport DefinitionReader::read(std::int64_t id) {
 }
 
 void DefinitionReader::preload(const std::unordered_set<std::int64_t>& ids) {
-  loaded_.clear();
-  for (std::int64_t id : ids) loaded_[id];
+  std::unordered_map<std::int64_t, fsdata::Airport> read;
+  for (std::int64_t id : ids)
+    if (!has(id)) read[id];
+  if (read.empty()) return;
+  std::swap(read, loaded_);
   // Rows in their tables' order: each airport's come in its file's order.
   for (const PartTable& t : kPartTables) {
     Statement s = db_.prepare(std::string("SELECT airport_id, ") + t.columns + " FROM " + t.table + " ORDER BY " + t.order);
@@ -548,6 +551,59 @@ void DefinitionReader::preload(const std::unordered_set<std::int64_t>& ids) {
     if (at < it->second.deletes.size()) add_delete_item(it->second.deletes[at], items.text(1), items.text(2));
   }
   for (auto& [id, a] : loaded_) finish(a);
+  loaded_.merge(read);
+}
+
+namespace {
+
+// A mark with the attributes the database keeps of its kind.
+fsdata::Mark stored_mark(const fsdata::Mark& m) {
+  fsdata::Mark out;
+  out.kind = m.kind;
+  out.at = m.at;
+  out.elevation = m.elevation;
+  out.heading = m.heading;
+  out.offset = m.offset;
+  if (m.kind == fsdata::MarkKind::Start) {
+    out.type = m.type;
+    out.runway = out.label = m.runway;
+    return out;
+  }
+  out.ident = m.ident;
+  out.label = m.label;
+  out.runway = m.runway;
+  out.end = m.end;
+  out.width = m.width;
+  out.frequency = m.frequency;
+  out.range = m.range;
+  out.magvar = m.magvar;
+  out.name = m.name;
+  return out;
+}
+
+bool kept_mark(fsdata::MarkKind kind) {
+  return kind == fsdata::MarkKind::Tower || kind == fsdata::MarkKind::Ils || kind == fsdata::MarkKind::TaxiwaySign;
+}
+
+}  // namespace
+
+fsdata::Airport as_stored(fsdata::Airport a) {
+  std::vector<fsdata::Mark> marks;
+  for (const fsdata::Mark& m : a.marks)
+    if (m.kind == fsdata::MarkKind::Start) marks.push_back(stored_mark(m));
+  for (const fsdata::Mark& m : a.marks)
+    if (kept_mark(m.kind)) marks.push_back(stored_mark(m));
+  a.marks = std::move(marks);
+  for (fsdata::Parking& p : a.parkings) p.name = p.base_name + " " + std::to_string(p.number);
+  for (std::size_t i = a.apron_offsets.size(); i < a.aprons.size(); ++i) a.apron_offsets.push_back(0);
+  a.apron_offsets.resize(a.aprons.size());
+  a.paths.clear();
+  finish(a);
+  return a;
+}
+
+void DefinitionReader::provide(std::int64_t id, fsdata::Airport airport) {
+  loaded_.insert_or_assign(id, as_stored(std::move(airport)));
 }
 
 fsdata::Airport DefinitionReader::take(std::int64_t id) {

@@ -83,7 +83,10 @@ class DefinitionReader {
   // Reads the definitions `ids` at once, a table at a time, for `take`:
   // quicker than one by one when they are many.
   void preload(const std::unordered_set<std::int64_t>& ids);
-  // A definition preloaded (handed over once), else read.
+  // Takes a definition as decoded, in place of reading it back.
+  void provide(std::int64_t airport_id, fsdata::Airport airport);
+  bool has(std::int64_t airport_id) const { return loaded_.count(airport_id) != 0; }
+  // A definition preloaded or provided (handed over once), else read.
   fsdata::Airport take(std::int64_t airport_id);
 
  private:
@@ -92,6 +95,13 @@ class DefinitionReader {
   std::unique_ptr<Statements> s_;
   std::unordered_map<std::int64_t, fsdata::Airport> loaded_;
 };
+
+// The airport as the database keeps it, as DefinitionReader::read gives it
+// back: the marks it keeps (starts first, then the tower, ILS and signs)
+// with the attributes it keeps, the parking names from name and number,
+// no joined paths, the counts those of its lists.  A definition decoded in
+// this scan then merges and checks as one read back later.
+fsdata::Airport as_stored(fsdata::Airport airport);
 
 // The merged airport of each group (ranked_definitions), with the
 // definitions an Exclude= line hides left out; nothing for a group of

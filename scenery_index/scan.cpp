@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <unordered_map>
 
 #include "scenery_index/content.h"
 #include "scenery_index/decode.h"
@@ -344,6 +345,8 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     DecodePool pool(thread_count(options.threads));
     HeaderFeed feed(to_read, pool);
     ContentWriter content(db);
+    // The active areas' airports as decoded, for the checks.
+    std::unordered_map<std::int64_t, fsdata::Airport> decoded;
     ScanProgress progress;
     progress.total = to_read.size();
     for (std::size_t i = 0; i < to_read.size(); ++i) {
@@ -360,7 +363,9 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       const std::int64_t file_id = upsert.int64(0);
       upsert.reset();
       content.clear(file_id);
-      content.write(file_id, d.document);
+      const std::vector<std::int64_t> ids = content.write(file_id, d.document);
+      if (counted(f))
+        for (std::size_t k = 0; k < ids.size(); ++k) decoded.insert_or_assign(ids[k], std::move(d.document.airports[k]));
       if (counted(f)) {
         summary.decoded += d.bytes_read > 0;
         summary.bytes_decoded += d.bytes_read;
@@ -383,7 +388,7 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     CheckRun checks;
     library_changed = library_changed || !to_read.empty();
     if (!check_changed_airports(db, options.check ? options.check : default_checker(), checks, library_changed,
-                                options.cancel) ||
+                                std::move(decoded), options.cancel) ||
         cancelled(options, error)) {
       error = kScanCancelled;
       return false;

@@ -8,10 +8,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "scenery_index/content.h"
+#include "scenery_index/decode.h"
 #include "scenery_index/database.h"
 #include "tests/scenery_index/temp_tree.h"
 
@@ -250,6 +254,74 @@ TEST(MergedAirport, RenumberingKeepsWhatTheFileSays) {
                                                  "point 3 (1) APX.bgl@0x60", "parking 0 (0) APX.bgl@0x60",
                                                  "path TAXI 0-1 name -1", "path TAXI 2-3 name 0",
                                                  "path PARKING 3-0 name 0"}));
+}
+
+// Every field of an airport the merged airport is made of, as text.
+std::string dump(const fsdata::Airport& a) {
+  std::ostringstream o;
+  o.precision(17);
+  o << a.ident << "|" << a.name << "|" << a.at.lat << "," << a.at.lon << "|" << a.elevation << "|" << a.magvar << "|"
+    << a.region << "|" << a.city << "|" << a.state << "|" << a.country << "|" << a.offset << "\n";
+  for (const fsdata::Runway& r : a.runways)
+    o << "runway " << r.centre.lat << "," << r.centre.lon << " " << r.heading << " " << r.length << " " << r.width
+      << " " << r.elevation << " " << r.number << " " << r.designator << " " << r.surface << " " << r.primary_closed
+      << r.secondary_closed << " " << r.primary_offset << " " << r.secondary_offset << " " << r.offset << "\n";
+  for (const fsdata::Helipad& h : a.helipads)
+    o << "helipad " << h.centre.lat << "," << h.centre.lon << " " << h.heading << " " << h.length << " " << h.width
+      << " " << h.elevation << " " << h.type << " " << h.surface << " " << h.offset << "\n";
+  for (const fsdata::Mark& m : a.marks)
+    o << "mark " << static_cast<int>(m.kind) << " " << m.at.lat << "," << m.at.lon << " " << m.heading << " "
+      << m.width << " " << m.label << " " << m.elevation << " " << m.frequency << " " << m.range << " " << m.magvar
+      << " " << m.ident << "|" << m.region << "|" << m.name << "|" << m.type << "|" << m.runway << "|" << m.end << " "
+      << m.offset << "\n";
+  for (const fsdata::Com& c : a.coms) o << "com " << c.frequency << " " << c.type << " " << c.name << " " << c.offset << "\n";
+  for (const fsdata::Parking& p : a.parkings)
+    o << "parking " << p.centre.lat << "," << p.centre.lon << " " << p.radius << " " << p.name << "|" << p.base_name
+      << "|" << p.type << "|" << p.airline_codes << " " << p.number << " " << p.heading << " " << p.index << " "
+      << p.push_back << " " << p.offset << "\n";
+  for (const fsdata::TaxiwayPoint& p : a.network.points)
+    o << "point " << p.index << " " << p.type << " " << p.orientation << " " << p.at.lat << "," << p.at.lon << " "
+      << p.offset << "\n";
+  for (const fsdata::TaxiwayPath& p : a.network.paths)
+    o << "path " << p.type << " " << p.start << " " << p.end << " " << p.width << " " << p.surface << " "
+      << p.runway_number << " " << p.runway_designator << " " << p.name << " " << p.offset << "\n";
+  for (const fsdata::TaxiName& n : a.network.names) o << "name " << n.index << " " << n.name << " " << n.offset << "\n";
+  for (std::size_t i = 0; i < a.aprons.size(); ++i) {
+    o << "apron " << a.apron_offsets.at(i);
+    for (const fsdata::GeoPoint& v : a.aprons[i]) o << " " << v.lat << "," << v.lon;
+    o << "\n";
+  }
+  for (const fsdata::Approach& p : a.approaches) o << "approach " << p.type << " " << p.runway << " " << p.offset << "\n";
+  for (const fsdata::AirportDelete& d : a.deletes) {
+    o << "delete " << d.flags << " " << d.offset;
+    for (const auto* list : {&d.all, &d.runways, &d.starts, &d.frequencies}) {
+      o << " [";
+      for (const std::string& w : *list) o << w << ",";
+      o << "]";
+    }
+    o << "\n";
+  }
+  o << "counts " << a.taxiway_points << " " << a.taxiway_paths << " " << a.taxi_names << " " << a.paths.size() << "\n";
+  return o.str();
+}
+
+// An airport decoded in a scan merges as the same airport read back from
+// the database later: the demo's, which has every kind of part.
+TEST(MergedAirport, DecodedAsStoredIsWhatTheDatabaseGivesBack) {
+  std::ifstream in(std::string(VEXOR_SOURCE_DIR) + "/samples/demo.bgl", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  DecodedFile decoded = decode_facility_bytes(bytes);
+  ASSERT_FALSE(decoded.document.airports.empty());
+  Library lib;
+  lib.add({"Base", 1, true, "demo.bgl", ""});
+  const std::vector<std::int64_t> ids = ContentWriter(lib.db()).write(1, decoded.document);
+  ASSERT_EQ(ids.size(), decoded.document.airports.size());
+  DefinitionReader reader(lib.db());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const fsdata::Airport& a = decoded.document.airports[i];
+    EXPECT_FALSE(a.network.points.empty() && a.runways.empty());
+    EXPECT_EQ(dump(reader.read(ids[i])), dump(as_stored(a)));
+  }
 }
 
 TEST(MergedAirport, NothingForAnIdentNoActiveAreaDefines) {
