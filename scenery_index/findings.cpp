@@ -76,9 +76,10 @@ class FindingsWriter {
     drop_.reset();
   }
 
+  // `known`: the ident has rows to replace.
   void write(const std::string& ident, const std::string& inputs, const MergedAirport& merged,
-             const std::vector<airport_checks::Finding>& found) {
-    drop(ident);
+             const std::vector<airport_checks::Finding>& found, bool known) {
+    if (known) drop(ident);
     std::int64_t counts[3] = {};
     for (const airport_checks::Finding& f : found) ++counts[static_cast<int>(f.severity)];
     airport_.bind(1, ident).bind(2, inputs).bind(3, counts[0]).bind(4, counts[1]).bind(5, counts[2]).step();
@@ -125,15 +126,21 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
   FindingsWriter writer(db);
   // The groups whose inputs changed, with their new inputs.
   const std::vector<std::vector<Definition>> groups = ranked_definitions(db);
-  std::vector<std::pair<const std::vector<Definition>*, std::string>> changed;
+  struct Changed {
+    const std::vector<Definition>* group;
+    std::string inputs;
+    bool known;
+  };
+  std::vector<Changed> changed;
   std::unordered_set<std::int64_t> ids;
   for (const std::vector<Definition>& group : groups) {
     std::string inputs = inputs_of(group, stamps, shared);
     const auto known = stored.find(group.front().ident);
-    const bool same = known != stored.end() && known->second == inputs;
-    if (known != stored.end()) stored.erase(known);
+    const bool was_checked = known != stored.end();
+    const bool same = was_checked && known->second == inputs;
+    if (was_checked) stored.erase(known);
     if (same) continue;
-    changed.emplace_back(&group, std::move(inputs));
+    changed.push_back({&group, std::move(inputs), was_checked});
     for (const Definition& d : group) ids.insert(d.airport_id);
   }
   for (auto& [id, airport] : decoded)
@@ -144,17 +151,17 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
   std::size_t to_read = 0;
   for (std::int64_t id : ids) to_read += !reader.has(id);
   if (to_read >= kPreloadFrom) reader.preload(ids);
-  for (const auto& [group_of, inputs] : changed) {
+  for (const auto& [group_of, inputs, known] : changed) {
     if (cancel && cancel->load()) return false;
     const std::vector<Definition>& group = *group_of;
     const std::string& ident = group.front().ident;
     std::optional<MergedAirport> merged = merge_group(reader, group, cfg);
     ++run.checked;
     if (!merged) {  // every definition hidden by an Exclude= line: nothing to check
-      writer.write(ident, inputs, MergedAirport{}, {});
+      writer.write(ident, inputs, MergedAirport{}, {}, known);
       continue;
     }
-    writer.write(ident, inputs, *merged, check(merged->airport));
+    writer.write(ident, inputs, *merged, check(merged->airport), known);
   }
   for (const auto& [ident, inputs] : stored) {
     writer.drop(ident);
