@@ -52,26 +52,40 @@ std::string joined(const std::string& a, const std::string& b) {
 }
 
 // The indices one definition's taxiway network uses of one kind (points,
-// parking spots or names), renumbered densely after `base` in their order:
-// equal indices stay equal and an index no element has stays dangling, but
-// no index of one definition meets another definition's.
+// parking spots or names), moved past those of the definitions before it:
+// each index plus `base`, so the definition in effect keeps its own, or
+// when that would pass the largest index, ranked densely after `base`.
+// Either way equal indices stay equal and an index no element has stays
+// dangling, but no index of one definition meets another definition's.
 class Renumbering {
  public:
-  void add(long index) { used_.push_back(index); }
+  void add(long index) {
+    used_.push_back(index);
+    largest_ = std::max(largest_, index);
+  }
   void finish(long base) {
+    base_ = base;
+    dense_ = largest_ > kLargestIndex - base;
+    if (!dense_) return;
     std::sort(used_.begin(), used_.end());
     used_.erase(std::unique(used_.begin(), used_.end()), used_.end());
-    base_ = base;
   }
   long operator()(long index) const {
+    if (!dense_) return base_ + index;
     const auto at = std::lower_bound(used_.begin(), used_.end(), index);
     return base_ + static_cast<long>(at - used_.begin());
   }
-  long next_base() const { return base_ + static_cast<long>(used_.size()); }
+  long next_base() const {
+    if (used_.empty()) return base_;
+    return dense_ ? base_ + static_cast<long>(used_.size()) : base_ + largest_ + 1;
+  }
 
  private:
+  static constexpr long kLargestIndex = 2147483647;  // what the document model holds
   std::vector<long> used_;
+  long largest_ = -1;
   long base_ = 0;
+  bool dense_ = false;
 };
 
 // A DeleteAirport record of a definition above the one being merged.

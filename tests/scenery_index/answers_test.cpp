@@ -29,8 +29,8 @@ using library_test::TempTree;
 // databases hold no parts and no checks).
 const char* const kMergeRule =
     "the header from the definition in effect; every part of every definition kept unless a DeleteAirport record of "
-    "a higher one removes it; taxiway indices renumbered per definition (its own in brackets); an approximation of "
-    "the simulator";
+    "a higher one removes it; the taxiway indices of lower definitions moved past those above (their own in "
+    "brackets); an approximation of the simulator";
 std::string merged_text(const std::string& ident, const std::string& header) {
   return "  Merged airport " + ident + " (" + kMergeRule + "):\n    header " + header + "\n  Findings: 0\n";
 }

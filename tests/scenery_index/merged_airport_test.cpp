@@ -237,8 +237,8 @@ TEST(MergedAirport, ElementsLeadBackToTheirFiles) {
   EXPECT_FALSE(part_source(*m, "no such kind", 0));
 }
 
-// Repeated and dangling indices of one definition stay so when merged, and
-// never reach another definition's.
+// The definition in effect keeps its indices; repeated and dangling ones
+// stay so, and never reach another definition's.
 TEST(MergedAirport, RenumberingKeepsWhatTheFileSays) {
   const std::string odd = at(0x60,
                              "<TaxiwayPoint index=\"5\" type=\"NORMAL\" lat=\"47.5\" lon=\"-122.3\" />"
@@ -249,11 +249,26 @@ TEST(MergedAirport, RenumberingKeepsWhatTheFileSays) {
   lib.add({"Addon", 5, true, "AF2.bgl", odd});
   const std::optional<MergedAirport> m = find_merged_airport(lib.db(), "KXYZ");
   ASSERT_TRUE(m);
-  EXPECT_EQ(lines(*m), (std::vector<std::string>{"header AF2.bgl", "point 0 (5) AF2.bgl@0x60",
-                                                 "point 0 (5) AF2.bgl@0x60", "point 2 (0) APX.bgl@0x60",
-                                                 "point 3 (1) APX.bgl@0x60", "parking 0 (0) APX.bgl@0x60",
-                                                 "path TAXI 0-1 name -1", "path TAXI 2-3 name 0",
-                                                 "path PARKING 3-0 name 0"}));
+  EXPECT_EQ(lines(*m), (std::vector<std::string>{"header AF2.bgl", "point 5 (5) AF2.bgl@0x60",
+                                                 "point 5 (5) AF2.bgl@0x60", "point 10 (0) APX.bgl@0x60",
+                                                 "point 11 (1) APX.bgl@0x60", "parking 0 (0) APX.bgl@0x60",
+                                                 "path TAXI 5-9 name -1", "path TAXI 10-11 name 0",
+                                                 "path PARKING 11-0 name 0"}));
+}
+
+// Indices that would pass the largest the model holds are ranked densely.
+TEST(MergedAirport, IndicesNearTheLargestStayHeld) {
+  const auto point = [](const char* index) {
+    return at(0x60, std::string("<TaxiwayPoint index=\"") + index + "\" type=\"NORMAL\" lat=\"47.5\" lon=\"-122.3\" />");
+  };
+  Library lib;
+  lib.add({"Base", 1, true, "APX.bgl", point("7") + point("2000")});
+  lib.add({"Addon", 5, true, "AF2.bgl", point("2147483000")});
+  const std::optional<MergedAirport> m = find_merged_airport(lib.db(), "KXYZ");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(lines(*m), (std::vector<std::string>{"header AF2.bgl", "point 2147483000 (2147483000) AF2.bgl@0x60",
+                                                 "point 2147483001 (7) APX.bgl@0x60",
+                                                 "point 2147483002 (2000) APX.bgl@0x60"}));
 }
 
 // Every field of an airport the merged airport is made of, as text.
