@@ -86,8 +86,8 @@ struct ContentWriter::Statements {
             "INSERT INTO coms (airport_id, record_offset, type, frequency_mhz, name) VALUES (?1, ?2, ?3, ?4, ?5)")),
         parking(db.prepare(
             "INSERT INTO parking_spots (airport_id, record_offset, name, number, type, lat_deg, lon_deg, radius_m, "
-            "heading_deg, airline_codes, parking_index, push_back) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-            "?12)")),
+            "heading_deg, airline_codes, parking_index, push_back) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)")),
         taxiways(db.prepare(
             "INSERT INTO taxiway_counts (airport_id, points, parkings, paths, names) VALUES (?1, ?2, ?3, ?4, ?5)")),
         navaid(db.prepare(

@@ -182,9 +182,9 @@ std::vector<CheckedAirport> checked_airports(Database& db, const char* where_ord
 
 // Findings read with their elements, in the order they were written.
 std::vector<StoredFinding> read_findings(Database& db, const std::string* ident) {
-  Statement s = db.prepare((std::string("SELECT finding_id, ident, rule, severity, text, lat_deg, lon_deg FROM findings") +
-                            (ident ? " WHERE ident = ?1" : "") + " ORDER BY ident, finding_id")
-                               .c_str());
+  const std::string sql = std::string("SELECT finding_id, ident, rule, severity, text, lat_deg, lon_deg ") +
+                          "FROM findings" + (ident ? " WHERE ident = ?1" : "") + " ORDER BY ident, finding_id";
+  Statement s = db.prepare(sql.c_str());
   if (ident) s.bind(1, *ident);
   Statement elements = db.prepare("SELECT kind, merged_index, element_index, record_offset, coalesce(path, '') "
                                   "FROM finding_elements WHERE finding_id = ?1 ORDER BY rowid");

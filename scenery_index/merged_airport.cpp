@@ -540,7 +540,8 @@ void DefinitionReader::preload(const std::unordered_set<std::int64_t>& ids) {
   std::swap(read, loaded_);
   // Rows in their tables' order: each airport's come in its file's order.
   for (const PartTable& t : kPartTables) {
-    Statement s = db_.prepare(std::string("SELECT airport_id, ") + t.columns + " FROM " + t.table + " ORDER BY " + t.order);
+    Statement s =
+        db_.prepare(std::string("SELECT airport_id, ") + t.columns + " FROM " + t.table + " ORDER BY " + t.order);
     while (s.step()) {
       auto it = loaded_.find(s.int64(0));
       if (it != loaded_.end()) t.read(s, 1, it->second);

@@ -14,8 +14,8 @@ namespace {
 // What the text and the JSON say of the model behind the merged airport.
 const char* const kMergeRule =
     "the header from the definition in effect; every part of every definition kept unless a DeleteAirport record of "
-    "a higher one removes it; the taxiway indices of lower definitions moved past those above (their own in brackets); an approximation of "
-    "the simulator";
+    "a higher one removes it; the taxiway indices of lower definitions moved past those above (their own in "
+    "brackets); an approximation of the simulator";
 
 // One part of the merged airport as the reports list it.
 struct PartLine {

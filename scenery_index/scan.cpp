@@ -365,7 +365,8 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       content.clear(file_id);
       const std::vector<std::int64_t> ids = content.write(file_id, d.document);
       if (counted(f))
-        for (std::size_t k = 0; k < ids.size(); ++k) decoded.insert_or_assign(ids[k], std::move(d.document.airports[k]));
+        for (std::size_t k = 0; k < ids.size(); ++k)
+          decoded.insert_or_assign(ids[k], std::move(d.document.airports[k]));
       if (counted(f)) {
         summary.decoded += d.bytes_read > 0;
         summary.bytes_decoded += d.bytes_read;

@@ -266,8 +266,9 @@ TEST(Content, AnAirportsStoryFromDecodedFiles) {
   // The merged airport follows the story: the stock runways are gone, the add-on's are there.
   const std::size_t merged = text.find("  Merged airport KHPF (");
   ASSERT_NE(merged, std::string::npos) << text;
-  EXPECT_NE(text.find("\n    removed runway 16L/34R of {root}/stock/scenery/AP_STOCK.bgl at 0x", merged), std::string::npos);
-  EXPECT_NE(text.find("\n    runway 0 16L/34R ASPHALT: {root}/addon/scenery/AF2_KHPF.bgl at 0x", merged), std::string::npos);
+  for (const char* line : {"\n    removed runway 16L/34R of {root}/stock/scenery/AP_STOCK.bgl at 0x",
+                           "\n    runway 0 16L/34R ASPHALT: {root}/addon/scenery/AF2_KHPF.bgl at 0x"})
+    EXPECT_NE(text.find(line, merged), std::string::npos) << line;
   text.resize(merged);
   EXPECT_EQ(text,
             "Library:  2 folders, 2 areas (2 active)\n"

@@ -172,7 +172,8 @@ const MergeCase kCases[] = {
            runway(0x20, "17")}},
      {"header AF2.bgl", "runway 17 AF2.bgl@0x20", "removed runway 16/34 of APX.bgl by AF2.bgl@0x18",
       "removed runway 09/27 of APX.bgl by AF2.bgl@0x18", "removed frequency TOWER 118.300 of APX.bgl by AF2.bgl@0x18",
-      "removed frequency TOWER 121.700 of APX.bgl by AF2.bgl@0x18", "removed start RUNWAY 16 of APX.bgl by AF2.bgl@0x18",
+      "removed frequency TOWER 121.700 of APX.bgl by AF2.bgl@0x18",
+      "removed start RUNWAY 16 of APX.bgl by AF2.bgl@0x18",
       "removed taxiways 2 points, 1 parking spots, 2 paths, 1 names of APX.bgl by AF2.bgl@0x18"}},
     {"single runway, start and frequency: only the matching ones",
      {{"Base", 1, true, "APX.bgl", kStock},
@@ -259,7 +260,8 @@ TEST(MergedAirport, RenumberingKeepsWhatTheFileSays) {
 // Indices that would pass the largest the model holds are ranked densely.
 TEST(MergedAirport, IndicesNearTheLargestStayHeld) {
   const auto point = [](const char* index) {
-    return at(0x60, std::string("<TaxiwayPoint index=\"") + index + "\" type=\"NORMAL\" lat=\"47.5\" lon=\"-122.3\" />");
+    return at(0x60,
+              std::string("<TaxiwayPoint index=\"") + index + "\" type=\"NORMAL\" lat=\"47.5\" lon=\"-122.3\" />");
   };
   Library lib;
   lib.add({"Base", 1, true, "APX.bgl", point("7") + point("2000")});
@@ -289,7 +291,8 @@ std::string dump(const fsdata::Airport& a) {
       << m.width << " " << m.label << " " << m.elevation << " " << m.frequency << " " << m.range << " " << m.magvar
       << " " << m.ident << "|" << m.region << "|" << m.name << "|" << m.type << "|" << m.runway << "|" << m.end << " "
       << m.offset << "\n";
-  for (const fsdata::Com& c : a.coms) o << "com " << c.frequency << " " << c.type << " " << c.name << " " << c.offset << "\n";
+  for (const fsdata::Com& c : a.coms)
+    o << "com " << c.frequency << " " << c.type << " " << c.name << " " << c.offset << "\n";
   for (const fsdata::Parking& p : a.parkings)
     o << "parking " << p.centre.lat << "," << p.centre.lon << " " << p.radius << " " << p.name << "|" << p.base_name
       << "|" << p.type << "|" << p.airline_codes << " " << p.number << " " << p.heading << " " << p.index << " "
@@ -306,7 +309,8 @@ std::string dump(const fsdata::Airport& a) {
     for (const fsdata::GeoPoint& v : a.aprons[i]) o << " " << v.lat << "," << v.lon;
     o << "\n";
   }
-  for (const fsdata::Approach& p : a.approaches) o << "approach " << p.type << " " << p.runway << " " << p.offset << "\n";
+  for (const fsdata::Approach& p : a.approaches)
+    o << "approach " << p.type << " " << p.runway << " " << p.offset << "\n";
   for (const fsdata::AirportDelete& d : a.deletes) {
     o << "delete " << d.flags << " " << d.offset;
     for (const auto* list : {&d.all, &d.runways, &d.starts, &d.frequencies}) {
