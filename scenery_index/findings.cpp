@@ -111,21 +111,49 @@ class FindingsWriter {
 
 }  // namespace
 
-bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun& run, bool library_changed,
-                            std::unordered_map<std::int64_t, fsdata::Airport> decoded,
-                            const std::atomic<bool>* cancel) {
+namespace {
+
+// The stored inputs of `idents` (of every ident checked, when null).
+std::map<std::string, std::string> stored_inputs(Database& db, const std::set<std::string>* idents) {
+  if (!idents) return stored_inputs(db);
+  std::map<std::string, std::string> out;
+  Statement s = db.prepare("SELECT inputs FROM merged_airports WHERE ident = ?1");
+  for (const std::string& ident : *idents) {
+    if (s.bind(1, ident).step()) out.emplace(ident, s.text(0));
+    s.reset();
+  }
+  return out;
+}
+
+// The ranked definitions of `idents` (of every ident, when null).
+std::vector<std::vector<Definition>> groups_of(Database& db, const std::set<std::string>* idents) {
+  if (!idents) return ranked_definitions(db);
+  std::vector<std::vector<Definition>> out;
+  for (const std::string& ident : *idents)
+    for (std::vector<Definition>& group : ranked_definitions(db, &ident)) out.push_back(std::move(group));
+  return out;
+}
+
+}  // namespace
+
+bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun& run, CheckScope scope) {
   const std::string shared = digest_hex(shared_inputs(db));
   Statement last = db.prepare("SELECT value FROM library WHERE key = 'checked_with'");
   const bool same_checks = last.step() && last.text(0) == shared;
-  if (!library_changed && same_checks) return true;
+  if (!scope.library_changed && same_checks) return true;
   db.prepare("INSERT OR REPLACE INTO library (key, value) VALUES ('checked_with', ?1)").bind(1, shared).step();
+  // A few idents are looked up one by one; many, or a change of the rules,
+  // go through every ident.
+  constexpr std::size_t kFewIdents = 2000;
+  const std::set<std::string>* only =
+      same_checks && scope.idents && scope.idents->size() <= kFewIdents ? scope.idents : nullptr;
   const std::unordered_map<std::string, std::string> stamps = file_stamps(db);
-  std::map<std::string, std::string> stored = stored_inputs(db);
+  std::map<std::string, std::string> stored = stored_inputs(db, only);
   const std::vector<CfgExclusionEffect> cfg = load_cfg_exclusions(db);
   DefinitionReader reader(db);
   FindingsWriter writer(db);
   // The groups whose inputs changed, with their new inputs.
-  const std::vector<std::vector<Definition>> groups = ranked_definitions(db);
+  const std::vector<std::vector<Definition>> groups = groups_of(db, only);
   struct Changed {
     const std::vector<Definition>* group;
     std::string inputs;
@@ -143,16 +171,16 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
     changed.push_back({&group, std::move(inputs), was_checked});
     for (const Definition& d : group) ids.insert(d.airport_id);
   }
-  for (auto& [id, airport] : decoded)
+  for (auto& [id, airport] : scope.decoded)
     if (ids.count(id)) reader.provide(id, std::move(airport));
-  decoded.clear();
+  scope.decoded.clear();
   // Many definitions are read a table at a time.
   constexpr std::size_t kPreloadFrom = 2000;
   std::size_t to_read = 0;
   for (std::int64_t id : ids) to_read += !reader.has(id);
   if (to_read >= kPreloadFrom) reader.preload(ids);
   for (const auto& [group_of, inputs, known] : changed) {
-    if (cancel && cancel->load()) return false;
+    if (scope.cancel && scope.cancel->load()) return false;
     const std::vector<Definition>& group = *group_of;
     const std::string& ident = group.front().ident;
     std::optional<MergedAirport> merged = merge_group(reader, group, cfg);
@@ -163,6 +191,7 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
     }
     writer.write(ident, inputs, *merged, check(merged->airport), known);
   }
+  // What is left was checked before and is defined no more.
   for (const auto& [ident, inputs] : stored) {
     writer.drop(ident);
     ++run.dropped;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,17 +31,24 @@ struct CheckRun {
   std::size_t dropped = 0;  // idents no active area defines any more
 };
 
+// What a scan may have changed, for the checks.
+struct CheckScope {
+  // False when no file was read, dropped or moved and the areas are as they
+  // were: then only a change of the rules or Exclude= lines checks anything.
+  bool library_changed = true;
+  // The idents of the files read, dropped or moved; null when any ident
+  // may have changed (the areas did).
+  const std::set<std::string>* idents = nullptr;
+  // The airports decoded in this scan, by airport_id: they are not read back.
+  std::unordered_map<std::int64_t, fsdata::Airport> decoded;
+  const std::atomic<bool>* cancel = nullptr;
+};
+
 // Checks again the merged airports whose definitions (their files, areas
 // and records), the Exclude= lines or the rules changed since they were
-// last checked, and drops the idents that are gone.  Without
-// `library_changed` (no file read, dropped or moved, the areas as they
-// were) only a change of the rules or Exclude= lines checks anything.
-// False when `cancel` was set; throws DatabaseError.
-// `decoded` holds the airports decoded in this scan by airport_id: they are
-// not read back.
-bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun& run, bool library_changed,
-                            std::unordered_map<std::int64_t, fsdata::Airport> decoded = {},
-                            const std::atomic<bool>* cancel = nullptr);
+// last checked, and drops the idents that are gone.  False when `cancel`
+// was set; throws DatabaseError.
+bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun& run, CheckScope scope);
 
 struct StoredElement {
   std::string kind;

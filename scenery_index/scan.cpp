@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "scenery_index/content.h"
@@ -317,6 +318,13 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     const std::string layout_before = areas_layout(db);
     std::vector<std::int64_t> area_ids = write_areas(db, lib, unread);
     bool library_changed = areas_layout(db) != layout_before;
+    // The idents of the files read, moved and dropped: what the checks look at again.
+    std::set<std::string> touched;
+    Statement idents_of = db.prepare("SELECT ident FROM airports WHERE file_id = ?1");
+    const auto touch = [&](std::int64_t file_id) {
+      for (idents_of.bind(1, file_id); idents_of.step();) touched.insert(idents_of.text(0));
+      idents_of.reset();
+    };
     summary.files += keep_unread_areas(known, lib, area_ids, unread);
     Statement upsert = db.prepare(
         "INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason, content_level) "
@@ -336,6 +344,7 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
             move.bind(1, area_ids[f.area]).bind(2, it->second.file_id).step();
             move.reset();
             library_changed = true;
+            touch(it->second.file_id);
           }
           continue;
         }
@@ -362,8 +371,10 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       upsert.step();
       const std::int64_t file_id = upsert.int64(0);
       upsert.reset();
+      touch(file_id);
       content.clear(file_id);
       const std::vector<std::int64_t> ids = content.write(file_id, d.document);
+      for (const fsdata::Airport& a : d.document.airports) touched.insert(a.ident);
       if (counted(f))
         for (std::size_t k = 0; k < ids.size(); ++k)
           decoded.insert_or_assign(ids[k], std::move(d.document.airports[k]));
@@ -381,15 +392,20 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     Statement drop = db.prepare("DELETE FROM files WHERE file_id = ?1");
     for (const auto& [path, k] : known) {
       if (k.seen) continue;
+      touch(k.file_id);
       drop.bind(1, k.file_id).step();
       drop.reset();
       library_changed = true;
       if (k.active) ++summary.removed;
     }
     CheckRun checks;
-    library_changed = library_changed || !to_read.empty();
-    if (!check_changed_airports(db, options.check ? options.check : default_checker(), checks, library_changed,
-                                std::move(decoded), options.cancel) ||
+    CheckScope scope;
+    scope.library_changed = library_changed || !to_read.empty();
+    // Areas that moved or changed may change any ident's ranking.
+    scope.idents = areas_layout(db) == layout_before ? &touched : nullptr;
+    scope.decoded = std::move(decoded);
+    scope.cancel = options.cancel;
+    if (!check_changed_airports(db, options.check ? options.check : default_checker(), checks, std::move(scope)) ||
         cancelled(options, error)) {
       error = kScanCancelled;
       return false;
