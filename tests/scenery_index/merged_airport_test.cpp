@@ -4,6 +4,8 @@
 // removed it, and the taxiway networks of different definitions apart.
 #include "scenery_index/merged_airport.h"
 
+#include "airport_checks/checks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -340,6 +342,36 @@ TEST(MergedAirport, DecodedAsStoredIsWhatTheDatabaseGivesBack) {
     const fsdata::Airport& a = decoded.document.airports[i];
     EXPECT_FALSE(a.network.points.empty() && a.runways.empty());
     EXPECT_EQ(dump(reader.read(ids[i])), dump(as_stored(a)));
+  }
+}
+
+// Damaged and mutated files go through the database, the merge and the
+// checks without a fault, and every element a finding names leads back to
+// its file or to nothing.
+TEST(MergedAirport, MutatedFilesMergeAndCheck) {
+  std::ifstream in(std::string(VEXOR_SOURCE_DIR) + "/samples/demo.bgl", std::ios::binary);
+  const std::vector<std::uint8_t> demo{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(demo.empty());
+  std::vector<std::vector<std::uint8_t>> inputs;
+  for (std::size_t cut = 0; cut < demo.size(); cut += 61) inputs.emplace_back(demo.begin(), demo.begin() + cut);
+  for (std::size_t at = 0; at < demo.size(); at += 37) {
+    inputs.push_back(demo);
+    inputs.back()[at] ^= 0xFF;
+  }
+  Library lib;
+  lib.add({"Base", 1, true, "demo.bgl", ""});
+  lib.add({"Addon", 5, true, "AF2.bgl", deletes(0x18, "deleteAllTaxiways=\"TRUE\"") + network(0x60)});
+  ContentWriter writer(lib.db());
+  for (const std::vector<std::uint8_t>& bytes : inputs) {
+    const DecodedFile decoded = decode_facility_bytes(bytes);
+    writer.clear(1);
+    writer.write(1, decoded.document);
+    for (const fsdata::Airport& a : decoded.document.airports) {
+      const std::optional<MergedAirport> m = find_merged_airport(lib.db(), a.ident);
+      if (!m) continue;
+      for (const airport_checks::Finding& f : airport_checks::check_airport(m->airport))
+        for (const airport_checks::Element& e : f.elements) (void)part_source(*m, e.kind, e.index);
+    }
   }
 }
 
