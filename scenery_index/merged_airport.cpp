@@ -413,7 +413,7 @@ void approach_row(const Statement& r, int c, fsdata::Airport& a) {
   a.approaches.push_back({r.text(c + 1), r.text(c + 2), offset_at(r, c)});
 }
 
-// The delete's single items are added after (add_items), record by record.
+// The delete's single items are added after (add_item), by the record's place.
 void delete_row(const Statement& r, int c, fsdata::Airport& a) {
   fsdata::AirportDelete d;
   d.offset = offset_at(r, c + 1);
@@ -471,6 +471,13 @@ constexpr PartTable kPartTables[] = {
     {"airport_deletes", "delete_id, record_offset, flags, deletes", "rowid", delete_row},
 };
 
+// The single items of the DeleteAirport records with each record's place
+// among its airport's (a record without items has none to give).
+const char* const kDeletePlace =
+    "(SELECT count(*) FROM airport_deletes e WHERE e.airport_id = d.airport_id AND e.rowid < d.rowid)";
+const char* const kItemsFrom =
+    "FROM airport_deletes d JOIN airport_delete_items i ON i.delete_id = d.delete_id";
+
 // Adds a delete item to its record.
 void add_delete_item(fsdata::AirportDelete& d, const std::string& kind, std::string value) {
   auto& list = kind == "runway" ? d.runways : kind == "start" ? d.starts : d.frequencies;
@@ -482,9 +489,8 @@ void add_delete_item(fsdata::AirportDelete& d, const std::string& kind, std::str
 // The statements that read one definition's rows, in their file's order.
 struct DefinitionReader::Statements {
   explicit Statements(Database& db)
-      : items(db.prepare("SELECT d.rowid, i.kind, i.value FROM airport_deletes d "
-                         "JOIN airport_delete_items i ON i.delete_id = d.delete_id "
-                         "WHERE d.airport_id = ?1 ORDER BY d.rowid, i.rowid")) {
+      : items(db.prepare(std::string("SELECT d.airport_id, ") + kDeletePlace + ", i.kind, i.value " +
+                         kItemsFrom + " WHERE d.airport_id = ?1 ORDER BY d.rowid, i.rowid")) {
     for (const PartTable& t : kPartTables)
       tables.push_back(db.prepare(std::string("SELECT ") + t.columns + " FROM " + t.table +
                                   " WHERE airport_id = ?1 ORDER BY " + t.order));
@@ -498,18 +504,12 @@ DefinitionReader::~DefinitionReader() = default;
 
 namespace {
 
-// The single items of each delete record, in the order of the records.
-void add_items(Statement& items, std::int64_t id, fsdata::Airport& a) {
-  std::int64_t record = -1;
-  std::size_t at = 0;
-  for (items.bind(1, id); items.step();) {
-    if (items.int64(0) != record) {
-      if (record != -1) ++at;
-      record = items.int64(0);
-    }
-    if (at < a.deletes.size()) add_delete_item(a.deletes[at], items.text(1), items.text(2));
-  }
-  items.reset();
+// Adds a row of the items' query (airport, the record's place, kind,
+// value) to its record.
+void add_item(const Statement& items, fsdata::Airport& a) {
+  const std::int64_t place = items.int64(1);
+  if (place >= 0 && static_cast<std::size_t>(place) < a.deletes.size())
+    add_delete_item(a.deletes[static_cast<std::size_t>(place)], items.text(2), items.text(3));
 }
 
 void finish(fsdata::Airport& a) {
@@ -527,7 +527,8 @@ fsdata::Airport DefinitionReader::read(std::int64_t id) {
     for (s.bind(1, id); s.step();) kPartTables[t].read(s, 0, a);
     s.reset();
   }
-  add_items(s_->items, id, a);
+  for (s_->items.bind(1, id); s_->items.step();) add_item(s_->items, a);
+  s_->items.reset();
   finish(a);
   return a;
 }
@@ -547,23 +548,11 @@ void DefinitionReader::preload(const std::unordered_set<std::int64_t>& ids) {
       if (it != loaded_.end()) t.read(s, 1, it->second);
     }
   }
-  Statement items = db_.prepare("SELECT d.airport_id, i.kind, i.value, d.rowid FROM airport_deletes d "
-                                "JOIN airport_delete_items i ON i.delete_id = d.delete_id "
-                                "ORDER BY d.airport_id, d.rowid, i.rowid");
-  std::int64_t airport = -1, record = -1;
-  std::size_t at = 0;
+  Statement items = db_.prepare(std::string("SELECT d.airport_id, ") + kDeletePlace + ", i.kind, i.value " +
+                                kItemsFrom + " ORDER BY d.rowid, i.rowid");
   while (items.step()) {
     auto it = loaded_.find(items.int64(0));
-    if (it == loaded_.end()) continue;
-    if (items.int64(0) != airport) {
-      airport = items.int64(0);
-      record = items.int64(3);
-      at = 0;
-    } else if (items.int64(3) != record) {
-      record = items.int64(3);
-      ++at;
-    }
-    if (at < it->second.deletes.size()) add_delete_item(it->second.deletes[at], items.text(1), items.text(2));
+    if (it != loaded_.end()) add_item(items, it->second);
   }
   for (auto& [id, a] : loaded_) finish(a);
   loaded_.merge(read);

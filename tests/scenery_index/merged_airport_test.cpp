@@ -187,6 +187,15 @@ const MergeCase kCases[] = {
       "point 1 (1) APX.bgl@0x60", "parking 0 (0) APX.bgl@0x60", "path TAXI 0-1 name 0", "path PARKING 1-0 name 0",
       "removed runway 16/34 of APX.bgl by AF2.bgl@0x18", "removed frequency TOWER 118.300 of APX.bgl by AF2.bgl@0x18",
       "removed start RUNWAY 16 of APX.bgl by AF2.bgl@0x18"}},
+    {"two delete records in one airport: each keeps its own single entries",
+     {{"Base", 1, true, "APX.bgl", kStock},
+      {"Addon", 5, true, "AF2.bgl",
+       deletes(0x18, "deleteAllStarts=\"TRUE\"") +
+           deletes(0x1C, "", "<DeleteRunway number=\"16\" designator=\"NONE\" />")}},
+     {"header AF2.bgl", "runway 09 APX.bgl@0x30", "com 118300 APX.bgl@0x50", "com 121700 APX.bgl@0x58",
+      "point 0 (0) APX.bgl@0x60", "point 1 (1) APX.bgl@0x60", "parking 0 (0) APX.bgl@0x60", "path TAXI 0-1 name 0",
+      "path PARKING 1-0 name 0", "removed runway 16/34 of APX.bgl by AF2.bgl@0x1C",
+      "removed start RUNWAY 16 of APX.bgl by AF2.bgl@0x18"}},
     {"two files of one area: the later name ranks higher; a lower delete removes nothing above it",
      {{"Addon", 5, true, "B.bgl", deletes(0x18, "deleteAllRunways=\"TRUE\"") + runway(0x20, "16")},
       {"Addon", 5, true, "A.bgl", runway(0x20, "09", 90)},
@@ -372,6 +381,23 @@ TEST(MergedAirport, MutatedFilesMergeAndCheck) {
       for (const airport_checks::Finding& f : airport_checks::check_airport(m->airport))
         for (const airport_checks::Element& e : f.elements) (void)part_source(*m, e.kind, e.index);
     }
+  }
+}
+
+// Definitions read a table at a time are those read one by one.
+TEST(MergedAirport, PreloadedAsReadOneByOne) {
+  Library lib;
+  lib.add({"Base", 1, true, "APX.bgl", kStock + deletes(0x90, "deleteAllAprons=\"TRUE\"")});
+  lib.add({"Addon", 5, true, "AF2.bgl",
+           deletes(0x18, "deleteAllStarts=\"TRUE\"") +
+               deletes(0x1C, "", "<DeleteRunway number=\"16\" designator=\"NONE\" />") + network(0x60)});
+  const std::vector<std::int64_t> ids = {1, 2};
+  DefinitionReader one(lib.db()), many(lib.db());
+  many.preload({ids.begin(), ids.end()});
+  for (std::int64_t id : ids) {
+    EXPECT_TRUE(many.has(id));
+    EXPECT_EQ(dump(many.take(id)), dump(one.read(id)));
+    EXPECT_FALSE(many.has(id));
   }
 }
 
