@@ -76,9 +76,11 @@ std::vector<PartLine> part_lines(const MergedAirport& m) {
            r.surface;
   });
   add_lines(out, "helipad", a.helipads, o.helipads, [](const fsdata::Helipad& h) { return h.type; });
+  // Marks are counted by kind, as the checks name them ("start 1").
+  long of_kind[fsdata::kMarkKindCount] = {};
   for (std::size_t i = 0; i < a.marks.size() && i < o.marks.size(); ++i)
-    out.push_back({mark_word(a.marks[i].kind), static_cast<long>(i), -1, mark_label(a.marks[i]), &o.marks[i],
-                   a.marks[i].offset});
+    out.push_back({mark_word(a.marks[i].kind), of_kind[static_cast<std::size_t>(a.marks[i].kind)]++, -1,
+                   mark_label(a.marks[i]), &o.marks[i], a.marks[i].offset});
   add_lines(out, "com", a.coms, o.coms,
             [](const fsdata::Com& c) { return c.type + " " + fixed(c.frequency, 3) + " " + c.name; });
   add_lines(out, "taxiway point", a.network.points, o.points, [](const fsdata::TaxiwayPoint& p) { return p.type; });
