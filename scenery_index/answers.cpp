@@ -101,25 +101,6 @@ bool exclusion_hides(std::string_view categories, std::string_view category) {
   return has_word(categories, "all") || has_word(categories, category);
 }
 
-std::vector<CfgExclusionEffect> load_cfg_exclusions(Database& db) {
-  Statement s = db.prepare(
-      "SELECT ar.position, ar.title, ar.layer, c.line, c.north_lat_deg, c.west_lon_deg, c.south_lat_deg, "
-      "c.east_lon_deg, c.categories FROM cfg_exclusions c JOIN areas ar ON ar.area_id = c.area_id "
-      "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, c.line");
-  std::vector<CfgExclusionEffect> out;
-  while (s.step()) {
-    CfgExclusionEffect e;
-    e.area_order = s.int64(0);
-    e.area_title = s.text(1);
-    e.layer = s.int64(2);
-    e.line = s.int64(3);
-    e.rect = Rect{s.real(4), s.real(5), s.real(6), s.real(7)};
-    e.categories = s.text(8);
-    out.push_back(std::move(e));
-  }
-  return out;
-}
-
 std::vector<ExclusionEffect> load_exclusions(Database& db) {
   Statement s = db.prepare("SELECT e.north_lat_deg, e.west_lon_deg, e.south_lat_deg, e.east_lon_deg, e.categories, "
               "f.path, f.name, ar.position, ar.title, ar.layer, e.record_offset "
@@ -135,16 +116,6 @@ std::vector<ExclusionEffect> load_exclusions(Database& db) {
     out.push_back(std::move(e));
   }
   return out;
-}
-
-// True when an Exclude= line of a higher area hides the airport.
-bool hidden_by_cfg(const Definition& d, const std::vector<CfgExclusionEffect>& cfg) {
-  HiddenThing airport{"airport", d.ident, d.lat_deg, d.lon_deg, d.place};
-  for (const CfgExclusionEffect& c : cfg)
-    if (std::tie(c.layer, c.area_order) > area_rank(d.place) && rect_contains(c.rect, d.lat_deg, d.lon_deg) &&
-        cfg_hides(c.categories, airport, ""))
-      return true;
-  return false;
 }
 
 // Marks the definition in effect in a list ranked highest first.
@@ -340,6 +311,50 @@ bool rect_contains(const Rect& r, double lat_deg, double lon_deg) {
   if (!(lat_deg >= r.south && lat_deg <= r.north)) return false;
   if (r.west <= r.east) return lon_deg >= r.west && lon_deg <= r.east;
   return lon_deg >= r.west || lon_deg <= r.east;
+}
+
+std::vector<CfgExclusionEffect> load_cfg_exclusions(Database& db) {
+  Statement s = db.prepare(
+      "SELECT ar.position, ar.title, ar.layer, c.line, c.north_lat_deg, c.west_lon_deg, c.south_lat_deg, "
+      "c.east_lon_deg, c.categories FROM cfg_exclusions c JOIN areas ar ON ar.area_id = c.area_id "
+      "WHERE ar.active = 1 ORDER BY ar.layer DESC, ar.position DESC, c.line");
+  std::vector<CfgExclusionEffect> out;
+  while (s.step()) {
+    CfgExclusionEffect e;
+    e.area_order = s.int64(0);
+    e.area_title = s.text(1);
+    e.layer = s.int64(2);
+    e.line = s.int64(3);
+    e.rect = Rect{s.real(4), s.real(5), s.real(6), s.real(7)};
+    e.categories = s.text(8);
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+bool hidden_by_cfg(const Definition& d, const std::vector<CfgExclusionEffect>& cfg) {
+  HiddenThing airport{"airport", d.ident, d.lat_deg, d.lon_deg, d.place};
+  for (const CfgExclusionEffect& c : cfg)
+    if (std::tie(c.layer, c.area_order) > area_rank(d.place) && rect_contains(c.rect, d.lat_deg, d.lon_deg) &&
+        cfg_hides(c.categories, airport, ""))
+      return true;
+  return false;
+}
+
+std::vector<std::vector<Definition>> ranked_definitions(Database& db, const std::string* ident) {
+  const std::vector<CfgExclusionEffect> cfg = load_cfg_exclusions(db);
+  const std::string sql = std::string("SELECT ") + kDefinitionColumns + kDefinitionsFrom +
+                          (ident ? " AND a.ident = ?1" : "") + " ORDER BY a.ident," + kHighestFirst;
+  Statement s = db.prepare(sql.c_str());
+  if (ident) s.bind(1, *ident);
+  std::vector<std::vector<Definition>> out;
+  while (s.step()) {
+    Definition d = read_definition(s);
+    if (out.empty() || out.back().front().ident != d.ident) out.emplace_back();
+    out.back().push_back(std::move(d));
+  }
+  for (std::vector<Definition>& group : out) mark_in_effect(group, cfg);
+  return out;
 }
 
 std::vector<Conflict> find_conflicts(Database& db) {

@@ -117,6 +117,16 @@ struct HiddenReport {
   std::vector<CfgExclusionEffect> cfg_exclusions;
 };
 
+// The Exclude= lines of the active areas, highest area first.
+std::vector<CfgExclusionEffect> load_cfg_exclusions(Database& db);
+// True when an Exclude= line of an area above the definition's hides it.
+bool hidden_by_cfg(const Definition& d, const std::vector<CfgExclusionEffect>& cfg);
+
+// The definitions of the active areas grouped by ident (of `ident` only,
+// matched exactly, when given), each group highest first with the one in
+// effect marked.
+std::vector<std::vector<Definition>> ranked_definitions(Database& db, const std::string* ident = nullptr);
+
 // What DeleteAirport records, exclusion rectangles and Exclude= lines hide.
 HiddenReport find_hidden(Database& db);
 

@@ -77,7 +77,9 @@ struct ContentWriter::Statements {
             "lon_deg, elevation_m, magvar_deg) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)")),
         runway(db.prepare(
             "INSERT INTO runways (airport_id, record_offset, designator, secondary, lat_deg, lon_deg, elevation_m, "
-            "heading_deg, length_m, width_m, surface) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")),
+            "heading_deg, length_m, width_m, surface, number_word, designator_word, primary_closed, secondary_closed, "
+            "primary_offset_m, secondary_offset_m) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)")),
         helipad(db.prepare(
             "INSERT INTO helipads (airport_id, record_offset, type, lat_deg, lon_deg, elevation_m, heading_deg, "
             "length_m, width_m, surface) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")),
@@ -88,7 +90,8 @@ struct ContentWriter::Statements {
             "INSERT INTO coms (airport_id, record_offset, type, frequency_mhz, name) VALUES (?1, ?2, ?3, ?4, ?5)")),
         parking(db.prepare(
             "INSERT INTO parking_spots (airport_id, record_offset, name, number, type, lat_deg, lon_deg, radius_m, "
-            "heading_deg, airline_codes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")),
+            "heading_deg, airline_codes, parking_index, push_back) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)")),
         taxiways(db.prepare(
             "INSERT INTO taxiway_counts (airport_id, points, parkings, paths, names) VALUES (?1, ?2, ?3, ?4, ?5)")),
         navaid(db.prepare(
@@ -108,11 +111,26 @@ struct ContentWriter::Statements {
             "INSERT INTO boundaries (file_id, record_offset, type, name, min_altitude_type, max_altitude_type, "
             "min_altitude_m, max_altitude_m) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
         boundary_step(db.prepare("INSERT INTO boundary_steps (boundary_id, step, kind, lat_deg, lon_deg, radius_m) "
-                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")) {}
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")),
+        point(db.prepare("INSERT INTO taxiway_points (airport_id, record_offset, point_index, type, orientation, "
+                         "lat_deg, lon_deg) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")),
+        path(db.prepare("INSERT INTO taxiway_paths (airport_id, record_offset, type, start_index, end_index, width_m, "
+                        "surface, runway_number, runway_designator, name_index) "
+                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")),
+        taxi_name(db.prepare(
+            "INSERT INTO taxi_names (airport_id, record_offset, name_index, name) VALUES (?1, ?2, ?3, ?4)")),
+        apron_vertex(db.prepare("INSERT INTO apron_vertices (airport_id, record_offset, apron, lat_deg, lon_deg) "
+                                "VALUES (?1, ?2, ?3, ?4, ?5)")),
+        approach(db.prepare(
+            "INSERT INTO approaches (airport_id, record_offset, type, runway) VALUES (?1, ?2, ?3, ?4)")),
+        mark(db.prepare("INSERT INTO airport_marks (airport_id, record_offset, kind, ident, label, runway, runway_end, "
+                        "lat_deg, lon_deg, elevation_m, heading_deg, width_deg, frequency_mhz, range_m, magvar_deg, "
+                        "name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)")) {}
 
   Statement clear_airports, clear_navaids, clear_exclusions, clear_objects, clear_boundaries;
   Statement airport, runway, helipad, start, com, parking, taxiways, navaid, airport_delete, delete_item, exclusion,
       object, boundary, boundary_step;
+  Statement point, path, taxi_name, apron_vertex, approach, mark;
 };
 
 ContentWriter::ContentWriter(Database& db) : s_(std::make_unique<Statements>(db)), db_(db) {}
@@ -151,6 +169,28 @@ void write_navaid(Statement& s, std::int64_t file_id, const fsdata::Mark& m, con
   run(s);
 }
 
+// The marks of an airport that the airport_marks table keeps, by kind.
+const char* airport_mark_kind(fsdata::MarkKind kind) {
+  switch (kind) {
+    case fsdata::MarkKind::Tower: return "tower";
+    case fsdata::MarkKind::Ils: return "ils";
+    case fsdata::MarkKind::TaxiwaySign: return "sign";
+    default: return nullptr;
+  }
+}
+
+void write_mark(Statement& s, std::int64_t airport_id, const fsdata::Mark& m, const char* kind) {
+  s.bind(1, airport_id).bind(2, offset_of(m.offset)).bind(3, std::string_view(kind));
+  bind_text(s, 4, m.ident);
+  bind_text(s, 5, m.label);
+  bind_text(s, 6, m.runway);
+  bind_text(s, 7, m.end);
+  s.bind(8, m.at.lat).bind(9, m.at.lon).bind(10, m.elevation).bind(11, m.heading).bind(12, m.width);
+  s.bind(13, m.frequency).bind(14, m.range).bind(15, m.magvar);
+  bind_text(s, 16, m.name);
+  run(s);
+}
+
 void write_object(Statement& s, std::int64_t file_id, const fsdata::Mark& m, const char* category) {
   s.bind(1, file_id).bind(2, offset_of(m.offset)).bind(3, std::string_view(category));
   bind_text(s, 4, m.name);
@@ -160,9 +200,10 @@ void write_object(Statement& s, std::int64_t file_id, const fsdata::Mark& m, con
 
 }  // namespace
 
-void ContentWriter::write(std::int64_t file_id, const fsdata::Document& doc) {
+std::vector<std::int64_t> ContentWriter::write(std::int64_t file_id, const fsdata::Document& doc) {
   Statements& s = *s_;
   file_id_ = file_id;
+  std::vector<std::int64_t> ids;
   for (const fsdata::Airport& a : doc.airports) {
     s.airport.bind(1, file_id).bind(2, offset_of(a.offset)).bind(3, a.ident);
     bind_text(s.airport, 4, a.region);
@@ -172,7 +213,8 @@ void ContentWriter::write(std::int64_t file_id, const fsdata::Document& doc) {
     bind_text(s.airport, 8, a.country);
     s.airport.bind(9, a.at.lat).bind(10, a.at.lon).bind(11, a.elevation).bind(12, a.magvar);
     run(s.airport);
-    write_airport_parts(db_.last_insert_id(), a);
+    ids.push_back(db_.last_insert_id());
+    write_airport_parts(ids.back(), a);
   }
   for (const fsdata::Mark& m : doc.marks) {
     if (const char* kind = navaid_kind(m.kind)) write_navaid(s.navaid, file_id, m, kind, {});
@@ -185,6 +227,7 @@ void ContentWriter::write(std::int64_t file_id, const fsdata::Document& doc) {
   }
   for (const fsdata::Outline& o : doc.outlines)
     if (o.boundary) write_boundary(o);
+  return ids;
 }
 
 void ContentWriter::write_boundary(const fsdata::Outline& o) {
@@ -207,6 +250,29 @@ void ContentWriter::write_boundary(const fsdata::Outline& o) {
   }
 }
 
+void ContentWriter::write_network(std::int64_t id, const fsdata::Airport& a) {
+  Statements& s = *s_;
+  for (const fsdata::TaxiwayPoint& p : a.network.points) {
+    s.point.bind(1, id).bind(2, offset_of(p.offset)).bind(3, std::int64_t{p.index}).bind(4, p.type);
+    bind_text(s.point, 5, p.orientation);
+    s.point.bind(6, p.at.lat).bind(7, p.at.lon);
+    run(s.point);
+  }
+  for (const fsdata::TaxiwayPath& p : a.network.paths) {
+    s.path.bind(1, id).bind(2, offset_of(p.offset)).bind(3, p.type).bind(4, std::int64_t{p.start});
+    s.path.bind(5, std::int64_t{p.end}).bind(6, p.width);
+    bind_text(s.path, 7, p.surface);
+    bind_text(s.path, 8, p.runway_number);
+    bind_text(s.path, 9, p.runway_designator);
+    s.path.bind(10, std::int64_t{p.name});
+    run(s.path);
+  }
+  for (const fsdata::TaxiName& n : a.network.names) {
+    s.taxi_name.bind(1, id).bind(2, offset_of(n.offset)).bind(3, std::int64_t{n.index}).bind(4, n.name);
+    run(s.taxi_name);
+  }
+}
+
 void ContentWriter::write_airport_parts(std::int64_t id, const fsdata::Airport& a) {
   Statements& s = *s_;
   for (const fsdata::Runway& r : a.runways) {
@@ -215,6 +281,8 @@ void ContentWriter::write_airport_parts(std::int64_t id, const fsdata::Airport& 
     s.runway.bind(5, r.centre.lat).bind(6, r.centre.lon).bind(7, r.elevation).bind(8, r.heading);
     s.runway.bind(9, r.length).bind(10, r.width);
     bind_text(s.runway, 11, r.surface);
+    s.runway.bind(12, r.number).bind(13, r.designator).bind(14, std::int64_t{r.primary_closed});
+    s.runway.bind(15, std::int64_t{r.secondary_closed}).bind(16, r.primary_offset).bind(17, r.secondary_offset);
     run(s.runway);
   }
   for (const fsdata::Helipad& h : a.helipads) {
@@ -235,6 +303,8 @@ void ContentWriter::write_airport_parts(std::int64_t id, const fsdata::Airport& 
     bind_text(s.parking, 5, p.type);
     s.parking.bind(6, p.centre.lat).bind(7, p.centre.lon).bind(8, p.radius).bind(9, p.heading);
     bind_text(s.parking, 10, p.airline_codes);
+    s.parking.bind(11, std::int64_t{p.index});
+    bind_text(s.parking, 12, p.push_back);
     run(s.parking);
   }
   for (const fsdata::Mark& m : a.marks) {
@@ -249,6 +319,20 @@ void ContentWriter::write_airport_parts(std::int64_t id, const fsdata::Airport& 
     } else if (const char* kind = navaid_kind(m.kind)) {
       write_navaid(s.navaid, file_id_, m, kind, a.ident);
     }
+    if (const char* kind = airport_mark_kind(m.kind)) write_mark(s.mark, id, m, kind);
+  }
+  write_network(id, a);
+  for (std::size_t i = 0; i < a.aprons.size(); ++i) {
+    const std::uint64_t offset = i < a.apron_offsets.size() ? a.apron_offsets[i] : 0;
+    for (const fsdata::GeoPoint& v : a.aprons[i]) {
+      s.apron_vertex.bind(1, id).bind(2, offset_of(offset)).bind(3, static_cast<std::int64_t>(i));
+      s.apron_vertex.bind(4, v.lat).bind(5, v.lon);
+      run(s.apron_vertex);
+    }
+  }
+  for (const fsdata::Approach& p : a.approaches) {
+    s.approach.bind(1, id).bind(2, offset_of(p.offset)).bind(3, p.type).bind(4, p.runway);
+    run(s.approach);
   }
   s.taxiways.bind(1, id).bind(2, static_cast<std::int64_t>(a.taxiway_points));
   s.taxiways.bind(3, static_cast<std::int64_t>(a.parkings.size())).bind(4, static_cast<std::int64_t>(a.taxiway_paths));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "scenery_index/database.h"
 #include "fsdata/document.h"
@@ -24,13 +25,14 @@ class ContentWriter {
   // Drops the file's rows; throws DatabaseError.
   void clear(std::int64_t file_id);
   // Writes the document as the file's rows (after clear); throws
-  // DatabaseError.
-  void write(std::int64_t file_id, const fsdata::Document& document);
+  // DatabaseError.  Returns the airport_id of each of its airports.
+  std::vector<std::int64_t> write(std::int64_t file_id, const fsdata::Document& document);
 
  private:
   struct Statements;
   void write_airport_parts(std::int64_t airport_id, const fsdata::Airport& airport);
   void write_boundary(const fsdata::Outline& outline);
+  void write_network(std::int64_t airport_id, const fsdata::Airport& airport);
 
   std::unique_ptr<Statements> s_;
   Database& db_;

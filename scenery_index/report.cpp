@@ -1,5 +1,7 @@
 #include "scenery_index/report.h"
 
+#include "scenery_index/merged_report.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -318,11 +320,14 @@ void write_reports_text(const Reports& r, std::ostream& out) {
   if (r.problems) write_problems_text(*r.problems, out);
   if (r.conflicts) write_conflicts_text(*r.conflicts, out);
   if (r.hidden) write_hidden_text(*r.hidden, out);
-  for (const AirportAnswer& a : r.airports)
+  if (r.checks) write_checks_text(*r.checks, out);
+  for (const AirportAnswer& a : r.airports) {
     if (a.story)
       write_story_text(*a.story, out);
     else
       out << "Airport " << a.asked << kUnknownAirport;
+    if (a.merged) write_merged_text(*a.merged, a.findings, out);
+  }
 }
 
 namespace {
@@ -444,6 +449,10 @@ void json_story(JsonWriter& j, const AirportAnswer& a) {
   j.begin_object().key("ident").string(a.story->ident).key("definitions");
   json_story_definitions(j, a.story->definitions);
   json_story_definitions(j.key("not_loaded"), a.story->not_loaded);
+  j.key("merged");
+  if (a.merged) json_merged(j, *a.merged);
+  else j.null();
+  json_findings(j.key("findings"), a.findings);
   j.end_object();
 }
 
@@ -489,6 +498,7 @@ void write_reports_json(const Reports& r, std::string_view database, std::ostrea
     for (const CfgExclusionEffect& c : r.hidden->cfg_exclusions) json_cfg_exclusion(j, c, true);
     j.end_array().end_object();
   }
+  if (r.checks) json_checks(j.key("checks"), *r.checks);
   if (r.airports.size() == 1) {
     json_story(j.key("airport"), r.airports.front());
   } else if (!r.airports.empty()) {
@@ -514,7 +524,7 @@ std::vector<std::pair<double, double>> runway_ring(const RunwayFacts& r) {
   return ring;
 }
 
-std::string geojson_text(const std::vector<MapAirport>& airports) {
+std::string geojson_text(const std::vector<MapAirport>& airports, const std::vector<StoredFinding>& findings) {
   std::string out;
   out.reserve(airports.size() * 640);  // about what an airport with two runways takes
   JsonWriter j(out);
@@ -556,6 +566,7 @@ std::string geojson_text(const std::vector<MapAirport>& airports) {
       j.key("surface").string(r.surface).end_object().end_object();
     }
   }
+  geojson_findings(j, findings);
   j.end_array().end_object();
   out += '\n';
   return out;

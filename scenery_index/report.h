@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "scenery_index/answers.h"
+#include "scenery_index/findings.h"
+#include "scenery_index/merged_airport.h"
 #include "scenery_index/scenery_cfg.h"
 
 namespace scenery_index {
@@ -47,6 +49,9 @@ void append_json_quoted(std::string& out, std::string_view text);
 struct AirportAnswer {
   std::string asked;
   std::optional<AirportStory> story;
+  // What the simulator is taken to show, and what the checks found there.
+  std::optional<MergedAirport> merged;
+  std::vector<StoredFinding> findings;
 };
 
 // What a scan met besides the files: the text's summary shows it.
@@ -61,6 +66,7 @@ struct Reports {
   std::optional<std::vector<ProblemEntry>> problems;
   std::optional<std::vector<Conflict>> conflicts;
   std::optional<HiddenReport> hidden;
+  std::optional<ChecksReport> checks;
   std::vector<AirportAnswer> airports;  // in the order asked
 };
 
@@ -81,8 +87,9 @@ void write_reports_json(const Reports& reports, std::string_view database, std::
 
 // A FeatureCollection: a Point per airport definition and a Polygon per
 // runway (its rectangle from centre, heading, length and width; the ring
-// closed and counter-clockwise, in longitude, latitude order).
-std::string geojson_text(const std::vector<MapAirport>& airports);
+// closed and counter-clockwise, in longitude, latitude order), then a
+// Point per finding of the checks.
+std::string geojson_text(const std::vector<MapAirport>& airports, const std::vector<StoredFinding>& findings = {});
 
 // The corners of a runway's rectangle as longitude, latitude pairs, the
 // first repeated at the end; empty when a value is not finite.

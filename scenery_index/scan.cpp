@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <set>
+#include <unordered_map>
 
 #include "scenery_index/content.h"
 #include "scenery_index/decode.h"
@@ -220,6 +222,15 @@ std::vector<std::int64_t> write_areas(Database& db, const Library& lib, const st
   return ids;
 }
 
+// The areas as the ranking sees them: what changes which definition wins.
+std::string areas_layout(Database& db) {
+  Statement s = db.prepare("SELECT area_id || ' ' || layer || ' ' || position || ' ' || active FROM areas "
+                           "ORDER BY area_id");
+  std::string out;
+  while (s.step()) out += s.text(0) + "\n";
+  return out;
+}
+
 std::map<std::string, Known> known_files(Database& db) {
   std::map<std::string, Known> known;
   Statement s = db.prepare("SELECT f.path, f.file_id, f.area_id, f.size_bytes, f.mtime_ns, f.content_level, ar.active FROM files f "
@@ -304,7 +315,16 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     // Read before the areas are written: the files of areas that are gone
     // leave with them and count as removed.
     std::map<std::string, Known> known = known_files(db);
+    const std::string layout_before = areas_layout(db);
     std::vector<std::int64_t> area_ids = write_areas(db, lib, unread);
+    bool library_changed = areas_layout(db) != layout_before;
+    // The idents of the files read, moved and dropped: what the checks look at again.
+    std::set<std::string> touched;
+    Statement idents_of = db.prepare("SELECT ident FROM airports WHERE file_id = ?1");
+    const auto touch = [&](std::int64_t file_id) {
+      for (idents_of.bind(1, file_id); idents_of.step();) touched.insert(idents_of.text(0));
+      idents_of.reset();
+    };
     summary.files += keep_unread_areas(known, lib, area_ids, unread);
     Statement upsert = db.prepare(
         "INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason, content_level) "
@@ -323,6 +343,8 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
           if (it->second.area_id != area_ids[f.area]) {
             move.bind(1, area_ids[f.area]).bind(2, it->second.file_id).step();
             move.reset();
+            library_changed = true;
+            touch(it->second.file_id);
           }
           continue;
         }
@@ -332,6 +354,8 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     DecodePool pool(thread_count(options.threads));
     HeaderFeed feed(to_read, pool);
     ContentWriter content(db);
+    // The active areas' airports as decoded, for the checks.
+    std::unordered_map<std::int64_t, fsdata::Airport> decoded;
     ScanProgress progress;
     progress.total = to_read.size();
     for (std::size_t i = 0; i < to_read.size(); ++i) {
@@ -347,8 +371,13 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       upsert.step();
       const std::int64_t file_id = upsert.int64(0);
       upsert.reset();
+      touch(file_id);
       content.clear(file_id);
-      content.write(file_id, d.document);
+      const std::vector<std::int64_t> ids = content.write(file_id, d.document);
+      for (const fsdata::Airport& a : d.document.airports) touched.insert(a.ident);
+      if (counted(f))
+        for (std::size_t k = 0; k < ids.size(); ++k)
+          decoded.insert_or_assign(ids[k], std::move(d.document.airports[k]));
       if (counted(f)) {
         summary.decoded += d.bytes_read > 0;
         summary.bytes_decoded += d.bytes_read;
@@ -363,13 +392,27 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     Statement drop = db.prepare("DELETE FROM files WHERE file_id = ?1");
     for (const auto& [path, k] : known) {
       if (k.seen) continue;
+      touch(k.file_id);
       drop.bind(1, k.file_id).step();
       drop.reset();
+      library_changed = true;
       if (k.active) ++summary.removed;
     }
+    CheckRun checks;
+    CheckScope scope;
+    scope.library_changed = library_changed || !to_read.empty();
+    // Areas that moved or changed may change any ident's ranking.
+    scope.idents = areas_layout(db) == layout_before ? &touched : nullptr;
+    scope.decoded = std::move(decoded);
+    scope.cancel = options.cancel;
+    if (!check_changed_airports(db, options.check ? options.check : default_checker(), checks, std::move(scope)) ||
+        cancelled(options, error)) {
+      error = kScanCancelled;
+      return false;
+    }
+    summary.checked = checks.checked;
     // The mark of a finished scan is written with what it found: a
     // database that lacks it holds no complete scan.
-    if (cancelled(options, error)) return false;
     write_library_facts(db, lib);
     scan.commit();
     read_back(db, summary);

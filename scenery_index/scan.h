@@ -19,6 +19,7 @@
 
 #include "scenery_index/classify.h"
 #include "scenery_index/database.h"
+#include "scenery_index/findings.h"
 #include "scenery_index/paths.h"
 
 namespace scenery_index {
@@ -39,6 +40,7 @@ struct ScanSummary {
   std::size_t removed = 0;        // of the active areas' files, gone since the last scan
   std::size_t by_kind[kFileKindCount] = {};
   std::size_t airports = 0, navaids = 0, objects = 0;  // of the active areas, after the scan
+  std::size_t checked = 0;        // merged airports checked in this scan: those whose inputs changed
   std::vector<std::string> area_problems;  // "area 12 (Title): why", for active areas
   std::vector<ProblemFile> problems;       // every problem file of the active areas, by path
 };
@@ -56,12 +58,16 @@ struct ScanOptions {
   // Set from another thread to stop the scan: it then returns false with
   // the error "cancelled", leaving the database as it was.
   const std::atomic<bool>* cancel = nullptr;
+  // The checks run on each merged airport whose inputs changed; empty: the
+  // table of rules (default_checker).
+  AirportChecker check;
 };
 
 inline constexpr const char* kScanCancelled = "cancelled";
 
 // Scans `lib` into `db`: the new and changed files are read, the facility
-// files among them decoded on every core, and their records written.
+// files among them decoded on every core, and their records written; then
+// the merged airports whose inputs changed are checked.
 // False, with `error` set, when the database could not be written; it is
 // then as it was before the scan.
 bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::string& error,

@@ -1,4 +1,4 @@
-// The database's schema, version 3.  Units are in the column names:
+// The database's schema, version 4.  Units are in the column names:
 // _deg degrees (latitudes north and longitudes east positive, headings
 // true), _m metres, _mhz and _khz frequencies, _bytes, _ns nanoseconds
 // since 1970-01-01 UTC.  Record offsets are byte offsets in their file.
@@ -13,18 +13,22 @@
 
 namespace scenery_index {
 
-inline constexpr int kSchemaVersion = 3;
-// 3: navaids.type; airspace boundaries and their outlines.
+inline constexpr int kSchemaVersion = 4;
+// 3: navaids.type; airspace boundaries and their outlines.  4: every part
+// of an airport the merged airport needs, the merged airports and their
+// findings.
 // 1: every table below; 2: runway idents with the letters A and B for the
-// designator bytes 5 and 6 (1 wrote "B" for byte 5 and the digit for 6).
-inline constexpr int kContentLevel = 2;
+// designator bytes 5 and 6 (1 wrote "B" for byte 5 and the digit for 6);
+// 3: every part of an airport the merged airport needs.
+inline constexpr int kContentLevel = 3;
 // PRAGMA application_id of our databases: "VXLI".
 inline constexpr int kApplicationId = 0x56584C49;
 
 inline constexpr const char* kSchemaSql = R"sql(
 CREATE TABLE library (            -- facts about the library this database indexes
   key   TEXT PRIMARY KEY,         -- 'library' (what was scanned), 'windows_root', 'last_scan' (written with a
-                                  -- scan's rows: without it no scan has finished)
+                                  -- scan's rows: without it no scan has finished), 'checked_with' (a digest of
+                                  -- the rules and Exclude= lines the merged airports were last checked with)
   value TEXT NOT NULL
 );
 CREATE TABLE file_kinds (
@@ -96,7 +100,13 @@ CREATE TABLE runways (
   heading_deg      REAL NOT NULL,
   length_m         REAL NOT NULL,
   width_m          REAL NOT NULL,
-  surface          TEXT
+  surface          TEXT,
+  number_word      TEXT NOT NULL DEFAULT '',  -- the primary end's number and designator as the decoder writes
+  designator_word  TEXT NOT NULL DEFAULT '',  -- them: '16', 'LEFT'
+  primary_closed   INTEGER NOT NULL DEFAULT 0,
+  secondary_closed INTEGER NOT NULL DEFAULT 0,
+  primary_offset_m   REAL NOT NULL DEFAULT 0,  -- offset threshold of each end
+  secondary_offset_m REAL NOT NULL DEFAULT 0
 );
 CREATE INDEX runways_airport ON runways(airport_id);
 CREATE TABLE helipads (
@@ -141,7 +151,9 @@ CREATE TABLE parking_spots (
   lon_deg       REAL NOT NULL,
   radius_m      REAL,
   heading_deg   REAL,
-  airline_codes TEXT                -- comma-separated
+  airline_codes TEXT,               -- comma-separated
+  parking_index INTEGER NOT NULL DEFAULT 0,  -- the taxiway network's index of the spot, which PARKING paths end at
+  push_back     TEXT
 );
 CREATE INDEX parking_spots_airport ON parking_spots(airport_id);
 CREATE TABLE taxiway_counts (
@@ -240,6 +252,106 @@ CREATE VIEW airport_definitions AS  -- every airport with the file, area and lay
   SELECT a.airport_id, a.ident, a.name, a.lat_deg, a.lon_deg, a.elevation_m, a.record_offset,
          f.file_id, f.path, ar.area_id, ar.title AS area_title, ar.layer, ar.active
   FROM airports a JOIN files f USING (file_id) JOIN areas ar USING (area_id);
+)sql"
+// The rest of an airport definition, for the merged airport: the taxiway
+// network in index form (the rows of one airport in their file's order, by
+// rowid), aprons, approaches and the airport's own marks.
+R"sql(
+CREATE TABLE taxiway_points (
+  airport_id    INTEGER NOT NULL REFERENCES airports ON DELETE CASCADE,
+  record_offset INTEGER NOT NULL,
+  point_index   INTEGER NOT NULL,   -- as written: a repeated index stays repeated
+  type          TEXT NOT NULL,      -- NORMAL, HOLD_SHORT, ILS_HOLD_SHORT
+  orientation   TEXT,               -- FORWARD, REVERSE
+  lat_deg       REAL NOT NULL,
+  lon_deg       REAL NOT NULL
+);
+CREATE INDEX taxiway_points_airport ON taxiway_points(airport_id);
+CREATE TABLE taxiway_paths (
+  airport_id    INTEGER NOT NULL REFERENCES airports ON DELETE CASCADE,
+  record_offset INTEGER NOT NULL,
+  type          TEXT NOT NULL,      -- TAXI, RUNWAY, PARKING, PATH, CLOSED
+  start_index   INTEGER NOT NULL,   -- a point's index
+  end_index     INTEGER NOT NULL,   -- a point's index; a parking's for a PARKING path
+  width_m       REAL NOT NULL,
+  surface       TEXT,
+  runway_number TEXT,               -- a RUNWAY path's runway: '16', 'LEFT'
+  runway_designator TEXT,
+  name_index    INTEGER NOT NULL    -- the other paths' taxi_names index; -1 for none
+);
+CREATE INDEX taxiway_paths_airport ON taxiway_paths(airport_id);
+CREATE TABLE taxi_names (
+  airport_id    INTEGER NOT NULL REFERENCES airports ON DELETE CASCADE,
+  record_offset INTEGER NOT NULL,
+  name_index    INTEGER NOT NULL,
+  name          TEXT NOT NULL
+);
+CREATE INDEX taxi_names_airport ON taxi_names(airport_id);
+CREATE TABLE apron_vertices (       -- each apron's polygon, vertex by vertex
+  airport_id    INTEGER NOT NULL REFERENCES airports ON DELETE CASCADE,
+  record_offset INTEGER NOT NULL,   -- of the apron
+  apron         INTEGER NOT NULL,   -- the apron's place in its airport, from 0
+  lat_deg       REAL NOT NULL,
+  lon_deg       REAL NOT NULL
+);
+CREATE INDEX apron_vertices_airport ON apron_vertices(airport_id);
+CREATE TABLE approaches (
+  airport_id    INTEGER NOT NULL REFERENCES airports ON DELETE CASCADE,
+  record_offset INTEGER NOT NULL,
+  type          TEXT NOT NULL,      -- ILS, VOR, GPS ...
+  runway        TEXT NOT NULL       -- the runway end it leads to, '16L'
+);
+CREATE INDEX approaches_airport ON approaches(airport_id);
+CREATE TABLE airport_marks (        -- the tower, the ILS and the taxiway signs an airport record holds
+  airport_id    INTEGER NOT NULL REFERENCES airports ON DELETE CASCADE,
+  record_offset INTEGER NOT NULL,
+  kind          TEXT NOT NULL,      -- tower, ils, sign
+  ident         TEXT,               -- an ILS's ident
+  label         TEXT,               -- a sign's text
+  runway        TEXT,               -- an ILS's runway ('16L') and
+  runway_end    TEXT,               -- the end it serves: PRIMARY, SECONDARY
+  lat_deg       REAL NOT NULL,
+  lon_deg       REAL NOT NULL,
+  elevation_m   REAL,
+  heading_deg   REAL,               -- an ILS's course, a sign's heading
+  width_deg     REAL,               -- an ILS's course width
+  frequency_mhz REAL,
+  range_m       REAL,
+  magvar_deg    REAL,
+  name          TEXT
+);
+CREATE INDEX airport_marks_airport ON airport_marks(airport_id);
+)sql"
+// The airport checks over the merged airports of the active areas: what
+// each was built from, and what the checks found.
+R"sql(
+CREATE TABLE merged_airports (      -- every ident of the active areas, as last checked
+  ident     TEXT PRIMARY KEY,
+  inputs    TEXT NOT NULL,          -- a digest of its definitions' files, areas and records: a scan checks again
+                                    -- the idents whose inputs changed
+  errors    INTEGER NOT NULL,
+  warnings  INTEGER NOT NULL,
+  notes     INTEGER NOT NULL
+);
+CREATE TABLE findings (
+  finding_id INTEGER PRIMARY KEY,
+  ident      TEXT NOT NULL REFERENCES merged_airports ON DELETE CASCADE,
+  rule       TEXT NOT NULL,         -- the rule's id
+  severity   TEXT NOT NULL,         -- error, warning, note
+  text       TEXT NOT NULL,         -- indices in it are the merged airport's
+  lat_deg    REAL NOT NULL,         -- where it is
+  lon_deg    REAL NOT NULL
+);
+CREATE INDEX findings_ident ON findings(ident);
+CREATE TABLE finding_elements (     -- the elements a finding names, each with its source
+  finding_id    INTEGER NOT NULL REFERENCES findings ON DELETE CASCADE,
+  kind          TEXT NOT NULL,      -- parking, taxiway point, taxiway path, runway, start, com, ils ...
+  merged_index  INTEGER NOT NULL,   -- its index in the merged airport (-1: none)
+  element_index INTEGER NOT NULL,   -- its index in its own definition, as its file writes it (-1: none)
+  record_offset INTEGER NOT NULL,
+  path          TEXT                -- the file it comes from; NULL when not known
+);
+CREATE INDEX finding_elements_finding ON finding_elements(finding_id);
 )sql";
 
 }  // namespace scenery_index

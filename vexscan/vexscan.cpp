@@ -13,6 +13,8 @@
 #include "scenery_index/answers.h"
 #include "scenery_index/classify.h"
 #include "scenery_index/database.h"
+#include "scenery_index/findings.h"
+#include "scenery_index/merged_airport.h"
 #include "scenery_index/named_library.h"
 #include "scenery_index/paths.h"
 #include "scenery_index/progress.h"
@@ -66,16 +68,21 @@ const char* const kUsage =
     "                       conflicts  airport idents defined in more than one file, the one in effect\n"
     "                       hidden     what DeleteAirport records, exclusion rectangles and\n"
     "                                  scenery.cfg Exclude= lines hide\n"
-    "                       all        the three\n"
+    "                       checks     the airport checks over the merged airports: those with\n"
+    "                                  errors, then those with warnings, and the findings by rule\n"
+    "                       all        the four\n"
     "                       With --no-scan and neither --report nor --icao: problems.\n"
     "  --icao IDENT         one airport's story: every definition, its runways, the deletes and\n"
     "                       exclusions over it, the one in effect (the ident in any letter case);\n"
-    "                       then, apart, its definitions in inactive areas (not loaded). Repeat it\n"
-    "                       for more airports.\n"
+    "                       then, apart, its definitions in inactive areas (not loaded); then the\n"
+    "                       merged airport, each part with its file and record, what deletes\n"
+    "                       removed and by which record, and the checks' findings there. Repeat\n"
+    "                       it for more airports.\n"
     "  --json               the answers as one JSON document on standard output, in place of text\n"
     "                       (the scan's scenery.cfg lines and area problems, the problem files\n"
     "                       always, the reports asked for)\n"
-    "  --geojson FILE       the airports (points) and runways (rectangles) as GeoJSON into FILE\n"
+    "  --geojson FILE       the airports (points), runways (rectangles) and the checks' findings\n"
+    "                       (points) as GeoJSON into FILE\n"
     "  --check              check the airports of the BGL files named, with no database: each\n"
     "                       file decoded as a scan decodes it, the findings of the airport checks\n"
     "                       per airport (errors: AI traffic or ATC will fail; warnings: likely\n"
@@ -86,6 +93,9 @@ const char* const kUsage =
     "In effect: a higher layer wins; areas of one layer: the later in scenery.cfg; files of one\n"
     "area: the name last as Windows lists them, letter case aside. This is an approximation of\n"
     "the simulator.\n"
+    "The merged airport of an ident: the header from the definition in effect; every part of\n"
+    "every definition kept unless a DeleteAirport record of a higher one removes it. Each scan\n"
+    "checks the merged airports whose definitions changed. This too is an approximation.\n"
     "\n"
     "Exit codes:\n"
     "  0  scanned (or read); no problem\n"
@@ -139,7 +149,8 @@ struct ReportName {
 constexpr ReportName kReportNames[] = {{"problems", kReportProblems},
                                        {"conflicts", kReportConflicts},
                                        {"hidden", kReportHidden},
-                                       {"all", kReportProblems | kReportConflicts | kReportHidden}};
+                                       {"checks", kReportChecks},
+                                       {"all", kReportProblems | kReportConflicts | kReportHidden | kReportChecks}};
 
 bool add_reports(std::string_view list, unsigned& bits, std::string& error) {
   for (std::size_t start = 0; start <= list.size();) {
@@ -149,7 +160,7 @@ bool add_reports(std::string_view list, unsigned& bits, std::string& error) {
     for (const ReportName& r : kReportNames)
       if (name == r.name) found = &r;
     if (!found) {
-      error = "--report takes problems, conflicts, hidden or all, not '" + std::string(name) + "'";
+      error = "--report takes problems, conflicts, hidden, checks or all, not '" + std::string(name) + "'";
       return false;
     }
     bits |= found->bits;
@@ -321,13 +332,18 @@ Reports gather_reports(Database& db, const VexscanOptions& o, const ScanNotes* n
   if (bits & kReportProblems) r.problems = find_problems(db);
   if (bits & kReportConflicts) r.conflicts = find_conflicts(db);
   if (bits & kReportHidden) r.hidden = find_hidden(db);
-  for (const std::string& ident : o.icaos) r.airports.push_back({ident, find_airport_story(db, ident)});
+  if (bits & kReportChecks) r.checks = find_checks_report(db);
+  for (const std::string& ident : o.icaos) {
+    AirportAnswer a{ident, find_airport_story(db, ident), find_merged_airport(db, ident), {}};
+    if (a.merged) a.findings = findings_of(db, a.merged->airport.ident);
+    r.airports.push_back(std::move(a));
+  }
   return r;
 }
 
 // Writes the GeoJSON file whole; false, with `error` set, when it cannot.
 bool write_geojson_file(Database& db, const std::string& file, std::string& error) {
-  std::string text = geojson_text(find_map_airports(db));
+  std::string text = geojson_text(find_map_airports(db), all_findings(db));
   std::ofstream f(path_from_utf8(file), std::ios::binary | std::ios::trunc);
   f.write(text.data(), static_cast<std::streamsize>(text.size()));
   f.close();

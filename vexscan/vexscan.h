@@ -28,6 +28,7 @@ enum ReportBits {
   kReportProblems = 1,
   kReportConflicts = 2,
   kReportHidden = 4,
+  kReportChecks = 8,
 };
 
 struct VexscanOptions {

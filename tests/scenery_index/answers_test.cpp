@@ -25,6 +25,16 @@ namespace {
 
 using library_test::TempTree;
 
+// What --icao adds after a story: the merged airport's header (these
+// databases hold no parts and no checks).
+const char* const kMergeRule =
+    "the header from the definition in effect; every part of every definition kept unless a DeleteAirport record of "
+    "a higher one removes it; the taxiway indices of lower definitions moved past those above (their own in "
+    "brackets); an approximation of the simulator";
+std::string merged_text(const std::string& ident, const std::string& header) {
+  return "  Merged airport " + ident + " (" + kMergeRule + "):\n    header " + header + "\n  Findings: 0\n";
+}
+
 // A database with the schema, filled by calls that read like its rows.
 class Rows {
  public:
@@ -408,7 +418,8 @@ TEST(Answers, OneAirportsStory) {
             "      removed by the DeleteAirport in layer 2, area \"Addon\": /lib/Addon/AF2_KSEA.bgl at 0x58: runway "
             "16L/34R, frequency TOWER 119.900\n"
             "      under the exclusion rectangle in layer 2, area \"Addon\": /lib/Addon/AF2_KSEA.bgl at 0x400: all\n"
-            "      hidden by scenery.cfg line 7 (layer 3, area \"Cover\"): airports\n");
+            "      hidden by scenery.cfg line 7 (layer 3, area \"Cover\"): airports\n" +
+                merged_text("KSEA", "\"Moved\": /lib/Top/T.bgl at 0x40 (layer 4, area \"Top\")"));
   std::ostringstream unknown_out, unknown_err;
   EXPECT_EQ(run_vexscan({"--no-scan", "--db", r.file_name(), "--icao", "KXXX"}, unknown_out, unknown_err),
             kExitUnknownAirport);
@@ -443,7 +454,8 @@ TEST(Answers, StoryMarks) {
            "      runway 16L/34R: centre 47.450000,-122.310000, heading 160.00, 3000.0 m x 45.0 m, ASPHALT\n"
            "      DeleteAirport at 0x58: deletes runways\n"
            "    layer 2, area \"Off2\": /lib/Off2/A.bgl at 0x40 \"\" at 47.450000,-122.310000\n"
-           "      DeleteAirport at 0x58: deletes runways\n"},
+           "      DeleteAirport at 0x58: deletes runways\n" +
+           merged_text("KSEA", "\"Seattle\": /lib/Base/A.bgl at 0x40 (layer 1, area \"Base\")")},
       {"defined in inactive areas alone",
        [](Rows& r) { r.airport(r.file(r.area("Off", 9, false), "A.bgl"), 0x40, "KSEA", 47.45, -122.31, "Old"); },
        kExitUnknownAirport,
@@ -461,7 +473,8 @@ TEST(Answers, StoryMarks) {
            "  * layer 1, area \"Base\": /lib/Base/B.bgl at 0x40 \"\" at 47.450000,-122.310000\n"
            "      from a damaged file\n"
            "    layer 1, area \"Base\": /lib/Base/A.bgl at 0x40 \"\" at 47.450000,-122.310000\n"
-           "      from a damaged file: the section table runs past the end\n"},
+           "      from a damaged file: the section table runs past the end\n" +
+           merged_text("KSEA", "\"\": /lib/Base/B.bgl at 0x40 (layer 1, area \"Base\")")},
       {"Exclude= lines that hide only other things",
        [](Rows& r) {
          r.airport(r.file(r.area("Base", 1), "A.bgl"), 0x40, "KSEA");
@@ -475,7 +488,8 @@ TEST(Answers, StoryMarks) {
        std::string("Airport KSEA: 1 definition") + kRule +
            "  * layer 1, area \"Base\": /lib/Base/A.bgl at 0x40 \"\" at 47.450000,-122.310000\n"
            "      under scenery.cfg line 7 (layer 3, area \"Cover\"): objects\n"
-           "      under scenery.cfg line 8 (layer 3, area \"Cover\"): navaids,library\n"},
+           "      under scenery.cfg line 8 (layer 3, area \"Cover\"): navaids,library\n" +
+           merged_text("KSEA", "\"\": /lib/Base/A.bgl at 0x40 (layer 1, area \"Base\")")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -517,11 +531,14 @@ TEST(Answers, EveryAirportAskedIsAnswered) {
        "\"in_effect\":true,\"loaded\":true,\"damage\":null}," +
            kNone +
            ",\"cfg_exclusions_over\":[{\"line\":7,\"area\":\"Cover\",\"layer\":10,\"north\":47.6,\"west\":-122.5,"
-           "\"south\":47.3,\"east\":-122.1,\"categories\":\"objects\"}]}],\"not_loaded\":[]},"
+           "\"south\":47.3,\"east\":-122.1,\"categories\":\"objects\"}]}],\"not_loaded\":[],"
+           "\"merged\":{\"ident\":\"KSEA\",\"model\":\"" + kMergeRule + "\",\"header\":{\"name\":\"\",\"lat\":47.45,"
+           "\"lon\":-122.31,\"elevation_m\":0,\"magvar_deg\":0,\"file\":\"/lib/Base/A.bgl\",\"area\":\"Base\","
+           "\"layer\":1,\"offset\":64},\"parts\":[],\"removed\":[]},\"findings\":[]},"
            "{\"ident\":\"KOFF\",\"definitions\":[],\"not_loaded\":[{\"definition\":{\"ident\":\"KOFF\",\"name\":\"\","
            "\"lat\":47.45,\"lon\":-122.31,\"file\":\"/lib/Off/A.bgl\",\"area\":\"Off\",\"layer\":9,\"offset\":64,"
            "\"in_effect\":false,\"loaded\":false,\"damage\":\"cut short\"}," +
-           kNone + ",\"cfg_exclusions_over\":[]}]},null]"},
+           kNone + ",\"cfg_exclusions_over\":[]}],\"merged\":null,\"findings\":[]},null]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.airports);

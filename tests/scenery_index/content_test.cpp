@@ -107,7 +107,7 @@ TEST(Content, AFacilityFilesRecordsBecomeRows) {
   ScanSummary summary = lib.scan();
   EXPECT_EQ(summary.decoded, 1u);
   Database& db = *lib.db;
-  EXPECT_EQ(rows(db, "SELECT kind || '|' || coalesce(reason, '') || '|' || content_level FROM files"), "0||2\n");
+  EXPECT_EQ(rows(db, "SELECT kind || '|' || coalesce(reason, '') || '|' || content_level FROM files"), "0||3\n");
   EXPECT_EQ(rows(db, "SELECT ident || '|' || name || '|' || lat_deg || '|' || lon_deg || '|' || elevation_m "
                      "|| '|' || (record_offset > 0) FROM airports"),
             "KHPF|Harbor Field|47.5|-122.3|95.0|1\n");
@@ -247,7 +247,7 @@ TEST(Content, RunwayIdentsOfAnOlderReadingAreReadAgain) {
                "UPDATE files SET content_level = 1");
   EXPECT_EQ(lib.scan().decoded, 1u);
   EXPECT_EQ(rows(*lib.db, kIdents), "04A/22A\n04A\n");
-  EXPECT_EQ(rows(*lib.db, "SELECT content_level FROM files"), "2\n");
+  EXPECT_EQ(rows(*lib.db, "SELECT content_level FROM files"), "3\n");
   EXPECT_EQ(lib.scan().decoded, 0u);
 }
 
@@ -263,6 +263,13 @@ TEST(Content, AnAirportsStoryFromDecodedFiles) {
   EXPECT_EQ(code, 0) << err.str();
   std::string text = out.str();
   for (std::size_t at; (at = text.find(root)) != std::string::npos;) text.replace(at, root.size(), "{root}");
+  // The merged airport follows the story: the stock runways are gone, the add-on's are there.
+  const std::size_t merged = text.find("  Merged airport KHPF (");
+  ASSERT_NE(merged, std::string::npos) << text;
+  for (const char* line : {"\n    removed runway 16L/34R of {root}/stock/scenery/AP_STOCK.bgl at 0x",
+                           "\n    runway 0 16L/34R ASPHALT: {root}/addon/scenery/AF2_KHPF.bgl at 0x"})
+    EXPECT_NE(text.find(line, merged), std::string::npos) << line;
+  text.resize(merged);
   EXPECT_EQ(text,
             "Library:  2 folders, 2 areas (2 active)\n"
             "Database: {root}/lib.sqlite\n"

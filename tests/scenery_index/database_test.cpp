@@ -63,7 +63,7 @@ TEST(Database, CreatedWithItsSchemaAndOpenedAgain) {
     EXPECT_EQ(pragma(*db, "foreign_keys"), 1);
     Statement s = db->prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
     ASSERT_TRUE(s.step());
-    EXPECT_EQ(s.int64(0), 19);
+    EXPECT_EQ(s.int64(0), 28);
   }
   auto again = Database::open(file, kKey, quick(), error);
   ASSERT_TRUE(again) << error;
@@ -110,7 +110,7 @@ const BadDatabase kBadDatabases[] = {
        Other o(f);
        o.exec("PRAGMA user_version = 7");
      },
-     "the database {db} has schema version 7, this program writes 3; it is left as it is (--rebuild replaces it and "
+     "the database {db} has schema version 7, this program writes 4; it is left as it is (--rebuild replaces it and "
      "scans the library anew)",
      true},
     {"another library's database", [](const fs::path& f) { make_ours(f, "folders:/elsewhere"); },

@@ -122,7 +122,7 @@ TEST(Vexscan, ExitCodes) {
       {"an empty airport ident", nullptr, {"--icao", "", "x"}, 2, "", "vexscan: --icao needs an airport ident"},
       {"an empty airport ident after =", nullptr, {"--icao=", "x"}, 2, "", "vexscan: --icao needs an airport ident"},
       {"an unknown report", nullptr, {"--report", "conflicts,everything", "x"}, 2, "",
-       "vexscan: --report takes problems, conflicts, hidden or all, not 'everything'"},
+       "vexscan: --report takes problems, conflicts, hidden, checks or all, not 'everything'"},
       {"no scan without a library or database", nullptr, {"--no-scan"}, 2, "",
        "vexscan: name a scenery.cfg, folders or the database (--db)"},
       {"no scan and rebuild", nullptr, {"--no-scan", "--rebuild", "--db", "x"}, 2, "",
@@ -208,6 +208,12 @@ TEST(Vexscan, StoriesOfInactiveAreasAndDamagedFiles) {
   const std::string damage =
       "Damaged input at offset 0x000000C4: subsection of length 0x2E goes past the end of the file (0x24 bytes left) "
       "(and 1 more)";
+  // The story, then the merged airport of what the damaged file held.
+  const std::size_t merged = got.out.find("  Merged airport KAAA (");
+  ASSERT_NE(merged, std::string::npos) << got.out;
+  EXPECT_NE(got.out.find("\n    header \"KAAA Field\": {root}/fs9/Scenery/Base/scenery/AP_KAAA.bgl at 0x70", merged),
+            std::string::npos);
+  got.out.resize(merged);
   EXPECT_EQ(got.out,
             "Library:  {root}/fs9/scenery.cfg, 2 areas (1 active)\n"
             "Database: {root}/lib.sqlite\n"

@@ -1,0 +1,252 @@
+#include "scenery_index/findings.h"
+
+#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "airport_checks/checks.h"
+#include "scenery_index/merged_airport.h"
+#include "scenery_index/schema.sql.h"
+
+namespace scenery_index {
+
+AirportChecker default_checker() { return &airport_checks::check_airport; }
+
+namespace {
+
+// What every merged airport's inputs share: the content level, the rules
+// and the Exclude= lines of the active areas.  A change to any of them
+// checks every airport again.
+std::string shared_inputs(Database& db) {
+  std::string text = "level " + std::to_string(kContentLevel) + "\nrules";
+  for (const airport_checks::Rule* rule : airport_checks::all_rules()) text += std::string(" ") + rule->info.id;
+  Statement s = db.prepare(
+      "SELECT ar.position || ' ' || ar.layer || ' ' || c.line || ' ' || c.north_lat_deg || ' ' || c.west_lon_deg "
+      "|| ' ' || c.south_lat_deg || ' ' || c.east_lon_deg || ' ' || c.categories FROM cfg_exclusions c "
+      "JOIN areas ar ON ar.area_id = c.area_id WHERE ar.active = 1 ORDER BY ar.position, c.line");
+  while (s.step()) text += "\n" + s.text(0);
+  return text;
+}
+
+// A file's size and time: a definition's record changes only with them.
+std::unordered_map<std::string, std::string> file_stamps(Database& db) {
+  std::unordered_map<std::string, std::string> out;
+  Statement s = db.prepare("SELECT path, size_bytes || ' ' || mtime_ns FROM files");
+  while (s.step()) out.emplace(s.text(0), s.text(1));
+  return out;
+}
+
+// The digest of what one ident's merged airport is built from.
+std::string inputs_of(const std::vector<Definition>& group,
+                      const std::unordered_map<std::string, std::string>& stamps, const std::string& shared) {
+  std::string text = shared;
+  for (const Definition& d : group) {
+    const auto stamp = stamps.find(d.place.path);
+    text += "\n" + d.place.path + " " + (stamp == stamps.end() ? "" : stamp->second) + " " +
+            std::to_string(d.place.layer) + " " + std::to_string(d.place.area_order) + " " +
+            std::to_string(d.place.record_offset);
+  }
+  return digest_hex(text);
+}
+
+std::map<std::string, std::string> stored_inputs(Database& db) {
+  std::map<std::string, std::string> out;
+  Statement s = db.prepare("SELECT ident, inputs FROM merged_airports");
+  while (s.step()) out.emplace(s.text(0), s.text(1));
+  return out;
+}
+
+// Writes one merged airport's findings in place of those it had.
+class FindingsWriter {
+ public:
+  explicit FindingsWriter(Database& db)
+      : db_(db),
+        drop_(db.prepare("DELETE FROM merged_airports WHERE ident = ?1")),
+        airport_(db.prepare("INSERT INTO merged_airports (ident, inputs, errors, warnings, notes) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5)")),
+        finding_(db.prepare("INSERT INTO findings (ident, rule, severity, text, lat_deg, lon_deg) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")),
+        element_(db.prepare("INSERT INTO finding_elements (finding_id, kind, merged_index, element_index, "
+                            "record_offset, path) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")) {}
+
+  void drop(const std::string& ident) {
+    drop_.bind(1, ident).step();
+    drop_.reset();
+  }
+
+  // `known`: the ident has rows to replace.
+  void write(const std::string& ident, const std::string& inputs, const MergedAirport& merged,
+             const std::vector<airport_checks::Finding>& found, bool known) {
+    if (known) drop(ident);
+    std::int64_t counts[3] = {};
+    for (const airport_checks::Finding& f : found) ++counts[static_cast<int>(f.severity)];
+    airport_.bind(1, ident).bind(2, inputs).bind(3, counts[0]).bind(4, counts[1]).bind(5, counts[2]).step();
+    airport_.reset();
+    for (const airport_checks::Finding& f : found) {
+      finding_.bind(1, ident).bind(2, f.rule).bind(3, std::string_view(airport_checks::severity_word(f.severity)));
+      finding_.bind(4, f.text).bind(5, f.at.lat).bind(6, f.at.lon).step();
+      finding_.reset();
+      const std::int64_t id = db_.last_insert_id();
+      for (const airport_checks::Element& e : f.elements) write_element(id, merged, e);
+    }
+  }
+
+ private:
+  void write_element(std::int64_t finding, const MergedAirport& merged, const airport_checks::Element& e) {
+    const std::optional<PartSource> source = part_source(merged, e.kind, e.index);
+    element_.bind(1, finding).bind(2, e.kind).bind(3, std::int64_t{e.index});
+    element_.bind(4, std::int64_t{source ? source->index : -1});
+    element_.bind(5, source ? source->place.record_offset : static_cast<std::int64_t>(e.offset));
+    if (source) element_.bind(6, source->place.path);
+    else element_.bind_null(6);
+    element_.step();
+    element_.reset();
+  }
+
+  Database& db_;
+  Statement drop_, airport_, finding_, element_;
+};
+
+}  // namespace
+
+namespace {
+
+// The stored inputs of `idents` (of every ident checked, when null).
+std::map<std::string, std::string> stored_inputs(Database& db, const std::set<std::string>* idents) {
+  if (!idents) return stored_inputs(db);
+  std::map<std::string, std::string> out;
+  Statement s = db.prepare("SELECT inputs FROM merged_airports WHERE ident = ?1");
+  for (const std::string& ident : *idents) {
+    if (s.bind(1, ident).step()) out.emplace(ident, s.text(0));
+    s.reset();
+  }
+  return out;
+}
+
+// The ranked definitions of `idents` (of every ident, when null).
+std::vector<std::vector<Definition>> groups_of(Database& db, const std::set<std::string>* idents) {
+  if (!idents) return ranked_definitions(db);
+  std::vector<std::vector<Definition>> out;
+  for (const std::string& ident : *idents)
+    for (std::vector<Definition>& group : ranked_definitions(db, &ident)) out.push_back(std::move(group));
+  return out;
+}
+
+}  // namespace
+
+bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun& run, CheckScope scope) {
+  const std::string shared = digest_hex(shared_inputs(db));
+  Statement last = db.prepare("SELECT value FROM library WHERE key = 'checked_with'");
+  const bool same_checks = last.step() && last.text(0) == shared;
+  if (!scope.library_changed && same_checks) return true;
+  db.prepare("INSERT OR REPLACE INTO library (key, value) VALUES ('checked_with', ?1)").bind(1, shared).step();
+  // A few idents are looked up one by one; many, or a change of the rules,
+  // go through every ident.
+  constexpr std::size_t kFewIdents = 2000;
+  const std::set<std::string>* only =
+      same_checks && scope.idents && scope.idents->size() <= kFewIdents ? scope.idents : nullptr;
+  const std::unordered_map<std::string, std::string> stamps = file_stamps(db);
+  std::map<std::string, std::string> stored = stored_inputs(db, only);
+  const std::vector<CfgExclusionEffect> cfg = load_cfg_exclusions(db);
+  DefinitionReader reader(db);
+  FindingsWriter writer(db);
+  // The groups whose inputs changed, with their new inputs.
+  const std::vector<std::vector<Definition>> groups = groups_of(db, only);
+  struct Changed {
+    const std::vector<Definition>* group;
+    std::string inputs;
+    bool known;
+  };
+  std::vector<Changed> changed;
+  std::unordered_set<std::int64_t> ids;
+  for (const std::vector<Definition>& group : groups) {
+    std::string inputs = inputs_of(group, stamps, shared);
+    const auto known = stored.find(group.front().ident);
+    const bool was_checked = known != stored.end();
+    const bool same = was_checked && known->second == inputs;
+    if (was_checked) stored.erase(known);
+    if (same) continue;
+    changed.push_back({&group, std::move(inputs), was_checked});
+    for (const Definition& d : group) ids.insert(d.airport_id);
+  }
+  for (auto& [id, airport] : scope.decoded)
+    if (ids.count(id)) reader.provide(id, std::move(airport));
+  scope.decoded.clear();
+  // Many definitions are read a table at a time.
+  constexpr std::size_t kPreloadFrom = 2000;
+  std::size_t to_read = 0;
+  for (std::int64_t id : ids) to_read += !reader.has(id);
+  if (to_read >= kPreloadFrom) reader.preload(ids);
+  for (const auto& [group_of, inputs, known] : changed) {
+    if (scope.cancel && scope.cancel->load()) return false;
+    const std::vector<Definition>& group = *group_of;
+    const std::string& ident = group.front().ident;
+    std::optional<MergedAirport> merged = merge_group(reader, group, cfg);
+    ++run.checked;
+    if (!merged) {  // every definition hidden by an Exclude= line: nothing to check
+      writer.write(ident, inputs, MergedAirport{}, {}, known);
+      continue;
+    }
+    writer.write(ident, inputs, *merged, check(merged->airport), known);
+  }
+  // What is left was checked before and is defined no more.
+  for (const auto& [ident, inputs] : stored) {
+    writer.drop(ident);
+    ++run.dropped;
+  }
+  return true;
+}
+
+namespace {
+
+std::vector<CheckedAirport> checked_airports(Database& db, const char* where_order) {
+  Statement s = db.prepare(
+      (std::string("SELECT ident, errors, warnings, notes FROM merged_airports WHERE ") + where_order).c_str());
+  std::vector<CheckedAirport> out;
+  while (s.step()) out.push_back({s.text(0), s.int64(1), s.int64(2), s.int64(3)});
+  return out;
+}
+
+// Findings read with their elements, in the order they were written.
+std::vector<StoredFinding> read_findings(Database& db, const std::string* ident) {
+  const std::string sql = std::string("SELECT finding_id, ident, rule, severity, text, lat_deg, lon_deg ") +
+                          "FROM findings" + (ident ? " WHERE ident = ?1" : "") + " ORDER BY ident, finding_id";
+  Statement s = db.prepare(sql.c_str());
+  if (ident) s.bind(1, *ident);
+  Statement elements = db.prepare("SELECT kind, merged_index, element_index, record_offset, coalesce(path, '') "
+                                  "FROM finding_elements WHERE finding_id = ?1 ORDER BY rowid");
+  std::vector<StoredFinding> out;
+  while (s.step()) {
+    StoredFinding f{s.text(1), s.text(2), s.text(3), s.text(4), s.real(5), s.real(6), {}};
+    for (elements.bind(1, s.int64(0)); elements.step();)
+      f.elements.push_back({elements.text(0), static_cast<long>(elements.int64(1)),
+                            static_cast<long>(elements.int64(2)), elements.int64(3), elements.text(4)});
+    elements.reset();
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+}  // namespace
+
+ChecksReport find_checks_report(Database& db) {
+  ChecksReport r;
+  Statement count = db.prepare("SELECT count(*) FROM merged_airports");
+  count.step();
+  r.airports = static_cast<std::size_t>(count.int64(0));
+  r.with_errors = checked_airports(db, "errors > 0 ORDER BY errors DESC, ident");
+  r.with_warnings = checked_airports(db, "errors = 0 AND warnings > 0 ORDER BY warnings DESC, ident");
+  Statement rules = db.prepare(
+      "SELECT rule, severity, count(*), count(DISTINCT ident) FROM findings GROUP BY rule, severity "
+      "ORDER BY CASE severity WHEN 'error' THEN 0 WHEN 'warning' THEN 1 ELSE 2 END, count(*) DESC, rule");
+  while (rules.step()) r.by_rule.push_back({rules.text(0), rules.text(1), rules.int64(2), rules.int64(3)});
+  return r;
+}
+
+std::vector<StoredFinding> findings_of(Database& db, const std::string& ident) { return read_findings(db, &ident); }
+
+std::vector<StoredFinding> all_findings(Database& db) { return read_findings(db, nullptr); }
+
+}  // namespace scenery_index
