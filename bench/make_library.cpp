@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/airport_layout.h"
 #include "tests/support/airport_records.h"
 #include "tests/support/bgl_builder.h"
 #include "tests/support/generation_file.h"
@@ -43,26 +44,7 @@ namespace fs = std::filesystem;
 
 // --- Deterministic choices ------------------------------------------------
 
-// splitmix64: the same numbers on every platform and library, which the
-// standard distributions do not promise.
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // 0 .. n-1 (n > 0).
-  std::uint64_t below(std::uint64_t n) { return next() % n; }
-  int between(int lo, int hi) { return lo + static_cast<int>(below(static_cast<std::uint64_t>(hi - lo + 1))); }
-  bool one_in(std::uint64_t n) { return below(n) == 0; }
-  double real(double lo, double hi) { return lo + (hi - lo) * static_cast<double>(next() >> 11) * 0x1.0p-53; }
-
- private:
-  std::uint64_t state_;
-};
+using layout::Rng;
 
 constexpr std::uint64_t kSeed = 0x5CE7E2004ull;
 
@@ -206,66 +188,41 @@ std::vector<RunwayPlace> runways_of(const Airport& a) {
   return runways;
 }
 
-Bytes runway_of(const Airport& a, const RunwayPlace& r, bool main) {
-  static const float kLength[] = {900, 2200, 3400}, kWidth[] = {20, 35, 45};
-  RunwayFields f{.surface = a.size == 0 ? 1u : 4u, .number = runway_number(r.heading), .center = r.center,
-                 .alt_mm = a.alt_mm, .length = kLength[a.size], .width = kWidth[a.size], .heading = r.heading,
-                 .pattern_altitude = 305, .markings = a.size == 0 ? 0u : 0x00FFu, .lights = a.size == 0 ? 0u : 0x17u};
-  if (main && a.size == 2)
-    f.nested = {vasi_record({.id = 11, .type = 8, .bias_x = -20, .bias_z = 300, .spacing = 9, .pitch = 3}),
-                approach_lights_record({.id = 15, .flags = 0xC3, .strobes = 12})};
-  return runway_record(f);
-}
+// The airport's layout: the library's own draws first, in the order they
+// have always been made (so every later airport stays where it was), then
+// the rest from a generator seeded by the ident and `purpose`.
+struct LaidOut {
+  layout::Layout layout;
+  float magvar = 0;
+};
 
-// Parking spots in a row beside the main runway, a hold-short point and
-// a taxiway that joins them.
-void add_taxiways(Rng& rng, const Airport& a, std::vector<Bytes>& sub) {
-  const LatLon hold = point_along(a.position, a.heading + 90.0, 120.0);
-  const LatLon apron = point_along(a.position, a.heading + 90.0, 300.0);
-  const int spots = a.size == 2 ? 12 : 4;
-  std::vector<TaxiwayParkingFields> parkings;
-  std::vector<TaxiwayPathFields> paths{{.type = 1, .start = 0, .end = 1, .draw_surface = true, .draw_detail = true,
-                                        .lines = 0x15, .surface = 4, .width = 20}};
-  for (int i = 0; i < spots; ++i) {
-    const bool gate = a.size == 2 && i < 8;
-    std::vector<std::string> airlines;
-    if (gate && rng.one_in(2)) airlines.push_back("HPA");
-    parkings.push_back({.name = gate ? 12u : 1u, .type = gate ? 9u : 1u, .number = static_cast<std::uint32_t>(i + 1),
-                        .radius = gate ? 20.0f : 8.0f, .heading = a.heading,
-                        .position = point_along(apron, a.heading, 40.0 * i),
-                        .airline_codes = airlines});
-    paths.push_back({.type = 3, .start = 1, .end = static_cast<std::uint32_t>(i), .lines = 0x01, .surface = 4,
-                     .width = 15});
-  }
-  sub.push_back(taxiway_points_record({{.type = 2, .position = hold}, {.type = 1, .position = apron}}));
-  sub.push_back(taxiway_parkings_record(parkings));
-  sub.push_back(taxiway_paths_record(paths));
-  sub.push_back(taxi_names_record({"A"}));
-  sub.push_back(apron_record(4, {apron, point_along(apron, a.heading, 40.0 * spots),
-                                 point_along(hold, a.heading, 40.0 * spots), hold}));
-}
-
-AirportFields airport_fields(Rng& rng, const Airport& a) {
-  std::vector<Bytes> sub;
-  const std::vector<RunwayPlace> runways = runways_of(a);
-  for (std::size_t i = 0; i < runways.size(); ++i) sub.push_back(runway_of(a, runways[i], i == 0));
-  for (const RunwayPlace& r : runways)
-    sub.push_back(start_record({.number = runway_number(r.heading), .type = 1,
-                                .position = point_along(r.center, r.heading + 180.0, 400.0 + 500.0 * a.size),
-                                .alt_mm = a.alt_mm, .heading = r.heading}));
-  static const std::uint32_t kComTypes[] = {3, 6, 5, 1};  // unicom, tower, ground, ATIS
-  static const char* const kComNames[] = {"Unicom", "Tower", "Ground", "ATIS"};
+LaidOut lay_out(Rng& rng, const Airport& a, std::uint64_t purpose) {
+  const layout::Plane plane(a.position);
+  layout::Plan plan{.size = a.size, .heading = a.heading};
+  for (const RunwayPlace& r : runways_of(a)) plan.runways.push_back({plane.at(r.center), r.heading});
   const int coms = 1 + a.size + (a.size == 2);
-  for (int i = 0; i < coms; ++i)
-    sub.push_back(com_record({.type = kComTypes[i], .frequency_hz = com_frequency(rng), .name = kComNames[i]}));
-  if (a.size > 0) add_taxiways(rng, a, sub);
-  if (a.size == 2 && rng.one_in(3))
-    sub.push_back(helipad_record({.surface = 4, .kind = 0x01, .position = point_along(a.position, 70.0, 600.0),
-                                  .alt_mm = a.alt_mm, .length = 20, .width = 20, .heading = 70}));
+  for (int i = 0; i < coms; ++i) plan.com_hz.push_back(com_frequency(rng));
+  if (a.size == 2)
+    for (int i = 0; i < 8; ++i) plan.gate_airline.push_back(rng.one_in(2));
+  plan.helipad = a.size == 2 && rng.one_in(3);
+  plan.helipad_at = plane.at(point_along(a.position, 70.0, 600.0));
+  const float magvar = 360.0f - static_cast<float>(rng.below(20));
+  Rng own(layout::seed_of(a.ident, purpose));
+  return {layout::make_layout(plan, own), magvar};
+}
+
+AirportFields fields_of(const Airport& a, const LaidOut& laid) {
   return {.ident = a.ident, .name = a.name, .position = a.position, .alt_mm = a.alt_mm, .tower = a.size > 0,
           .tower_position = point_along(a.position, a.heading + 70.0, 400.0), .tower_alt_mm = a.alt_mm + 25000,
-          .magvar = 360.0f - static_cast<float>(rng.below(20)), .services = a.size > 0 ? 0x80003000u : 0u,
-          .subrecords = std::move(sub)};
+          .magvar = laid.magvar, .services = a.size > 0 ? 0x80003000u : 0u,
+          .subrecords = layout::layout_records(laid.layout, layout::Plane(a.position), a.alt_mm)};
+}
+
+// Layouts of stock airports and of add-ons differ: the purpose seeds them.
+constexpr std::uint64_t kStockLayout = 1, kAddonLayout = 2;
+
+AirportFields airport_fields(Rng& rng, const Airport& a, std::uint64_t purpose = kStockLayout) {
+  return fields_of(a, lay_out(rng, a, purpose));
 }
 
 // The navaids that serve an airport: an ILS on a large one's main runway
@@ -340,9 +297,12 @@ Bytes exclusion_over(const Airport& a) {
 Bytes delete_for(Rng& rng, const Airport& stock) {
   if (rng.one_in(2)) return delete_airport_record({.flags = 0x20 | 0x40 | 0x08 | 0x80});
   DeleteAirportFields d;
-  for (const RunwayPlace& r : runways_of(stock)) {
-    d.runways.push_back({.surface = stock.size == 0 ? 1u : 4u, .number = runway_number(r.heading)});
-    d.starts.push_back({.number = runway_number(r.heading), .type = 1});
+  const std::vector<RunwayPlace> runways = runways_of(stock);
+  for (std::size_t i = 0; i < runways.size(); ++i) {
+    const std::uint32_t number = runway_number(runways[i].heading);
+    const std::uint32_t designator = layout::runway_designator(stock.size, i);
+    d.runways.push_back({.surface = stock.size == 0 ? 1u : 4u, .number = number, .designator = designator});
+    d.starts.push_back({.number = number, .designator = designator, .type = 1});
   }
   d.frequencies.push_back({.type = 3, .frequency_hz = 122800000});
   return delete_airport_record(d);
@@ -703,7 +663,7 @@ class Library {
                       const std::vector<AddonAirport>& addons) {
     Facility f;
     for (std::size_t i = 0; i < airports.size(); ++i) {
-      AirportFields fields = airport_fields(rng_, airports[i]);
+      AirportFields fields = airport_fields(rng_, airports[i], addons.empty() ? kStockLayout : kAddonLayout);
       const AddonAirport* addon = i < addons.size() ? &addons[i] : nullptr;
       if (addon && addon->replaces) {
         ++out_.totals.redefined;
