@@ -219,7 +219,7 @@ AirportFields fields_of(const Airport& a, const LaidOut& laid) {
 }
 
 // Layouts of stock airports and of add-ons differ: the purpose seeds them.
-constexpr std::uint64_t kStockLayout = 1, kAddonLayout = 2;
+constexpr std::uint64_t kStockLayout = 1, kAddonLayout = 2, kModelSeed = 3;
 
 AirportFields airport_fields(Rng& rng, const Airport& a, std::uint64_t purpose = kStockLayout) {
   return fields_of(a, lay_out(rng, a, purpose));
@@ -359,7 +359,8 @@ struct Totals {
   int areas = 0, active_areas = 0, cfg_excludes = 0;
   long files = 0, facility_files = 0, later_generation = 0, damaged = 0;
   long airports = 0, stock_airports = 0, redefined = 0, deletes = 0, exclusions = 0;
-  std::uint64_t facility_bytes = 0, other_bytes = 0;
+  long object_libraries = 0, models = 0, planted = 0;
+  std::uint64_t facility_bytes = 0, other_bytes = 0, model_bytes = 0;
 };
 
 class LibraryWriter {
@@ -611,7 +612,50 @@ class Library {
     write_addon_file(area, {main});
     for (int i = 1, n = scaled(29, 1); i < n; ++i) write_addon_file(area, {some_addon(4)});
     write_unsound_files(area, p);
+    write_object_library(area, main.airport, scaled(26, 1));
     write_others(out_, rng_, area, scaled(30), {"obj", 0, 10});
+  }
+
+  // An add-on's object library: its models (a ModelData section) and the
+  // library objects that place them about its airport.  Its own generator,
+  // so the library's draws stay as they were.
+  void write_object_library(const Area& area, const Airport& a, int models) {
+    Rng rng(layout::seed_of(a.ident, kModelSeed));
+    std::vector<ModelFields> list;
+    std::vector<Bytes> objects;
+    for (int i = 0; i < models; ++i) {
+      ModelFields m;
+      for (std::uint32_t& part : m.id) part = static_cast<std::uint32_t>(rng.next());
+      m.bytes = model_bytes(rng);
+      const LatLon at = point_along(a.position, rng.real(0, 360), rng.real(300, 900));
+      objects.push_back(library_object({.lat = at.lat, .lon = at.lon, .heading = static_cast<std::uint16_t>(rng.next())},
+                                       {.id = m.id, .scale = 1.0f}));
+      out_.totals.model_bytes += m.bytes.size();
+      list.push_back(std::move(m));
+    }
+    BglBuilder bgl(2);
+    bgl.add_section(kSceneryObjectSection, {Subsection(objects)});
+    add_model_data_section(bgl, list);
+    out_.facility(area.folder / "scenery" / ("OBJ_" + a.ident + ".bgl"), bgl.build());
+    out_.totals.models += models;
+    ++out_.totals.object_libraries;
+  }
+
+  // A model's bytes: a RIFF header that names an FS2004 model, then
+  // content; 16 KiB to 1 MiB, most of them near the low end.
+  static std::vector<std::uint8_t> model_bytes(Rng& rng) {
+    const std::size_t size = (std::size_t{16384} << rng.below(7)) + rng.below(16384);
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+      const std::uint64_t v = rng.next();
+      for (int k = 0; k < 8; ++k) bytes[i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v >> (8 * k));
+    }
+    const std::uint32_t riff = static_cast<std::uint32_t>(size - 8);
+    const std::uint8_t head[12] = {'R', 'I', 'F', 'F', static_cast<std::uint8_t>(riff), static_cast<std::uint8_t>(riff >> 8),
+                                   static_cast<std::uint8_t>(riff >> 16), static_cast<std::uint8_t>(riff >> 24),
+                                   'M', 'D', 'L', '9'};
+    std::copy(std::begin(head), std::end(head), bytes.begin());
+    return bytes;
   }
 
   // A few files that are not sound FS2004 facility files: made for a
@@ -770,6 +814,8 @@ void report(const fs::path& dir, const Totals& t) {
   std::printf("Files:      %ld BGL files, %s (sparse)\n", t.files, mib(t.facility_bytes + t.other_bytes).c_str());
   std::printf("Facility:   %ld files, %s; %ld made for a later generation, %ld damaged\n", t.facility_files,
               mib(t.facility_bytes).c_str(), t.later_generation, t.damaged);
+  std::printf("Models:     %ld in %ld object libraries, %s of the facility files\n", t.models, t.object_libraries,
+              mib(t.model_bytes).c_str());
   std::printf("Other:      %ld files, %s\n", t.files - t.facility_files, mib(t.other_bytes).c_str());
   std::printf("Airports:   %ld (%ld stock); %ld redone by add-ons, %ld of them with a DeleteAirport record,"
               " %ld exclusion rectangles\n",
