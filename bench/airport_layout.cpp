@@ -163,6 +163,7 @@ struct Builder {
   void crossings() {
     for (std::size_t i = 0; i < l.runways.size(); ++i)
       for (std::size_t j = i + 1; j < l.runways.size(); ++j) {
+        if (static_cast<int>(i) == plan.bare_runway || static_cast<int>(j) == plan.bare_runway) continue;
         const Runway &a = l.runways[i], &b = l.runways[j];
         const double denom = cross(a.along(), b.along());
         if (std::fabs(denom) < 1e-6) continue;
@@ -208,7 +209,7 @@ struct Builder {
       }
       if (apron && n == longest) add_apron(i, side, taxiway, line);
       std::sort(line.begin(), line.end());
-      if (n == longest) ends.push_back({line.front().second, line.back().second});
+      if (n == longest) ends[i] = {line.front().second, line.back().second};
       for (std::size_t k = 0; k + 1 < line.size(); ++k)
         l.add_path(kTaxi, line[k].second, line[k + 1].second, kTaxiwayWidth[plan.size], name);
     }
@@ -300,6 +301,7 @@ struct Builder {
   // Each runway's nodes in order, linked by runway paths.
   void chains() {
     for (std::size_t i = 0; i < l.runways.size(); ++i) {
+      if (static_cast<int>(i) == plan.bare_runway) continue;
       const Runway& r = l.runways[i];
       const double end = r.length / 2 - kChainInset;
       chain[i].push_back({-end, l.add_point(kNormal, r.at(-end, 0))});
@@ -313,7 +315,7 @@ struct Builder {
   // Links the taxiways of the main runway and of the parallel one at the
   // first pair of ends whose link crosses nothing.
   void link_parallel_taxiways() {
-    if (ends.size() < 3) return;
+    if (!ends.count(0) || !ends.count(2)) return;
     for (auto [a, b] : {std::pair{ends[0].second, ends[2].second}, std::pair{ends[0].first, ends[2].first}}) {
       const Vec from = l.points[a].at, to = l.points[b].at;
       if (!clear_of_runways(l.runways, 0, from, from) || !clear_of_runways(l.runways, 1, from, to)) continue;
@@ -329,7 +331,7 @@ struct Builder {
 
   int spot_limit_ = 0;
   std::size_t gates_ = 0;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> ends;  // each runway's longest taxiway, first and last node
+  std::map<std::size_t, std::pair<std::uint32_t, std::uint32_t>> ends;  // by runway: its longest taxiway's end nodes
 };
 
 }  // namespace
@@ -403,12 +405,14 @@ Layout make_layout(const Plan& plan, Rng& rng) {
   b.starts();
   b.coms();
   b.spot_limit_ = b.spot_limit();
+  if (!plan.network) return b.l;
   b.crossings();
   // The main runway's taxiway and apron on its left, the second runway's
   // taxiway on its right, and a third (parallel) runway's taxiway and
   // apron on the side that faces the main one.
   static const double kSides[] = {-1, 1, 1};
   for (std::size_t i = 0; i < b.l.runways.size(); ++i) {
+    if (static_cast<int>(i) == plan.bare_runway) continue;
     b.l.names.push_back(std::string(1, static_cast<char>('A' + i)));
     b.taxiways(i, kSides[i % 3], i != 1, static_cast<std::uint32_t>(b.l.names.size() - 1));
   }
@@ -634,7 +638,7 @@ std::vector<std::string> layout_faults(const Layout& l) {
   for (const Path& p : l.paths)
     if (p.type == kRunwayPath) runway_node[p.start] = runway_node[p.end] = true;
   check_geometry(l, runway_node, f);
-  check_runway_paths(l, runway_node, f);
+  if (!l.points.empty()) check_runway_paths(l, runway_node, f);
   check_graph(l, runway_node, f);
   check_coms_and_starts(l, f);
   return f.list;

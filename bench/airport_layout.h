@@ -167,6 +167,8 @@ struct Plan {
   std::vector<bool> gate_airline;               // the first gates' "HPA" codes, drawn by the caller
   bool helipad = false;
   Vec helipad_at;
+  bool network = true;   // false: runways, starts and frequencies only
+  int bare_runway = -1;  // a runway left out of the network
 };
 
 Layout make_layout(const Plan& plan, Rng& rng);

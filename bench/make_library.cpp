@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "bench/airport_layout.h"
+#include "bench/planted_errors.h"
 #include "tests/support/airport_records.h"
 #include "tests/support/bgl_builder.h"
 #include "tests/support/generation_file.h"
@@ -219,7 +220,7 @@ AirportFields fields_of(const Airport& a, const LaidOut& laid) {
 }
 
 // Layouts of stock airports and of add-ons differ: the purpose seeds them.
-constexpr std::uint64_t kStockLayout = 1, kAddonLayout = 2, kModelSeed = 3;
+constexpr std::uint64_t kStockLayout = 1, kAddonLayout = 2, kModelSeed = 3, kPlantSeed = 4;
 
 AirportFields airport_fields(Rng& rng, const Airport& a, std::uint64_t purpose = kStockLayout) {
   return fields_of(a, lay_out(rng, a, purpose));
@@ -465,6 +466,8 @@ class Library {
     write_base_areas();
     write_regions();
     write_addons();
+    write_planted();
+    out_.text("planted_errors.tsv", truth_);
     out_.text("scenery.cfg", cfg_text());
   }
 
@@ -577,6 +580,7 @@ class Library {
   // The add-on areas: the common folder with hundreds of single files,
   // then packages of their own, a few named by absolute Windows folders.
   void write_addons() {
+    common_ = areas_.size();
     Area& common = add_area("Addon Scenery", "Addon Scenery", "Addon Scenery");
     for (int i = 0, n = scaled(700, 1); i < n; ++i) {
       std::vector<AddonAirport> addons{some_addon(6)};
@@ -604,6 +608,7 @@ class Library {
     const std::string folder =
         main.airport.ident + " " + (ascii ? main.airport.city : "Field") + " " + kPublishers[p % 17];
     const bool absolute = p % 4 == 1;
+    packages_.push_back(areas_.size());
     Area& area = add_area(main.airport.ident + " " + main.airport.name,
                           (absolute ? std::string(kWindowsRoot) + "\\" : std::string()) + "Addon Scenery\\" + folder,
                           fs::path("Addon Scenery") / folder);
@@ -714,6 +719,9 @@ class Library {
         if (!rng_.one_in(4)) {
           fields.delete_airport.push_back(delete_for(rng_, *addon->replaces));
           ++out_.totals.deletes;
+        } else if (addon->replaces->size != airports[i].size) {
+          truth("c6", "layering", "", relative, "runway 0",
+                "an add-on without a delete over a stock airport with a shorter runway", airports[i].ident);
         }
         if (addon->exclude) {
           f.exclusions.push_back(exclusion_over(*addon->replaces));
@@ -770,6 +778,140 @@ class Library {
 
   static constexpr const char* kWindowsRoot = "C:\\Program Files\\Games\\FS9";
 
+  // --- Planted errors ---------------------------------------------------------
+
+  // One line of planted_errors.tsv.
+  void truth(const std::string& rule, const char* cause, const std::string& also, const fs::path& file,
+             const std::string& where, const std::string& what, const std::string& ident = {}) {
+    std::string id = ident;
+    if (id.empty()) id = truth_ident_;
+    if (std::string(cause) == "planted") ++out_.totals.planted;
+    truth_ += id + "\t" + rule + "\t" + cause + "\t" + (also.empty() ? "-" : also) + "\t" + file.generic_string() +
+              "\t" + where + "\t" + what + "\n";
+  }
+
+  // A new airport for a planted error: its own ident (Q...), a place in
+  // one of the regions, and the size the error needs.
+  Airport planted_airport(Rng& rng, int n, int size) {
+    const int region = n % kRegionCount;
+    Airport a = make_airport(rng, region, ident_of('Q', n));
+    a.size = size;
+    return a;
+  }
+
+  // A clean layout of `a` drawn as `shape` says, its records and navaids.
+  struct PlantedFile {
+    Facility f;
+    AirportFields fields;
+    layout::Layout layout;
+  };
+
+  PlantedFile planted_file(Rng& rng, Airport& a, const layout::PlantShape& shape) {
+    PlantedFile p;
+    Rng own(layout::seed_of(a.ident, kPlantSeed));
+    p.layout = layout::make_layout(layout::plant_plan(shape, a.heading, rng), own);
+    return p;
+  }
+
+  // Writes the airport of `p` into `file`, with what the plant added.
+  void write_planted_file(const fs::path& file, const Airport& a, PlantedFile& p, std::vector<Bytes> deletes) {
+    p.fields = fields_of(a, {p.layout, 360.0f - 7.0f});
+    if (!deletes.empty()) p.fields.delete_airport = {deletes.front()};
+    p.f.airports.push_back(airport_record(p.fields));
+    fill_names({a}, p.f);
+    out_.facility(file, facility_bytes(p.f));
+    ++out_.totals.airports;
+  }
+
+  // Every rule of the airport checks that FS2004 data can break, each in
+  // an airport of its own in the common add-on area, then the rules of
+  // the library view.  Their own generator: the library's draws stay as
+  // they were.
+  void write_planted() {
+    Rng rng(kSeed ^ kPlantSeed);
+    const fs::path common = areas_[common_].folder / "scenery";
+    int n = 0;
+    for (const layout::Plant& plant : layout::airport_plants()) {
+      Airport a = planted_airport(rng, n++, plant.shape.size);
+      PlantedFile p = planted_file(rng, a, plant.shape);
+      std::vector<Bytes> deletes;
+      const layout::Plane plane(a.position);
+      layout::Site site{p.layout, a.name, deletes, p.f.vors, p.f.markers, plane, a.alt_mm, a.ident};
+      const std::string where = plant.plant(site);
+      const fs::path file = common / ("AF2_" + a.ident + ".bgl");
+      write_planted_file(file, a, p, deletes);
+      truth_ident_ = a.ident;
+      truth(plant.rule, "planted", plant.also, file, where, plant.what);
+    }
+    write_library_plants(rng, n);
+  }
+
+  // The next stock airport no add-on redoes.
+  const Airport& untouched_stock(Rng& rng) {
+    for (;;) {
+      const Airport& a = stock_[rng.below(stock_.size())];
+      if (std::find(redone_.begin(), redone_.end(), &a) == redone_.end()) {
+        redone_.push_back(&a);
+        return a;
+      }
+    }
+  }
+
+  void write_library_plants(Rng& rng, int n) {
+    const fs::path common = areas_[common_].folder / "scenery";
+    const fs::path upper = areas_[packages_[5]].folder / "scenery", same = areas_[packages_[3]].folder / "scenery";
+    // c6: a stock airport redone with other runways and no delete.
+    {
+      Airport a = untouched_stock(rng);
+      a.size = 1;
+      a.heading = std::fmod(a.heading + 30.0f, 360.0f);
+      a.name += " (add-on)";
+      PlantedFile p = planted_file(rng, a, {});
+      const fs::path file = common / ("AF2_" + a.ident + ".bgl");
+      write_planted_file(file, a, p, {});
+      truth("c6", "planted", "", file, "runway 0", "an add-on with other runways over a stock airport, without a delete",
+            a.ident);
+    }
+    // 55: a stock airport redone 25 NM from where it was, deleting it whole.
+    {
+      Airport a = untouched_stock(rng);
+      a.size = 1;
+      a.position = point_along(a.position, 0.0, 46300.0);
+      PlantedFile p = planted_file(rng, a, {});
+      const fs::path file = common / ("AF2_" + a.ident + ".bgl");
+      write_planted_file(file, a, p, {delete_airport_record({.flags = 0x20 | 0x40 | 0x08 | 0x80})});
+      truth("55", "planted", "", file, "airport", "an add-on 25 NM from the stock airport of its ident", a.ident);
+    }
+    // Two add-on files of one area define the same new airport.
+    {
+      Airport a = planted_airport(rng, n++, 1);
+      for (const char* tail : {"", "_2"}) {
+        PlantedFile p = planted_file(rng, a, {});
+        write_planted_file(same / ("AF2_" + a.ident + tail + ".bgl"), a, p, {});
+      }
+      truth("L2", "planted", "", same / ("AF2_" + a.ident + "_2.bgl"), "airport",
+            "the same airport in two add-on files of one area", a.ident);
+    }
+    // A file above an add-on that deletes it and brings default parking.
+    {
+      Airport a = planted_airport(rng, n++, 2);
+      PlantedFile lower = planted_file(rng, a, {.size = 2});
+      write_planted_file(common / ("AF2_" + a.ident + ".bgl"), a, lower, {});
+      Airport top = a;
+      top.size = 0;
+      PlantedFile p = planted_file(rng, top, {.size = 0});
+      const fs::path file = upper / ("AF2_" + a.ident + "_AFCAD.bgl");
+      write_planted_file(file, top, p, {delete_airport_record({.flags = 0xFF})});
+      truth("L1", "planted", "", file, "airport", "a file above an add-on that deletes it and has default parking only",
+            a.ident);
+    }
+  }
+
+  std::string truth_ = "ident\trule\tcause\talso\tfile\twhere\tplanted\n";
+  std::string truth_ident_;
+  std::size_t common_ = 0;
+  std::vector<std::size_t> packages_;
+
   LibraryWriter out_;
   Rng rng_{kSeed};
   std::vector<Area> areas_;
@@ -820,6 +962,8 @@ void report(const fs::path& dir, const Totals& t) {
   std::printf("Airports:   %ld (%ld stock); %ld redone by add-ons, %ld of them with a DeleteAirport record,"
               " %ld exclusion rectangles\n",
               t.airports, t.stock_airports, t.redefined, t.deletes, t.exclusions);
+  std::printf("Planted:    %ld layout errors, each in an airport of its own, listed in %s\n", t.planted,
+              (dir / "planted_errors.tsv").string().c_str());
 }
 
 int usage() {
