@@ -515,14 +515,26 @@ void check_indices(const Layout& l, Faults& f) {
 Vec end_of(const Layout& l, const Path& p) { return p.type == kParkingPath ? l.parkings[p.end].at : l.points[p.end].at; }
 
 void check_geometry(const Layout& l, const std::vector<bool>& runway_node, Faults& f) {
+  // Crossings by a sweep over the paths sorted by their west ends, so
+  // only paths whose east-west spans overlap are compared.
+  struct Span {
+    double west, east;
+    std::size_t path;
+  };
+  std::vector<Span> spans;
   for (std::size_t i = 0; i < l.paths.size(); ++i) {
-    const double len = length(end_of(l, l.paths[i]) - l.points[l.paths[i].start].at);
+    const Vec a = l.points[l.paths[i].start].at, b = end_of(l, l.paths[i]);
+    const double len = length(b - a);
     if (len < 10 || len > 2000) f.add("path %zu is %.1f m long", i, len);
-    for (std::size_t j = i + 1; j < l.paths.size(); ++j)
-      if (segments_cross(l.points[l.paths[i].start].at, end_of(l, l.paths[i]), l.points[l.paths[j].start].at,
-                         end_of(l, l.paths[j])))
-        f.add("paths %zu and %zu cross", i, j);
+    spans.push_back({std::min(a.x, b.x), std::max(a.x, b.x), i});
   }
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.west < b.west; });
+  for (std::size_t m = 0; m < spans.size(); ++m)
+    for (std::size_t n = m + 1; n < spans.size() && spans[n].west <= spans[m].east; ++n) {
+      const Path &p = l.paths[spans[m].path], &q = l.paths[spans[n].path];
+      if (segments_cross(l.points[p.start].at, end_of(l, p), l.points[q.start].at, end_of(l, q)))
+        f.add("paths %zu and %zu cross", std::min(spans[m].path, spans[n].path), std::max(spans[m].path, spans[n].path));
+    }
   for (std::size_t i = 0; i < l.points.size(); ++i)
     for (const Runway& r : l.runways) {
       if (runway_node[i]) continue;

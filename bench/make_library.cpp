@@ -209,7 +209,12 @@ LaidOut lay_out(Rng& rng, const Airport& a, std::uint64_t purpose) {
   plan.helipad_at = plane.at(point_along(a.position, 70.0, 600.0));
   const float magvar = 360.0f - static_cast<float>(rng.below(20));
   Rng own(layout::seed_of(a.ident, purpose));
-  return {layout::make_layout(plan, own), magvar};
+  LaidOut laid{layout::make_layout(plan, own), magvar};
+  // A layout the generator's own checks fault is our bug: the library
+  // promises clean airports where nothing was planted.
+  const std::vector<std::string> faults = layout::layout_faults(laid.layout);
+  if (!faults.empty()) throw std::logic_error("the layout of " + a.ident + " is not clean: " + faults.front());
+  return laid;
 }
 
 AirportFields fields_of(const Airport& a, const LaidOut& laid) {
