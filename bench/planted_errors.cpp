@@ -506,23 +506,27 @@ std::string duplicate_parking(Site& s) {
 }
 
 std::string tiny_parking(Site& s) {
-  s.l.parkings[first_row(s.l)[1].parking].radius = 5;
-  return at("parking", first_row(s.l)[1].parking);
+  const std::size_t spot = first_row(s.l)[1].parking;
+  s.l.parkings[spot].radius = 5;
+  return at("parking", spot);
 }
 
 std::string heavy_gate_small_field(Site& s) {
-  s.l.parkings[first_row(s.l)[1].parking].type = kGateHeavy;
-  return at("parking", first_row(s.l)[1].parking);
+  const std::size_t spot = first_row(s.l)[1].parking;
+  s.l.parkings[spot].type = kGateHeavy;
+  return at("parking", spot);
 }
 
 std::string repeated_airline(Site& s) {
-  s.l.parkings[first_row(s.l)[1].parking].airlines = {"HPA", "HPA"};
-  return at("parking", first_row(s.l)[1].parking);
+  const std::size_t spot = first_row(s.l)[1].parking;
+  s.l.parkings[spot].airlines = {"HPA", "HPA"};
+  return at("parking", spot);
 }
 
 std::string unknown_parking_type(Site& s) {
-  s.l.parkings[first_row(s.l)[1].parking].type = 14;
-  return at("parking", first_row(s.l)[1].parking);
+  const std::size_t spot = first_row(s.l)[1].parking;
+  s.l.parkings[spot].type = 14;
+  return at("parking", spot);
 }
 
 std::string tower_without_parking(Site& s) {
@@ -656,9 +660,9 @@ std::string path_names_other_runway(Site& s) {
 }
 
 std::string parking_faces_away(Site& s) {
-  Parking& p = s.l.parkings[first_row(s.l)[1].parking];
-  p.heading = std::fmod(p.heading + 180, 360.0);
-  return at("parking", first_row(s.l)[1].parking);
+  const std::size_t spot = first_row(s.l)[1].parking;
+  s.l.parkings[spot].heading = std::fmod(s.l.parkings[spot].heading + 180, 360.0);
+  return at("parking", spot);
 }
 
 std::string all_runways_closed(Site& s) {

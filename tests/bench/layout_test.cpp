@@ -3,6 +3,8 @@
 // of each kind breaks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,10 +39,24 @@ TEST(AirportLayout, CleanForEverySizeAndHeading) {
     }
 }
 
-// Each plant starts from a clean airport and changes what the file holds;
-// the plants the generator's own checks can see, they see.
+// The plants whose error the generator's own checks can see: they must
+// see it (the rest change what those checks do not look at, such as
+// names, types, frequencies' use, navaids and deletes).
+const char* const kSeenByOwnChecks[] = {"1",  "3",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13",
+                                        "14", "15", "16", "20", "21", "22", "23", "24", "25", "26", "27", "28",
+                                        "29", "30", "31", "32", "34", "39", "41", "46", "47", "48", "49",
+                                        "52", "c4", "c11", "c12"};
+
+bool seen_by_own_checks(const std::string& rule) {
+  return std::find(std::begin(kSeenByOwnChecks), std::end(kSeenByOwnChecks), rule) != std::end(kSeenByOwnChecks);
+}
+
+// Each plant starts from a clean airport (unless its shape is the error)
+// and changes what the file holds.
 TEST(PlantedErrors, EachChangesACleanAirport) {
+  std::vector<std::string> rules;
   for (const Plant& plant : airport_plants()) {
+    rules.push_back(plant.rule);
     Rng rng(seed_of(plant.rule, 9));
     Rng own(seed_of(plant.rule, 10));
     Layout l = make_layout(plant_plan(plant.shape, 33.5, rng), own);
@@ -53,14 +69,17 @@ TEST(PlantedErrors, EachChangesACleanAirport) {
     std::vector<Bytes> deletes, navaids, markers;
     Site site{l, name, deletes, navaids, markers, plane, 0, "QAAA"};
     EXPECT_NE(plant.plant(site), "") << "rule " << plant.rule;
-    std::vector<Bytes> after = layout_records(l, plane, 0);
+    const std::vector<Bytes> after = layout_records(l, plane, 0);
     const bool changed = after.size() != before.size() ||
                          !std::equal(after.begin(), after.end(), before.begin(),
                                      [](const Bytes& a, const Bytes& b) { return a.data == b.data; }) ||
                          name.empty() || !deletes.empty() || !navaids.empty();
     EXPECT_TRUE(changed || plant.shape.bare_runway >= 0) << "rule " << plant.rule;
-    std::printf("%s: %zu faults\n", plant.rule, layout_faults(l).size());
+    EXPECT_EQ(layout_faults(l).empty(), !seen_by_own_checks(plant.rule)) << "rule " << plant.rule;
   }
+  // One plant per rule.
+  std::sort(rules.begin(), rules.end());
+  EXPECT_EQ(std::adjacent_find(rules.begin(), rules.end()), rules.end());
 }
 
 }  // namespace
