@@ -24,7 +24,7 @@ constexpr double kChainInset = 5;
 // Entries start this far from each runway end and come about every
 // kEntryStep metres.
 constexpr double kEntryInset = 60;
-constexpr double kEntryStep = 350;
+constexpr double kEntryStep[] = {350, 350, 260};
 // Hold-short points sit this far beyond the least distance the checks ask.
 constexpr double kHoldMargin = 4;
 // The parallel taxiway lies this far beyond the hold-short points, the
@@ -37,6 +37,8 @@ constexpr double kSpotGap = 8;
 // beyond its half width, and how far past its ends that line reaches.
 constexpr double kOtherRunwayClearance = 70;
 constexpr double kOtherRunwayReach = 60;
+// Points along a straight taxiway come at least this often.
+constexpr double kTaxiwayNodeStep = 60;
 // An apron line links to the taxiway every this many spots.
 constexpr int kSpotsPerConnector = 6;
 
@@ -184,7 +186,7 @@ struct Builder {
     const Runway r = l.runways[i];
     const double hold = hold_distance(r), taxiway = hold + kTaxiwayBeyondHold;
     const double first = -(r.length / 2 - kEntryInset);
-    const int steps = std::max(2, static_cast<int>(std::lround((r.length - 2 * kEntryInset) / kEntryStep)));
+    const int steps = std::max(2, static_cast<int>(std::lround((r.length - 2 * kEntryInset) / kEntryStep[plan.size])));
     std::vector<double> xs;
     for (int k = 0; k <= steps; ++k) xs.push_back(first + (r.length - 2 * kEntryInset) * k / steps);
     std::vector<bool> ok(xs.size()), link_ok(xs.size(), false);
@@ -209,10 +211,27 @@ struct Builder {
       }
       if (apron && n == longest) add_apron(i, side, taxiway, line);
       std::sort(line.begin(), line.end());
+      split_long_links(r, side * taxiway, line);
       if (n == longest) ends[i] = {line.front().second, line.back().second};
       for (std::size_t k = 0; k + 1 < line.size(); ++k)
         l.add_path(kTaxi, line[k].second, line[k + 1].second, kTaxiwayWidth[plan.size], name);
     }
+  }
+
+  // Points along the straight taxiway, at least every kTaxiwayNodeStep
+  // metres, as drawn networks have them.
+  void split_long_links(const Runway& r, double y, std::vector<std::pair<double, std::uint32_t>>& line) {
+    std::vector<std::pair<double, std::uint32_t>> more;
+    for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+      const double gap = line[k + 1].first - line[k].first;
+      const int pieces = static_cast<int>(gap / kTaxiwayNodeStep);
+      for (int m = 1; m < pieces; ++m) {
+        const double x = line[k].first + gap * m / pieces;
+        more.push_back({x, l.add_point(kNormal, r.at(x, y))});
+      }
+    }
+    line.insert(line.end(), more.begin(), more.end());
+    std::sort(line.begin(), line.end());
   }
 
   struct SpotKind {
@@ -414,7 +433,9 @@ Layout make_layout(const Plan& plan, Rng& rng) {
   for (std::size_t i = 0; i < b.l.runways.size(); ++i) {
     if (static_cast<int>(i) == plan.bare_runway) continue;
     b.l.names.push_back(std::string(1, static_cast<char>('A' + i)));
-    b.taxiways(i, kSides[i % 3], i != 1, static_cast<std::uint32_t>(b.l.names.size() - 1));
+    // Medium fields park beside their main runway only.
+    const bool apron = i != 1 || plan.size == 2;
+    b.taxiways(i, kSides[i % 3], apron, static_cast<std::uint32_t>(b.l.names.size() - 1));
   }
   b.chains();
   b.link_parallel_taxiways();

@@ -51,6 +51,12 @@ constexpr std::uint64_t kSeed = 0x5CE7E2004ull;
 
 double g_scale = 1.0;
 
+// What the airports' taxiway networks hold, for the summary.
+struct NetworkTotals {
+  long points = 0, parkings = 0, paths = 0;
+  std::size_t most_points = 0;
+} g_network;
+
 // A count of the library at scale 1, scaled, and never below `least`.
 int scaled(int count, int least = 0) {
   return std::max(least, static_cast<int>(std::llround(count * g_scale)));
@@ -214,6 +220,10 @@ LaidOut lay_out(Rng& rng, const Airport& a, std::uint64_t purpose) {
   // promises clean airports where nothing was planted.
   const std::vector<std::string> faults = layout::layout_faults(laid.layout);
   if (!faults.empty()) throw std::logic_error("the layout of " + a.ident + " is not clean: " + faults.front());
+  g_network.points += static_cast<long>(laid.layout.points.size());
+  g_network.parkings += static_cast<long>(laid.layout.parkings.size());
+  g_network.paths += static_cast<long>(laid.layout.paths.size());
+  g_network.most_points = std::max(g_network.most_points, laid.layout.points.size());
   return laid;
 }
 
@@ -967,6 +977,8 @@ void report(const fs::path& dir, const Totals& t) {
   std::printf("Airports:   %ld (%ld stock); %ld redone by add-ons, %ld of them with a DeleteAirport record,"
               " %ld exclusion rectangles\n",
               t.airports, t.stock_airports, t.redefined, t.deletes, t.exclusions);
+  std::printf("Taxiways:   %ld points (up to %zu at one airport), %ld parking spots, %ld paths\n", g_network.points,
+              g_network.most_points, g_network.parkings, g_network.paths);
   std::printf("Planted:    %ld layout errors, each in an airport of its own, listed in %s\n", t.planted,
               (dir / "planted_errors.tsv").string().c_str());
 }
