@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <numeric>
@@ -509,10 +510,12 @@ namespace {
 
 struct Faults {
   std::vector<std::string> list;
-  template <typename... A>
-  void add(const char* format, A... args) {
+  [[gnu::format(printf, 2, 3)]] void add(const char* format, ...) {
     char text[200];
-    std::snprintf(text, sizeof text, format, args...);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
     list.push_back(text);
   }
 };
