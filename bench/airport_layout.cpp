@@ -197,7 +197,8 @@ struct Builder {
       link_ok[k] = clear_of_runways(l.runways, i, r.at(xs[k], side * taxiway), r.at(xs[k + 1], side * taxiway));
     const auto runs = runs_of(ok, link_ok, 2);
     const std::size_t longest =
-        std::max_element(runs.begin(), runs.end(), [](auto a, auto b) { return a.second - a.first < b.second - b.first; }) -
+        std::max_element(runs.begin(), runs.end(),
+                         [](auto a, auto b) { return a.second - a.first < b.second - b.first; }) -
         runs.begin();
     for (std::size_t n = 0; n < runs.size(); ++n) {
       std::vector<std::pair<double, std::uint32_t>> line;  // the taxiway's nodes by position
@@ -536,7 +537,9 @@ void check_indices(const Layout& l, Faults& f) {
   }
 }
 
-Vec end_of(const Layout& l, const Path& p) { return p.type == kParkingPath ? l.parkings[p.end].at : l.points[p.end].at; }
+Vec end_of(const Layout& l, const Path& p) {
+  return p.type == kParkingPath ? l.parkings[p.end].at : l.points[p.end].at;
+}
 
 void check_geometry(const Layout& l, const std::vector<bool>& runway_node, Faults& f) {
   // Crossings by a sweep over the paths sorted by their west ends, so
@@ -557,7 +560,8 @@ void check_geometry(const Layout& l, const std::vector<bool>& runway_node, Fault
     for (std::size_t n = m + 1; n < spans.size() && spans[n].west <= spans[m].east; ++n) {
       const Path &p = l.paths[spans[m].path], &q = l.paths[spans[n].path];
       if (segments_cross(l.points[p.start].at, end_of(l, p), l.points[q.start].at, end_of(l, q)))
-        f.add("paths %zu and %zu cross", std::min(spans[m].path, spans[n].path), std::max(spans[m].path, spans[n].path));
+        f.add("paths %zu and %zu cross", std::min(spans[m].path, spans[n].path),
+              std::max(spans[m].path, spans[n].path));
     }
   for (std::size_t i = 0; i < l.points.size(); ++i)
     for (const Runway& r : l.runways) {
@@ -613,7 +617,8 @@ void check_runway_paths(const Layout& l, const std::vector<bool>& runway_node, F
     if (l.points[i].type == kHoldShort)
       for (const Runway& r : l.runways) {
         const Vec d = l.points[i].at - r.centre;
-        if (std::fabs(dot(d, r.along())) <= r.length / 2 + 100 && std::fabs(dot(d, r.across())) < least_hold_distance(r))
+        if (std::fabs(dot(d, r.along())) <= r.length / 2 + 100 &&
+            std::fabs(dot(d, r.across())) < least_hold_distance(r))
           f.add("hold short %zu is too close to runway %u", i, r.number);
       }
 }

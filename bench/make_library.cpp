@@ -648,8 +648,9 @@ class Library {
       for (std::uint32_t& part : m.id) part = static_cast<std::uint32_t>(rng.next());
       m.bytes = model_bytes(rng);
       const LatLon at = point_along(a.position, rng.real(0, 360), rng.real(300, 900));
-      objects.push_back(library_object({.lat = at.lat, .lon = at.lon, .heading = static_cast<std::uint16_t>(rng.next())},
-                                       {.id = m.id, .scale = 1.0f}));
+      objects.push_back(
+          library_object({.lat = at.lat, .lon = at.lon, .heading = static_cast<std::uint16_t>(rng.next())},
+                         {.id = m.id, .scale = 1.0f}));
       out_.totals.model_bytes += m.bytes.size();
       list.push_back(std::move(m));
     }
@@ -670,11 +671,10 @@ class Library {
       const std::uint64_t v = rng.next();
       for (int k = 0; k < 8; ++k) bytes[i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v >> (8 * k));
     }
-    const std::uint32_t riff = static_cast<std::uint32_t>(size - 8);
-    const std::uint8_t head[12] = {'R', 'I', 'F', 'F', static_cast<std::uint8_t>(riff), static_cast<std::uint8_t>(riff >> 8),
-                                   static_cast<std::uint8_t>(riff >> 16), static_cast<std::uint8_t>(riff >> 24),
-                                   'M', 'D', 'L', '9'};
-    std::copy(std::begin(head), std::end(head), bytes.begin());
+    static const char kHead[] = "RIFF....MDL9";  // the dots: the size of what follows them
+    std::copy(kHead, kHead + 12, bytes.begin());
+    for (int k = 0; k < 4; ++k)
+      bytes[static_cast<std::size_t>(4 + k)] = static_cast<std::uint8_t>((size - 8) >> (8 * k));
     return bytes;
   }
 
@@ -884,8 +884,8 @@ class Library {
       PlantedFile p = planted_file(rng, a, {});
       const fs::path file = common / ("AF2_" + a.ident + ".bgl");
       write_planted_file(file, a, p, {});
-      truth("c6", "planted", "", file, "runway 0", "an add-on with other runways over a stock airport, without a delete",
-            a.ident);
+      truth("c6", "planted", "", file, "runway 0",
+            "an add-on with other runways over a stock airport, without a delete", a.ident);
     }
     // 55: a stock airport redone 25 NM from where it was, deleting it whole.
     {

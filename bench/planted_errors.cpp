@@ -64,7 +64,9 @@ std::vector<std::size_t> chain(const Layout& l, std::size_t runway) {
     if (l.paths[i].type == kRunwayPath && l.paths[i].number_or_name == r.number &&
         l.paths[i].designator == r.designator)
       paths.push_back(i);
-  auto middle = [&](std::size_t i) { return along(r, (l.points[l.paths[i].start].at + l.points[l.paths[i].end].at) * 0.5); };
+  auto middle = [&](std::size_t i) {
+    return along(r, (l.points[l.paths[i].start].at + l.points[l.paths[i].end].at) * 0.5);
+  };
   std::sort(paths.begin(), paths.end(), [&](std::size_t a, std::size_t b) { return middle(a) < middle(b); });
   return paths;
 }
@@ -169,7 +171,7 @@ std::pair<Index, Vec> beyond_row(const Layout& l, double distance) {
 // --- Network structure -----------------------------------------------------
 
 std::string dangling_index(Site& s) {
-  const Entry e = entries(s.l, 0)[1];
+  const Entry e = entries(s.l, 0).at(1);
   s.l.add_path(kTaxi, e.junction, static_cast<Index>(s.l.points.size() + 3), 20, 0);
   return at("taxiway path", last_path(s.l));
 }
@@ -276,7 +278,7 @@ std::string unlinked_parking(Site& s) {
 }
 
 std::string wrong_path_kind(Site& s) {
-  const Spot spot = first_row(s.l)[1];
+  const Spot spot = first_row(s.l).at(1);
   const Index onto = s.l.add_point(kNormal, s.l.parkings[spot.parking].at);
   s.l.paths[spot.path].type = kTaxi;
   s.l.paths[spot.path].end = onto;
@@ -341,7 +343,7 @@ std::string path_off_runway(Site& s) {
 }
 
 std::string path_off_centreline(Site& s) {
-  const Entry e = entries(s.l, 0)[2];
+  const Entry e = entries(s.l, 0).at(2);
   const Runway& r = s.l.runways[0];
   const double away = across(r, s.l.points[e.hold].at) > 0 ? -1 : 1;
   s.l.points[e.on].at = s.l.points[e.on].at + r.across() * (8.0 * away);
@@ -374,7 +376,7 @@ std::string chain_short(Site& s) {
 }
 
 std::string node_on_runway(Site& s) {
-  const Entry e = entries(s.l, 0)[1];
+  const Entry e = entries(s.l, 0).at(1);
   const Runway& r = s.l.runways[0];
   const double side = across(r, s.l.points[e.hold].at) > 0 ? 1 : -1;
   const Index inside = s.l.add_point(kNormal, s.l.points[e.on].at + r.across() * (side * (r.width / 2 - 3)));
@@ -384,14 +386,14 @@ std::string node_on_runway(Site& s) {
 }
 
 std::string no_hold_short(Site& s) {
-  const Entry e = entries(s.l, 0)[1];
+  const Entry e = entries(s.l, 0).at(1);
   s.l.points[e.hold].type = kNormal;
   return at("taxiway path", e.to_runway);
 }
 
 // Moves entry 1's hold-short point to `lateral` metres from the centre line.
 std::string move_hold(Site& s, double lateral) {
-  const Entry e = entries(s.l, 0)[1];
+  const Entry e = entries(s.l, 0).at(1);
   const Runway& r = s.l.runways[0];
   const double side = across(r, s.l.points[e.hold].at) > 0 ? 1 : -1;
   s.l.points[e.hold].at = s.l.points[e.on].at + r.across() * (side * lateral);
@@ -402,13 +404,13 @@ std::string hold_on_runway(Site& s) { return move_hold(s, s.l.runways[0].width /
 std::string hold_too_close(Site& s) { return move_hold(s, s.l.runways[0].width / 2 + 15); }
 
 std::string hold_is_runway_node(Site& s) {
-  const Entry e = entries(s.l, 0)[1];
+  const Entry e = entries(s.l, 0).at(1);
   s.l.points[e.on].type = kHoldShort;
   return at("taxiway point", e.on);
 }
 
 std::string hold_dead_end(Site& s) {
-  const Entry e = entries(s.l, 0)[1];
+  const Entry e = entries(s.l, 0).at(1);
   s.l.paths.erase(s.l.paths.begin() + static_cast<std::ptrdiff_t>(e.to_taxiway));
   return at("taxiway point", e.hold);
 }
@@ -463,7 +465,9 @@ std::string bad_designator(Site& s) {
 std::string thresholds_overlap(Site& s) {
   Runway& r = s.l.runways[0];
   for (std::uint32_t id : {5u, 6u})
-    r.nested.push_back(runway_extension_record({.id = id, .surface = kConcrete, .length = static_cast<float>(0.6 * r.length),
+    r.nested.push_back(runway_extension_record({.id = id,
+                                                .surface = kConcrete,
+                                                .length = static_cast<float>(0.6 * r.length),
                                                 .width = static_cast<float>(r.width)}));
   return at("runway", 0);
 }
@@ -506,25 +510,25 @@ std::string duplicate_parking(Site& s) {
 }
 
 std::string tiny_parking(Site& s) {
-  const std::size_t spot = first_row(s.l)[1].parking;
+  const std::size_t spot = first_row(s.l).at(1).parking;
   s.l.parkings[spot].radius = 5;
   return at("parking", spot);
 }
 
 std::string heavy_gate_small_field(Site& s) {
-  const std::size_t spot = first_row(s.l)[1].parking;
+  const std::size_t spot = first_row(s.l).at(1).parking;
   s.l.parkings[spot].type = kGateHeavy;
   return at("parking", spot);
 }
 
 std::string repeated_airline(Site& s) {
-  const std::size_t spot = first_row(s.l)[1].parking;
+  const std::size_t spot = first_row(s.l).at(1).parking;
   s.l.parkings[spot].airlines = {"HPA", "HPA"};
   return at("parking", spot);
 }
 
 std::string unknown_parking_type(Site& s) {
-  const std::size_t spot = first_row(s.l)[1].parking;
+  const std::size_t spot = first_row(s.l).at(1).parking;
   s.l.parkings[spot].type = 14;
   return at("parking", spot);
 }
@@ -572,7 +576,7 @@ std::string empty_name(Site& s) {
 }
 
 std::string taxi_name_index(Site& s) {
-  const Entry e = entries(s.l, 0)[1];
+  const Entry e = entries(s.l, 0).at(1);
   s.l.paths[e.to_taxiway].number_or_name = static_cast<std::uint32_t>(s.l.names.size() + 2);
   return at("taxiway path", e.to_taxiway);
 }
@@ -660,7 +664,7 @@ std::string path_names_other_runway(Site& s) {
 }
 
 std::string parking_faces_away(Site& s) {
-  const std::size_t spot = first_row(s.l)[1].parking;
+  const std::size_t spot = first_row(s.l).at(1).parking;
   s.l.parkings[spot].heading = std::fmod(s.l.parkings[spot].heading + 180, 360.0);
   return at("parking", spot);
 }
@@ -685,7 +689,8 @@ const Plant kPlants[] = {
     {"8", "", kMedium, dead_end, "a taxi path to a point that leads nowhere"},
     {"9", "", kMedium, orphan_node, "a taxiway point no path uses"},
     {"10", "", kMedium, disconnected, "a triangle of taxi paths joined to nothing"},
-    {"11", "10", kMedium, unreachable_parking, "a parking spot reached only from a part of the network without runways"},
+    {"11", "10", kMedium, unreachable_parking,
+     "a parking spot reached only from a part of the network without runways"},
     {"12", "", kMedium, unlinked_parking, "a parking spot no parking path reaches"},
     {"13", "8,12", kMedium, wrong_path_kind, "a parking spot reached by a taxi path instead of a parking path"},
     {"14", "", kMedium, parking_two_links, "a parking spot on two parking paths"},
@@ -730,7 +735,10 @@ const Plant kPlants[] = {
     {"c3", "", kLarge, ils_on_runway, "an ILS on its runway, short of the far end"},
     {"c4", "", kMedium, start_missing, "a runway end without a start"},
     {"c5", "", kMedium, start_off_runway, "a start 40 m beside its runway"},
-    {"c7", "", {.size = 1, .network = false}, delete_all_taxiways_alone,
+    {"c7",
+     "",
+     {.size = 1, .network = false},
+     delete_all_taxiways_alone,
      "deleteAllTaxiways in an airport without a taxi network"},
     {"c8", "", kMedium, delete_nothing_there, "a delete of a runway no lower layer has"},
     {"c9", "", kMedium, approach_absent_runway, "an approach to a runway the airport does not have"},
