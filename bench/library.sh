@@ -74,6 +74,7 @@ scan() {
     echo "vexscan failed with exit code $code" >&2
     exit 1
   fi
+  cp "$dir/out.txt" "$dir/$name.out"
   awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (k = 1; k <= n; k++) s = s * 60 + t[k]; print s }' \
     "$dir/time.txt" >>"$dir/$name.wall"
   awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$dir/time.txt" >>"$dir/$name.cpu"
@@ -91,6 +92,7 @@ by_cores() {
       scan "cold-$n" taskset -c "0-$((n - 1))"
     done
   done
+  printf 'Facility:   %s\n' "$(sed -n 's/^Read: *[0-9]* new or changed (\(.*\)), .*/\1/p' "$dir/cold-${counts[0]}.out")"
   printf 'Cold scans, medians of %d runs, on the first N of the %d CPUs:\n' "$runs" "$(nproc --all)"
   printf '  cores     wall       cpu   wall against %s\n' "${counts[0]}"
   for n in "${counts[@]}"; do
@@ -120,6 +122,9 @@ for ((i = 0; i < runs; i++)); do
   scan touched
 done
 
+# The size of what a cold scan decodes, beside the figures: the facility
+# files of the active areas.
+printf 'Facility:   %s\n' "$(sed -n 's/^Read: *[0-9]* new or changed (\(.*\)), .*/\1/p' "$dir/cold.out")"
 echo "The last touched scan:"
 grep -E '^(Files|Read|Indexed|Problem files):' "$dir/out.txt" || true
 printf 'Touched:    %d files (1%%) before each touched scan\n' "$(wc -l <"$dir/touched.list")"

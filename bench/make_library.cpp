@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/airport_layout.h"
+#include "bench/planted_errors.h"
 #include "tests/support/airport_records.h"
 #include "tests/support/bgl_builder.h"
 #include "tests/support/generation_file.h"
@@ -43,30 +45,17 @@ namespace fs = std::filesystem;
 
 // --- Deterministic choices ------------------------------------------------
 
-// splitmix64: the same numbers on every platform and library, which the
-// standard distributions do not promise.
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // 0 .. n-1 (n > 0).
-  std::uint64_t below(std::uint64_t n) { return next() % n; }
-  int between(int lo, int hi) { return lo + static_cast<int>(below(static_cast<std::uint64_t>(hi - lo + 1))); }
-  bool one_in(std::uint64_t n) { return below(n) == 0; }
-  double real(double lo, double hi) { return lo + (hi - lo) * static_cast<double>(next() >> 11) * 0x1.0p-53; }
-
- private:
-  std::uint64_t state_;
-};
+using layout::Rng;
 
 constexpr std::uint64_t kSeed = 0x5CE7E2004ull;
 
 double g_scale = 1.0;
+
+// What the airports' taxiway networks hold, for the summary.
+struct NetworkTotals {
+  long points = 0, parkings = 0, paths = 0;
+  std::size_t most_points = 0;
+} g_network;
 
 // A count of the library at scale 1, scaled, and never below `least`.
 int scaled(int count, int least = 0) {
@@ -206,66 +195,50 @@ std::vector<RunwayPlace> runways_of(const Airport& a) {
   return runways;
 }
 
-Bytes runway_of(const Airport& a, const RunwayPlace& r, bool main) {
-  static const float kLength[] = {900, 2200, 3400}, kWidth[] = {20, 35, 45};
-  RunwayFields f{.surface = a.size == 0 ? 1u : 4u, .number = runway_number(r.heading), .center = r.center,
-                 .alt_mm = a.alt_mm, .length = kLength[a.size], .width = kWidth[a.size], .heading = r.heading,
-                 .pattern_altitude = 305, .markings = a.size == 0 ? 0u : 0x00FFu, .lights = a.size == 0 ? 0u : 0x17u};
-  if (main && a.size == 2)
-    f.nested = {vasi_record({.id = 11, .type = 8, .bias_x = -20, .bias_z = 300, .spacing = 9, .pitch = 3}),
-                approach_lights_record({.id = 15, .flags = 0xC3, .strobes = 12})};
-  return runway_record(f);
-}
+// The airport's layout: the library's own draws first, in the order they
+// have always been made (so every later airport stays where it was), then
+// the rest from a generator seeded by the ident and `purpose`.
+struct LaidOut {
+  layout::Layout layout;
+  float magvar = 0;
+};
 
-// Parking spots in a row beside the main runway, a hold-short point and
-// a taxiway that joins them.
-void add_taxiways(Rng& rng, const Airport& a, std::vector<Bytes>& sub) {
-  const LatLon hold = point_along(a.position, a.heading + 90.0, 120.0);
-  const LatLon apron = point_along(a.position, a.heading + 90.0, 300.0);
-  const int spots = a.size == 2 ? 12 : 4;
-  std::vector<TaxiwayParkingFields> parkings;
-  std::vector<TaxiwayPathFields> paths{{.type = 1, .start = 0, .end = 1, .draw_surface = true, .draw_detail = true,
-                                        .lines = 0x15, .surface = 4, .width = 20}};
-  for (int i = 0; i < spots; ++i) {
-    const bool gate = a.size == 2 && i < 8;
-    std::vector<std::string> airlines;
-    if (gate && rng.one_in(2)) airlines.push_back("HPA");
-    parkings.push_back({.name = gate ? 12u : 1u, .type = gate ? 9u : 1u, .number = static_cast<std::uint32_t>(i + 1),
-                        .radius = gate ? 20.0f : 8.0f, .heading = a.heading,
-                        .position = point_along(apron, a.heading, 40.0 * i),
-                        .airline_codes = airlines});
-    paths.push_back({.type = 3, .start = 1, .end = static_cast<std::uint32_t>(i), .lines = 0x01, .surface = 4,
-                     .width = 15});
-  }
-  sub.push_back(taxiway_points_record({{.type = 2, .position = hold}, {.type = 1, .position = apron}}));
-  sub.push_back(taxiway_parkings_record(parkings));
-  sub.push_back(taxiway_paths_record(paths));
-  sub.push_back(taxi_names_record({"A"}));
-  sub.push_back(apron_record(4, {apron, point_along(apron, a.heading, 40.0 * spots),
-                                 point_along(hold, a.heading, 40.0 * spots), hold}));
-}
-
-AirportFields airport_fields(Rng& rng, const Airport& a) {
-  std::vector<Bytes> sub;
-  const std::vector<RunwayPlace> runways = runways_of(a);
-  for (std::size_t i = 0; i < runways.size(); ++i) sub.push_back(runway_of(a, runways[i], i == 0));
-  for (const RunwayPlace& r : runways)
-    sub.push_back(start_record({.number = runway_number(r.heading), .type = 1,
-                                .position = point_along(r.center, r.heading + 180.0, 400.0 + 500.0 * a.size),
-                                .alt_mm = a.alt_mm, .heading = r.heading}));
-  static const std::uint32_t kComTypes[] = {3, 6, 5, 1};  // unicom, tower, ground, ATIS
-  static const char* const kComNames[] = {"Unicom", "Tower", "Ground", "ATIS"};
+LaidOut lay_out(Rng& rng, const Airport& a, std::uint64_t purpose) {
+  const layout::Plane plane(a.position);
+  layout::Plan plan{.size = a.size, .heading = a.heading};
+  for (const RunwayPlace& r : runways_of(a)) plan.runways.push_back({plane.at(r.center), r.heading});
   const int coms = 1 + a.size + (a.size == 2);
-  for (int i = 0; i < coms; ++i)
-    sub.push_back(com_record({.type = kComTypes[i], .frequency_hz = com_frequency(rng), .name = kComNames[i]}));
-  if (a.size > 0) add_taxiways(rng, a, sub);
-  if (a.size == 2 && rng.one_in(3))
-    sub.push_back(helipad_record({.surface = 4, .kind = 0x01, .position = point_along(a.position, 70.0, 600.0),
-                                  .alt_mm = a.alt_mm, .length = 20, .width = 20, .heading = 70}));
+  for (int i = 0; i < coms; ++i) plan.com_hz.push_back(com_frequency(rng));
+  if (a.size == 2)
+    for (int i = 0; i < 8; ++i) plan.gate_airline.push_back(rng.one_in(2));
+  plan.helipad = a.size == 2 && rng.one_in(3);
+  plan.helipad_at = plane.at(point_along(a.position, 70.0, 600.0));
+  const float magvar = 360.0f - static_cast<float>(rng.below(20));
+  Rng own(layout::seed_of(a.ident, purpose));
+  LaidOut laid{layout::make_layout(plan, own), magvar};
+  // A layout the generator's own checks fault is our bug: the library
+  // promises clean airports where nothing was planted.
+  const std::vector<std::string> faults = layout::layout_faults(laid.layout);
+  if (!faults.empty()) throw std::logic_error("the layout of " + a.ident + " is not clean: " + faults.front());
+  g_network.points += static_cast<long>(laid.layout.points.size());
+  g_network.parkings += static_cast<long>(laid.layout.parkings.size());
+  g_network.paths += static_cast<long>(laid.layout.paths.size());
+  g_network.most_points = std::max(g_network.most_points, laid.layout.points.size());
+  return laid;
+}
+
+AirportFields fields_of(const Airport& a, const LaidOut& laid) {
   return {.ident = a.ident, .name = a.name, .position = a.position, .alt_mm = a.alt_mm, .tower = a.size > 0,
           .tower_position = point_along(a.position, a.heading + 70.0, 400.0), .tower_alt_mm = a.alt_mm + 25000,
-          .magvar = 360.0f - static_cast<float>(rng.below(20)), .services = a.size > 0 ? 0x80003000u : 0u,
-          .subrecords = std::move(sub)};
+          .magvar = laid.magvar, .services = a.size > 0 ? 0x80003000u : 0u,
+          .subrecords = layout::layout_records(laid.layout, layout::Plane(a.position), a.alt_mm)};
+}
+
+// Layouts of stock airports and of add-ons differ: the purpose seeds them.
+constexpr std::uint64_t kStockLayout = 1, kAddonLayout = 2, kModelSeed = 3, kPlantSeed = 4;
+
+AirportFields airport_fields(Rng& rng, const Airport& a, std::uint64_t purpose = kStockLayout) {
+  return fields_of(a, lay_out(rng, a, purpose));
 }
 
 // The navaids that serve an airport: an ILS on a large one's main runway
@@ -340,9 +313,12 @@ Bytes exclusion_over(const Airport& a) {
 Bytes delete_for(Rng& rng, const Airport& stock) {
   if (rng.one_in(2)) return delete_airport_record({.flags = 0x20 | 0x40 | 0x08 | 0x80});
   DeleteAirportFields d;
-  for (const RunwayPlace& r : runways_of(stock)) {
-    d.runways.push_back({.surface = stock.size == 0 ? 1u : 4u, .number = runway_number(r.heading)});
-    d.starts.push_back({.number = runway_number(r.heading), .type = 1});
+  const std::vector<RunwayPlace> runways = runways_of(stock);
+  for (std::size_t i = 0; i < runways.size(); ++i) {
+    const std::uint32_t number = runway_number(runways[i].heading);
+    const std::uint32_t designator = layout::runway_designator(stock.size, i);
+    d.runways.push_back({.surface = stock.size == 0 ? 1u : 4u, .number = number, .designator = designator});
+    d.starts.push_back({.number = number, .designator = designator, .type = 1});
   }
   d.frequencies.push_back({.type = 3, .frequency_hz = 122800000});
   return delete_airport_record(d);
@@ -399,7 +375,8 @@ struct Totals {
   int areas = 0, active_areas = 0, cfg_excludes = 0;
   long files = 0, facility_files = 0, later_generation = 0, damaged = 0;
   long airports = 0, stock_airports = 0, redefined = 0, deletes = 0, exclusions = 0;
-  std::uint64_t facility_bytes = 0, other_bytes = 0;
+  long object_libraries = 0, models = 0, planted = 0;
+  std::uint64_t facility_bytes = 0, other_bytes = 0, model_bytes = 0;
 };
 
 class LibraryWriter {
@@ -504,6 +481,8 @@ class Library {
     write_base_areas();
     write_regions();
     write_addons();
+    write_planted();
+    out_.text("planted_errors.tsv", truth_);
     out_.text("scenery.cfg", cfg_text());
   }
 
@@ -616,6 +595,7 @@ class Library {
   // The add-on areas: the common folder with hundreds of single files,
   // then packages of their own, a few named by absolute Windows folders.
   void write_addons() {
+    common_ = areas_.size();
     Area& common = add_area("Addon Scenery", "Addon Scenery", "Addon Scenery");
     for (int i = 0, n = scaled(700, 1); i < n; ++i) {
       std::vector<AddonAirport> addons{some_addon(6)};
@@ -643,6 +623,7 @@ class Library {
     const std::string folder =
         main.airport.ident + " " + (ascii ? main.airport.city : "Field") + " " + kPublishers[p % 17];
     const bool absolute = p % 4 == 1;
+    packages_.push_back(areas_.size());
     Area& area = add_area(main.airport.ident + " " + main.airport.name,
                           (absolute ? std::string(kWindowsRoot) + "\\" : std::string()) + "Addon Scenery\\" + folder,
                           fs::path("Addon Scenery") / folder);
@@ -651,7 +632,50 @@ class Library {
     write_addon_file(area, {main});
     for (int i = 1, n = scaled(29, 1); i < n; ++i) write_addon_file(area, {some_addon(4)});
     write_unsound_files(area, p);
+    write_object_library(area, main.airport, scaled(26, 1));
     write_others(out_, rng_, area, scaled(30), {"obj", 0, 10});
+  }
+
+  // An add-on's object library: its models (a ModelData section) and the
+  // library objects that place them about its airport.  Its own generator,
+  // so the library's draws stay as they were.
+  void write_object_library(const Area& area, const Airport& a, int models) {
+    Rng rng(layout::seed_of(a.ident, kModelSeed));
+    std::vector<ModelFields> list;
+    std::vector<Bytes> objects;
+    for (int i = 0; i < models; ++i) {
+      ModelFields m;
+      for (std::uint32_t& part : m.id) part = static_cast<std::uint32_t>(rng.next());
+      m.bytes = model_bytes(rng);
+      const LatLon at = point_along(a.position, rng.real(0, 360), rng.real(300, 900));
+      objects.push_back(
+          library_object({.lat = at.lat, .lon = at.lon, .heading = static_cast<std::uint16_t>(rng.next())},
+                         {.id = m.id, .scale = 1.0f}));
+      out_.totals.model_bytes += m.bytes.size();
+      list.push_back(std::move(m));
+    }
+    BglBuilder bgl(2);
+    bgl.add_section(kSceneryObjectSection, {Subsection(objects)});
+    add_model_data_section(bgl, list);
+    out_.facility(area.folder / "scenery" / ("OBJ_" + a.ident + ".bgl"), bgl.build());
+    out_.totals.models += models;
+    ++out_.totals.object_libraries;
+  }
+
+  // A model's bytes: a RIFF header that names an FS2004 model, then
+  // content; 16 KiB to 1 MiB, most of them near the low end.
+  static std::vector<std::uint8_t> model_bytes(Rng& rng) {
+    const std::size_t size = (std::size_t{16384} << rng.below(7)) + rng.below(16384);
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+      const std::uint64_t v = rng.next();
+      for (int k = 0; k < 8; ++k) bytes[i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v >> (8 * k));
+    }
+    static const char kHead[] = "RIFF....MDL9";  // the dots: the size of what follows them
+    std::copy(kHead, kHead + 12, bytes.begin());
+    for (int k = 0; k < 4; ++k)
+      bytes[static_cast<std::size_t>(4 + k)] = static_cast<std::uint8_t>((size - 8) >> (8 * k));
+    return bytes;
   }
 
   // A few files that are not sound FS2004 facility files: made for a
@@ -703,13 +727,16 @@ class Library {
                       const std::vector<AddonAirport>& addons) {
     Facility f;
     for (std::size_t i = 0; i < airports.size(); ++i) {
-      AirportFields fields = airport_fields(rng_, airports[i]);
+      AirportFields fields = airport_fields(rng_, airports[i], addons.empty() ? kStockLayout : kAddonLayout);
       const AddonAirport* addon = i < addons.size() ? &addons[i] : nullptr;
       if (addon && addon->replaces) {
         ++out_.totals.redefined;
         if (!rng_.one_in(4)) {
           fields.delete_airport.push_back(delete_for(rng_, *addon->replaces));
           ++out_.totals.deletes;
+        } else if (addon->replaces->size != airports[i].size) {
+          truth("c6", "layering", "", relative, "runway 0",
+                "an add-on without a delete over a stock airport with a shorter runway", airports[i].ident);
         }
         if (addon->exclude) {
           f.exclusions.push_back(exclusion_over(*addon->replaces));
@@ -766,6 +793,140 @@ class Library {
 
   static constexpr const char* kWindowsRoot = "C:\\Program Files\\Games\\FS9";
 
+  // --- Planted errors ---------------------------------------------------------
+
+  // One line of planted_errors.tsv.
+  void truth(const std::string& rule, const char* cause, const std::string& also, const fs::path& file,
+             const std::string& where, const std::string& what, const std::string& ident = {}) {
+    std::string id = ident;
+    if (id.empty()) id = truth_ident_;
+    if (std::string(cause) == "planted") ++out_.totals.planted;
+    truth_ += id + "\t" + rule + "\t" + cause + "\t" + (also.empty() ? "-" : also) + "\t" + file.generic_string() +
+              "\t" + where + "\t" + what + "\n";
+  }
+
+  // A new airport for a planted error: its own ident (Q...), a place in
+  // one of the regions, and the size the error needs.
+  Airport planted_airport(Rng& rng, int n, int size) {
+    const int region = n % kRegionCount;
+    Airport a = make_airport(rng, region, ident_of('Q', n));
+    a.size = size;
+    return a;
+  }
+
+  // A clean layout of `a` drawn as `shape` says, its records and navaids.
+  struct PlantedFile {
+    Facility f;
+    AirportFields fields;
+    layout::Layout layout;
+  };
+
+  PlantedFile planted_file(Rng& rng, Airport& a, const layout::PlantShape& shape) {
+    PlantedFile p;
+    Rng own(layout::seed_of(a.ident, kPlantSeed));
+    p.layout = layout::make_layout(layout::plant_plan(shape, a.heading, rng), own);
+    return p;
+  }
+
+  // Writes the airport of `p` into `file`, with what the plant added.
+  void write_planted_file(const fs::path& file, const Airport& a, PlantedFile& p, std::vector<Bytes> deletes) {
+    p.fields = fields_of(a, {p.layout, 360.0f - 7.0f});
+    if (!deletes.empty()) p.fields.delete_airport = {deletes.front()};
+    p.f.airports.push_back(airport_record(p.fields));
+    fill_names({a}, p.f);
+    out_.facility(file, facility_bytes(p.f));
+    ++out_.totals.airports;
+  }
+
+  // Every rule of the airport checks that FS2004 data can break, each in
+  // an airport of its own in the common add-on area, then the rules of
+  // the library view.  Their own generator: the library's draws stay as
+  // they were.
+  void write_planted() {
+    Rng rng(kSeed ^ kPlantSeed);
+    const fs::path common = areas_[common_].folder / "scenery";
+    int n = 0;
+    for (const layout::Plant& plant : layout::airport_plants()) {
+      Airport a = planted_airport(rng, n++, plant.shape.size);
+      PlantedFile p = planted_file(rng, a, plant.shape);
+      std::vector<Bytes> deletes;
+      const layout::Plane plane(a.position);
+      layout::Site site{p.layout, a.name, deletes, p.f.vors, p.f.markers, plane, a.alt_mm, a.ident};
+      const std::string where = plant.plant(site);
+      const fs::path file = common / ("AF2_" + a.ident + ".bgl");
+      write_planted_file(file, a, p, deletes);
+      truth_ident_ = a.ident;
+      truth(plant.rule, "planted", plant.also, file, where, plant.what);
+    }
+    write_library_plants(rng, n);
+  }
+
+  // The next stock airport no add-on redoes.
+  const Airport& untouched_stock(Rng& rng) {
+    for (;;) {
+      const Airport& a = stock_[rng.below(stock_.size())];
+      if (std::find(redone_.begin(), redone_.end(), &a) == redone_.end()) {
+        redone_.push_back(&a);
+        return a;
+      }
+    }
+  }
+
+  void write_library_plants(Rng& rng, int n) {
+    const fs::path common = areas_[common_].folder / "scenery";
+    const fs::path upper = areas_[packages_[5]].folder / "scenery", same = areas_[packages_[3]].folder / "scenery";
+    // c6: a stock airport redone with other runways and no delete.
+    {
+      Airport a = untouched_stock(rng);
+      a.size = 1;
+      a.heading = std::fmod(a.heading + 30.0f, 360.0f);
+      a.name += " (add-on)";
+      PlantedFile p = planted_file(rng, a, {});
+      const fs::path file = common / ("AF2_" + a.ident + ".bgl");
+      write_planted_file(file, a, p, {});
+      truth("c6", "planted", "", file, "runway 0",
+            "an add-on with other runways over a stock airport, without a delete", a.ident);
+    }
+    // 55: a stock airport redone 25 NM from where it was, deleting it whole.
+    {
+      Airport a = untouched_stock(rng);
+      a.size = 1;
+      a.position = point_along(a.position, 0.0, 46300.0);
+      PlantedFile p = planted_file(rng, a, {});
+      const fs::path file = common / ("AF2_" + a.ident + ".bgl");
+      write_planted_file(file, a, p, {delete_airport_record({.flags = 0x20 | 0x40 | 0x08 | 0x80})});
+      truth("55", "planted", "", file, "airport", "an add-on 25 NM from the stock airport of its ident", a.ident);
+    }
+    // Two add-on files of one area define the same new airport.
+    {
+      Airport a = planted_airport(rng, n++, 1);
+      for (const char* tail : {"", "_2"}) {
+        PlantedFile p = planted_file(rng, a, {});
+        write_planted_file(same / ("AF2_" + a.ident + tail + ".bgl"), a, p, {});
+      }
+      truth("L2", "planted", "", same / ("AF2_" + a.ident + "_2.bgl"), "airport",
+            "the same airport in two add-on files of one area", a.ident);
+    }
+    // A file above an add-on that deletes it and brings default parking.
+    {
+      Airport a = planted_airport(rng, n++, 2);
+      PlantedFile lower = planted_file(rng, a, {.size = 2});
+      write_planted_file(common / ("AF2_" + a.ident + ".bgl"), a, lower, {});
+      Airport top = a;
+      top.size = 0;
+      PlantedFile p = planted_file(rng, top, {.size = 0});
+      const fs::path file = upper / ("AF2_" + a.ident + "_AFCAD.bgl");
+      write_planted_file(file, top, p, {delete_airport_record({.flags = 0xFF})});
+      truth("L1", "planted", "", file, "airport", "a file above an add-on that deletes it and has default parking only",
+            a.ident);
+    }
+  }
+
+  std::string truth_ = "ident\trule\tcause\talso\tfile\twhere\tplanted\n";
+  std::string truth_ident_;
+  std::size_t common_ = 0;
+  std::vector<std::size_t> packages_;
+
   LibraryWriter out_;
   Rng rng_{kSeed};
   std::vector<Area> areas_;
@@ -810,10 +971,16 @@ void report(const fs::path& dir, const Totals& t) {
   std::printf("Files:      %ld BGL files, %s (sparse)\n", t.files, mib(t.facility_bytes + t.other_bytes).c_str());
   std::printf("Facility:   %ld files, %s; %ld made for a later generation, %ld damaged\n", t.facility_files,
               mib(t.facility_bytes).c_str(), t.later_generation, t.damaged);
+  std::printf("Models:     %ld in %ld object libraries, %s of the facility files\n", t.models, t.object_libraries,
+              mib(t.model_bytes).c_str());
   std::printf("Other:      %ld files, %s\n", t.files - t.facility_files, mib(t.other_bytes).c_str());
   std::printf("Airports:   %ld (%ld stock); %ld redone by add-ons, %ld of them with a DeleteAirport record,"
               " %ld exclusion rectangles\n",
               t.airports, t.stock_airports, t.redefined, t.deletes, t.exclusions);
+  std::printf("Taxiways:   %ld points (up to %zu at one airport), %ld parking spots, %ld paths\n", g_network.points,
+              g_network.most_points, g_network.parkings, g_network.paths);
+  std::printf("Planted:    %ld layout errors, each in an airport of its own, listed in %s\n", t.planted,
+              (dir / "planted_errors.tsv").string().c_str());
 }
 
 int usage() {

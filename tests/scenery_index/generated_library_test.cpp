@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +67,57 @@ TEST(GeneratedLibrary, WritesTheSameBytesTwiceAndScans) {
   EXPECT_EQ(out.str().find("scenery.cfg line"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("\narea "), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("Windows folder: C:\\Program Files\\Games\\FS9\n"), std::string::npos) << out.str();
+}
+
+std::vector<std::vector<std::string>> tsv_rows(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// Every rule of the airport checks that FS2004 data can break (the rules
+// by their number in the checks' notes; L1 and L2 the two that only the
+// library view has), planted once each.
+const char* const kPlantedRules[] = {
+    "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15", "16", "19",
+    "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31", "32", "33", "34", "35", "36",
+    "37", "38", "39", "40", "41", "42", "43", "44", "45", "46", "47", "48", "49", "50", "51", "52", "53",
+    "54", "55", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "c10", "c11", "c12", "c13", "c15", "L1", "L2"};
+
+// planted_errors.tsv names every planted error once, in a file the scan
+// reads as a sound facility file that defines the airport named.
+TEST(GeneratedLibrary, ListsEveryPlantedErrorWhereTheScanFindsItsAirport) {
+  TempTree t;
+  const fs::path dir = t / "fs9";
+  ASSERT_EQ(make_library(dir, "0.01"), 0);
+  const auto rows = tsv_rows(dir / "planted_errors.tsv");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"ident", "rule", "cause", "also", "file", "where", "planted"}));
+  std::multiset<std::string> planted;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), 7u) << i;
+    EXPECT_TRUE(fs::is_regular_file(dir / rows[i][4])) << rows[i][4];
+    if (rows[i][2] == "planted") planted.insert(rows[i][1]);
+  }
+  EXPECT_EQ(planted, std::multiset<std::string>(std::begin(kPlantedRules), std::end(kPlantedRules)));
+
+  const std::string db = (t / "lib.sqlite").string();
+  std::ostringstream out, err;
+  ASSERT_LE(run_vexscan({"--db", db, (dir / "scenery.cfg").string()}, out, err), 1) << err.str();
+  EXPECT_EQ(out.str().find("Problem files: 7\n"), out.str().find("Problem files:")) << out.str();
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    std::ostringstream story, story_err;
+    EXPECT_EQ(run_vexscan({"--db", db, "--no-scan", "--icao", rows[i][0]}, story, story_err), 0)
+        << rows[i][0] << "\n" << story.str() << story_err.str();
+    EXPECT_NE(story.str().find(fs::path(rows[i][4]).filename().string()), std::string::npos)
+        << rows[i][0] << " is not defined in " << rows[i][4] << "\n" << story.str();
+  }
 }
 
 TEST(GeneratedLibrary, RefusesAFolderItDidNotWrite) {
