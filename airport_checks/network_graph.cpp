@@ -1,6 +1,7 @@
 #include "airport_checks/network_graph.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <string_view>
 
@@ -135,6 +136,38 @@ std::vector<std::size_t> NetworkGraph::components() const {
     number[n] = of_root[r];
   }
   return number;
+}
+
+namespace {
+
+// The graph of the airport a scope checks, and the one built outside a
+// scope; one of each per thread, so checks on several threads never share.
+struct GraphCache {
+  const fsdata::Airport* scoped = nullptr;
+  std::unique_ptr<NetworkGraph> scoped_graph;
+  std::unique_ptr<NetworkGraph> unscoped_graph;
+};
+thread_local GraphCache t_graphs;
+
+}  // namespace
+
+NetworkScope::NetworkScope(const fsdata::Airport& airport) {
+  t_graphs.scoped = &airport;
+  t_graphs.scoped_graph.reset();
+}
+
+NetworkScope::~NetworkScope() {
+  t_graphs.scoped = nullptr;
+  t_graphs.scoped_graph.reset();
+}
+
+const NetworkGraph& network_of(const fsdata::Airport& airport) {
+  if (t_graphs.scoped == &airport) {
+    if (!t_graphs.scoped_graph) t_graphs.scoped_graph = std::make_unique<NetworkGraph>(airport);
+    return *t_graphs.scoped_graph;
+  }
+  t_graphs.unscoped_graph = std::make_unique<NetworkGraph>(airport);
+  return *t_graphs.unscoped_graph;
 }
 
 }  // namespace airport_checks

@@ -93,4 +93,18 @@ class NetworkGraph {
   std::vector<bool> on_runway_, used_;
 };
 
+// The graph of `airport`, built once for all the rules of one check of it
+// (while a NetworkScope of that airport lives on this thread), else anew.
+// The reference holds until the next call on this thread.
+const NetworkGraph& network_of(const fsdata::Airport& airport);
+
+// While it lives, network_of(airport) builds the graph of `airport` once.
+class NetworkScope {
+ public:
+  explicit NetworkScope(const fsdata::Airport& airport);
+  ~NetworkScope();
+  NetworkScope(const NetworkScope&) = delete;
+  NetworkScope& operator=(const NetworkScope&) = delete;
+};
+
 }  // namespace airport_checks

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "airport_checks/checks.h"
+#include "airport_checks/network_graph.h"
 
 namespace airport_checks {
 
@@ -18,6 +19,7 @@ std::vector<const Rule*> all_rules() {
 
 std::vector<Finding> check_airport(const fsdata::Airport& airport) {
   std::vector<Finding> found;
+  const NetworkScope one_graph(airport);  // the network rules share one graph of it
   for (const Rule* rule : all_rules()) rule->check(airport, found);
   std::stable_sort(found.begin(), found.end(),
                    [](const Finding& a, const Finding& b) { return a.severity < b.severity; });

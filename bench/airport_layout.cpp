@@ -273,7 +273,9 @@ struct Builder {
     if (xs.size() < 2) return;
     const std::uint32_t name = static_cast<std::uint32_t>(l.names.size());
     l.names.push_back("P" + std::to_string(i + 1));
-    const double heading = normal_heading(r.heading + (side > 0 ? 90.0 : -90.0));
+    // Spots have no push-back: each faces its taxi line, which the aircraft
+    // leaves forward.
+    const double heading = normal_heading(r.heading + (side > 0 ? -90.0 : 90.0));
     std::uint32_t previous = 0;
     for (std::size_t k = 0; k < xs.size(); ++k) {
       const std::uint32_t node = l.add_point(kNormal, r.at(xs[k], line_y));

@@ -1,7 +1,14 @@
 #include "scenery_index/findings.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -15,6 +22,36 @@ namespace scenery_index {
 AirportChecker default_checker() { return &airport_checks::check_airport; }
 
 namespace {
+
+// Calls work(i) for every i below n on up to `threads` threads, this one
+// among them.  A thread the system refuses leaves its share to the others;
+// the first exception a call throws is thrown here once all have ended.
+void for_each_on_threads(std::size_t n, unsigned threads, const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failed;
+  std::mutex failed_lock;
+  auto take = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < n;) {
+      try {
+        work(i);
+      } catch (...) {
+        const std::lock_guard<std::mutex> hold(failed_lock);
+        if (!failed) failed = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned t = 1; t < threads && t < n; ++t) {
+    try {
+      helpers.emplace_back(take);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  take();
+  for (std::thread& h : helpers) h.join();
+  if (failed) std::rethrow_exception(failed);
+}
 
 // What every merged airport's inputs share: the content level, the rules
 // and the Exclude= lines of the active areas.  A change to any of them
@@ -179,17 +216,27 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
   std::size_t to_read = 0;
   for (std::int64_t id : ids) to_read += !reader.has(id);
   if (to_read >= kPreloadFrom) reader.preload(ids);
-  for (const auto& [group_of, inputs, known] : changed) {
+  // A batch at a time: merged from the database and written on this
+  // thread, checked on every thread, so the airports in memory stay few.
+  constexpr std::size_t kBatch = 256;
+  std::vector<std::optional<MergedAirport>> merged;
+  std::vector<std::vector<airport_checks::Finding>> found;
+  for (std::size_t first = 0; first < changed.size(); first += kBatch) {
     if (scope.cancel && scope.cancel->load()) return false;
-    const std::vector<Definition>& group = *group_of;
-    const std::string& ident = group.front().ident;
-    std::optional<MergedAirport> merged = merge_group(reader, group, cfg);
-    ++run.checked;
-    if (!merged) {  // every definition hidden by an Exclude= line: nothing to check
-      writer.write(ident, inputs, MergedAirport{}, {}, known);
-      continue;
+    const std::size_t n = std::min(kBatch, changed.size() - first);
+    merged.clear();
+    for (std::size_t i = 0; i < n; ++i) merged.push_back(merge_group(reader, *changed[first + i].group, cfg));
+    found.assign(n, {});
+    for_each_on_threads(n, scope.threads, [&](std::size_t i) {
+      if (merged[i]) found[i] = check(merged[i]->airport);
+    });
+    for (std::size_t i = 0; i < n; ++i) {
+      const Changed& c = changed[first + i];
+      ++run.checked;
+      // Every definition hidden by an Exclude= line: nothing to check.
+      writer.write(c.group->front().ident, c.inputs, merged[i] ? *merged[i] : MergedAirport{}, std::move(found[i]),
+                   c.known);
     }
-    writer.write(ident, inputs, *merged, check(merged->airport), known);
   }
   // What is left was checked before and is defined no more.
   for (const auto& [ident, inputs] : stored) {

@@ -42,6 +42,9 @@ struct CheckScope {
   // The airports decoded in this scan, by airport_id: they are not read back.
   std::unordered_map<std::int64_t, fsdata::Airport> decoded;
   const std::atomic<bool>* cancel = nullptr;
+  // Threads that run the checks, the scan's own among them; a checker
+  // that is not thread-safe takes 1.
+  unsigned threads = 1;
 };
 
 // Checks again the merged airports whose definitions (their files, areas

@@ -405,6 +405,8 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     scope.idents = areas_layout(db) == layout_before ? &touched : nullptr;
     scope.decoded = std::move(decoded);
     scope.cancel = options.cancel;
+    // A checker the caller gives may keep state: it runs on this thread.
+    scope.threads = options.check ? 1 : thread_count(options.threads);
     if (!check_changed_airports(db, options.check ? options.check : default_checker(), checks, std::move(scope)) ||
         cancelled(options, error)) {
       error = kScanCancelled;
