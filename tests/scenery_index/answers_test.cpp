@@ -14,7 +14,7 @@
 
 #include "scenery_index/database.h"
 #include "scenery_index/report.h"
-#include "tests/scenery_index/temp_tree.h"
+#include "tests/support/temp_folder.h"
 #include "vexscan/vexscan.h"
 
 namespace scenery_index {
@@ -23,7 +23,6 @@ using namespace vexscan;
 
 namespace {
 
-using library_test::TempTree;
 
 // A database with the schema, filled by calls that read like its rows.
 class Rows {
@@ -135,7 +134,7 @@ class Rows {
     s.step();
     return s.int64(0);
   }
-  TempTree tree_;
+  TempFolder tree_;
   std::unique_ptr<Database> db_;
 };
 
@@ -607,7 +606,7 @@ TEST(Answers, GeoJson) {
 }
 
 TEST(Answers, NoScanNeedsADatabase) {
-  TempTree t;
+  TempFolder t;
   std::ostringstream out, err;
   EXPECT_EQ(run_vexscan({"--no-scan", "--db", (t / "none.sqlite").string()}, out, err), kExitFailed);
   EXPECT_EQ(err.str(),
