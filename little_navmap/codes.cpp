@@ -133,7 +133,10 @@ std::string runway_end_name(std::string_view ident) {
   if (number > 36 || letter.size() > 1) return {};
   if (!letter.empty() && std::string_view("LRCWAB").find(letter[0]) == std::string_view::npos) return {};
   std::string out = {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
-  return out + std::string(letter);
+  // Appended, not summed: GCC 12 at -O3 misreads a sum of strings as an
+  // overlapping copy (-Wrestrict) in the Windows build.
+  out += letter;
+  return out;
 }
 
 bool is_military_name(std::string_view name) {
