@@ -6,6 +6,12 @@
 #include <fstream>
 #include <mutex>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "quillet/decoder_process.h"
 #include "quillet/output_lines.h"
 #include "tests/support/temp_folder.h"
