@@ -95,8 +95,11 @@ class SpatialGrid {
   // Grid coordinates stay well inside 32 bits whatever a file's positions.
   static constexpr double kMaxCoordinate = 1e9;
 
+  // A NaN takes the lowest cell: clamp would hand it on, and its cast is
+  // undefined.
   std::int64_t coordinate(double v) const {
-    return static_cast<std::int64_t>(std::floor(std::clamp(v / cell_, -kMaxCoordinate, kMaxCoordinate)));
+    const double c = v / cell_;
+    return static_cast<std::int64_t>(std::floor(c > -kMaxCoordinate ? std::min(c, kMaxCoordinate) : -kMaxCoordinate));
   }
   Cell cell_of(Vec p) const { return {coordinate(p.x), coordinate(p.y)}; }
   static std::uint64_t key(std::int64_t x, std::int64_t y) {
