@@ -3,10 +3,8 @@
 // lists nothing that neither of them knows.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
