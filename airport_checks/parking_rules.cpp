@@ -153,8 +153,11 @@ std::string airline_fault(std::string_view codes) {
     const std::string_view code = codes.substr(start, end - start);
     const bool alnum = std::all_of(code.begin(), code.end(),
                                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-    if (code.empty() || code.size() > kLongestAirlineCode || !alnum) return "'" + std::string(code) + "' is no airline code";
-    if (!seen.insert(code).second) return "'" + std::string(code) + "' is given twice";
+    // Appended piece by piece: GCC 12 at -O3 misreads a sum of strings as an
+    // overlapping copy (-Wrestrict) in the Windows build.
+    auto fault = [code](const char* what) { return (std::string("'") += code) += what; };
+    if (code.empty() || code.size() > kLongestAirlineCode || !alnum) return fault("' is no airline code");
+    if (!seen.insert(code).second) return fault("' is given twice");
     start = end + 1;
   }
   return {};

@@ -5,18 +5,10 @@
 
 #include <ostream>
 #include <string>
-#include <string_view>
 
 #include "scenery_index/database.h"
 
 namespace vexscan {
-
-// The option's lines of the usage text.
-extern const char* const kLittleNavmapUsage;
-
-// Takes `--little-navmap`, `--little-navmap=FILE` and `--force`; false for
-// any other argument.
-bool parse_little_navmap_option(std::string_view arg, bool& wanted, std::string& file, bool& force);
 
 // Writes the export and says where; false, with the reason on `err`, when
 // it could not be written.

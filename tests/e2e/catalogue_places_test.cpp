@@ -31,7 +31,7 @@ std::string hangar_name(const VexorResult& r) {
   return r.xml.substr(at, r.xml.find(" -->", at) - at);
 }
 
-void write_catalogue(const TempDir& dir, const std::string& folder, const std::string& name) {
+void write_catalogue(const TempFolder& dir, const std::string& folder, const std::string& name) {
   std::filesystem::create_directories(dir.file(folder));
   dir.write(folder + "/objfile.txt", object_name(kHangar) + "," + name + "\r\n");
 }
@@ -59,7 +59,7 @@ TEST(CataloguePlaces, BesideTheDecoderThenTheUsersConfigurationFolder) {
   if (decoder_is_windows_build()) GTEST_SKIP() << "the Windows build looks in %APPDATA%";
   for (const Place& p : kPlaces) {
     SCOPED_TRACE(p.what);
-    TempDir dir;
+    TempFolder dir;
     std::filesystem::create_directories(dir.file("config/vexor"));
     if (p.beside) write_catalogue(dir, ".", p.beside);
     if (p.user_folder) write_catalogue(dir, p.user_folder, "user");

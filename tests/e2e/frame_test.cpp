@@ -84,7 +84,7 @@ TEST(Frame, HeaderCheck) {
 }
 
 TEST(Frame, EmptyInput) {
-  TempDir dir;
+  TempFolder dir;
   dir.write("in.bgl", std::string());
   VexorResult r = run_vexor({.args = {"in.bgl"}}, dir);
   EXPECT_EQ(r.exit_code, 5);
@@ -101,7 +101,7 @@ TEST(Frame, FileWithoutSectionsGivesHeadAndTail) {
 }
 
 TEST(Frame, HeaderDateHasFixedWidths) {
-  TempDir dir;
+  TempFolder dir;
   VexorResult r = run_vexor({.args = {"in.bgl", "out.xml"}, .input = empty_bgl(), .output_name = ""}, dir);
   std::string xml = dir.read("out.xml");
   ASSERT_GT(xml.size(), 50u);
@@ -118,7 +118,7 @@ TEST(Frame, HeaderDateHasFixedWidths) {
 }
 
 TEST(Frame, OutputNames) {
-  TempDir dir;
+  TempFolder dir;
   dir.write("my.dir/.keep", std::string());
   std::filesystem::create_directories(dir.file("my.dir"));
   dir.write("my.dir/apt", empty_bgl());
@@ -147,7 +147,7 @@ TEST(Frame, OverlongFileNamesAreRefused) {
       {{std::string(1021, 'b')}, "Error: the output file name is longer than 1023 characters\n"},
   };
   for (const auto& c : cases) {
-    TempDir dir;
+    TempFolder dir;
     VexorResult r = run_vexor({.args = c.args, .input = empty_bgl()}, dir);
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.console, banner() + c.message);
@@ -164,7 +164,7 @@ TEST(Frame, WriteErrorIsReported) {
 
 TEST(Frame, MappingNameInUse) {
   if (decoder_is_windows_build()) GTEST_SKIP() << "the lock file holds the name on POSIX only";
-  TempDir dir;
+  TempFolder dir;
   int fd = open(dir.file("vexor_file.lock").c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);

@@ -3,33 +3,17 @@
 // lists nothing that neither of them knows.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/documents.h"
 #include "tests/support/vexor_runner.h"
 
 namespace {
 
 using Words = std::set<std::string>;
-
-std::string read_source(const std::string& relative) {
-  std::ifstream f(std::string(VEXOR_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  EXPECT_TRUE(f) << relative << " is missing";
-  std::ostringstream text;
-  text << f.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 Words matches(const std::string& text, const std::regex& pattern, int group = 0) {
   Words found;
@@ -39,27 +23,6 @@ Words matches(const std::string& text, const std::regex& pattern, int group = 0)
 }
 
 const std::regex kSwitch(R"(-[A-Za-z?])");
-
-// The plain text of a roff line: no macro name, font changes or quotes,
-// and "\-" as a plain minus.
-std::string roff_text(std::string line) {
-  line = std::regex_replace(line, std::regex(R"(^\.[A-Z]+ ?)"), "");
-  line = std::regex_replace(line, std::regex(R"(\\f[BIRP])"), "");
-  line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
-  return std::regex_replace(line, std::regex(R"(["\\])"), "");
-}
-
-// The item tags (the line after each ".TP") of one section of the page.
-std::vector<std::string> manual_tags(const std::string& section) {
-  std::vector<std::string> tags;
-  const std::vector<std::string> lines = lines_of(read_source("packaging/man/vexor.1"));
-  bool inside = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].rfind(".SH", 0) == 0) inside = roff_text(lines[i]) == section;
-    if (inside && lines[i] == ".TP" && i + 1 < lines.size()) tags.push_back(roff_text(lines[i + 1]));
-  }
-  return tags;
-}
 
 Words words_of(const std::vector<std::string>& tags, const std::regex& pattern) {
   Words found;
@@ -93,14 +56,14 @@ TEST(ManualPage, ListsEverySwitchOfTheHelpTextAndReadme) {
 
   Words known = from_help;
   known.insert(from_readme.begin(), from_readme.end());
-  EXPECT_EQ(words_of(manual_tags("OPTIONS"), kSwitch), known);
+  EXPECT_EQ(words_of(manual_tags("packaging/man/vexor.1", "OPTIONS"), kSwitch), known);
 }
 
 TEST(ManualPage, ListsEveryExitCodeOfReadme) {
   const std::vector<std::string> from_readme = readme_first_cells("### Exit codes");
   ASSERT_GE(from_readme.size(), 6u);
   EXPECT_EQ(Words(from_readme.begin(), from_readme.end()),
-            words_of(manual_tags("EXIT STATUS"), std::regex(R"(^\S+$)")));
+            words_of(manual_tags("packaging/man/vexor.1", "EXIT STATUS"), std::regex(R"(^\S+$)")));
 }
 
 }  // namespace

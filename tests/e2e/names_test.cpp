@@ -27,7 +27,7 @@ TEST(NamesEndToEnd, CatalogueMessages) {
   EXPECT_EQ(r.console, done_console());
 
   // Empty: one line, then the run goes on.
-  TempDir dir;
+  TempFolder dir;
   dir.write("objfile.txt", std::string());
   r = run_vexor({.args = {"-t", "in.bgl"}, .input = file}, dir);
   EXPECT_EQ(r.exit_code, 0);

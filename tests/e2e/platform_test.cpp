@@ -79,7 +79,7 @@ TEST(Platform, ConsoleLineEnds) {
 // (the same folder, on POSIX) is refused the mapping name with 183 and
 // writes nothing; the first one ends normally afterwards.
 TEST(Platform, TwoDecodersMappingAtOnce) {
-  TempDir dir;
+  TempFolder dir;
   VexorRun first_run{.args = {"-t", "in.bgl", "first.xml"},
                      .input = file_with_many_damage_lines(),
                      .output_name = "first.xml"};

@@ -486,7 +486,7 @@ TEST(ModelData, CatalogueNamesTheFileAndEveryModelIsWrittenWhole) {
   std::vector<ModelFields> models = {{kHangar, model_bytes(300, 1)}, {kTower, model_bytes(17, 9)}, {{0, 0, 0, 7}, {}}};
   BglBuilder bgl(1);
   add_model_data_section(bgl, models);
-  TempDir dir;
+  TempFolder dir;
   VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = bgl.build(),
                              .catalogue = object_name(kHangar) + ",Hangar_Large\n"},
                             dir);
@@ -509,7 +509,7 @@ TEST(ModelData, CatalogueNamesThatLeaveTheOutputFolderAreNotUsed) {
   for (const char* name : unsafe) {
     BglBuilder bgl(1);
     add_model_data_section(bgl, {{kHangar, model_bytes(5, 3)}});
-    TempDir dir;
+    TempFolder dir;
     VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = bgl.build(),
                                .catalogue = object_name(kHangar) + "," + name + "\n"},
                               dir);
@@ -523,7 +523,7 @@ TEST(ModelData, CatalogueNamesThatLeaveTheOutputFolderAreNotUsed) {
 TEST(ModelData, NameThatMakesThePathTooLongFallsBackToTheIdentifier) {
   BglBuilder bgl(1);
   add_model_data_section(bgl, {{kHangar, model_bytes(3, 1)}});
-  TempDir dir;
+  TempFolder dir;
   std::string id = object_name(kHangar);
   std::string long_name(1020, 'h');  // 1020 + ".mdl" is past 1023 characters
   VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = bgl.build(), .catalogue = id + "," + long_name + "\n"},
@@ -536,7 +536,7 @@ TEST(ModelData, NameThatMakesThePathTooLongFallsBackToTheIdentifier) {
 TEST(ModelData, FilesGoBesideTheOutput) {
   BglBuilder bgl(1);
   add_model_data_section(bgl, {{kTower, model_bytes(4, 0)}});
-  TempDir dir;
+  TempFolder dir;
   std::filesystem::create_directory(dir.file("out"));
   VexorResult r = run_vexor({.args = {"in.bgl", "out/doc.xml"}, .input = bgl.build(), .output_name = "out/doc.xml"},
                             dir);
@@ -548,7 +548,7 @@ TEST(ModelData, FilesGoBesideTheOutput) {
 TEST(ModelData, FailedWriteIsReportedAndTheRunGoesOn) {
   BglBuilder bgl(1);
   add_model_data_section(bgl, {{kTower, model_bytes(4, 0)}, {kHangar, model_bytes(6, 0)}});
-  TempDir dir;
+  TempFolder dir;
   std::string tower = object_name(kTower);
   std::filesystem::create_directory(dir.file(tower + ".mdl"));
   VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = bgl.build()}, dir);
@@ -565,7 +565,7 @@ TEST(ModelData, ByteRangeOutsideTheFileWritesNoFile) {
   BuiltModels built = add_model_data_section(bgl, {{kTower, model_bytes(8, 0)}, {kHangar, model_bytes(2, 0)}});
   std::vector<std::uint8_t> file = bgl.build();
   file[built.entry_offsets[0] + 20] = 0xFF;  // length 0xFF: past the end of the file
-  TempDir dir;
+  TempFolder dir;
   VexorResult r = run_vexor({.args = {"-t", "in.bgl"}, .input = file}, dir);
   std::string tower = object_name(kTower), hangar = object_name(kHangar);
   EXPECT_EQ(r.exit_code, 250);

@@ -56,7 +56,7 @@ const Folders kFolders[] = {
 TEST(UnicodeNames, DemoFromAndIntoFoldersInAnyScript) {
   const std::string catalogue = demo_catalogue();
   ASSERT_FALSE(catalogue.empty());
-  TempDir plain_dir;
+  TempFolder plain_dir;
   VexorResult plain = run_vexor({.args = {"in.bgl"}, .input = build_demo_bgl(), .catalogue = catalogue}, plain_dir);
   ASSERT_EQ(plain.exit_code, 0) << plain.console;
   const std::map<std::string, std::string> plain_models = models_in(plain_dir.path());
@@ -64,7 +64,7 @@ TEST(UnicodeNames, DemoFromAndIntoFoldersInAnyScript) {
 
   for (const Folders& f : kFolders) {
     SCOPED_TRACE(f.what);
-    TempDir dir;
+    TempFolder dir;
     const std::string input = std::string(f.input) + "/demo.bgl";
     const std::string output = std::string(f.output) + "/demo.xml";
     fs::create_directories(dir.file(f.input));

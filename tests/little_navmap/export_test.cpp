@@ -20,14 +20,13 @@
 #include "scenery_index/database.h"
 #include "scenery_index/scan.h"
 #include "scenery_index/scenery_cfg.h"
-#include "tests/scenery_index/temp_tree.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/airport_records.h"
 #include "tests/support/bgl_builder.h"
 
 namespace little_navmap {
 namespace {
 
-using library_test::TempTree;
 using scenery_index::Database;
 using scenery_index::Statement;
 
@@ -66,15 +65,15 @@ const char* const kCfg =
 // A small library: the demo file and a KSEA in the stock area, a KSEA of
 // another runway in an add-on area over it, a third in an inactive area.
 struct Library {
-  TempTree t;
+  TempFolder t;
   std::unique_ptr<Database> db;
 
   Library() {
-    t.file("fs9/Scenery/Base/scenery/demo.bgl", demo_bytes());
-    t.file("fs9/Scenery/Base/scenery/AP_KSEA.bgl", text_of(ksea(16, 47.45)));
-    t.file("fs9/Addon Scenery/KSEA/scenery/AF2_KSEA.bgl", text_of(ksea(17, 47.46)));
-    t.file("fs9/Addon Scenery/Off/scenery/OFF_KSEA.bgl", text_of(ksea(18, 47.47)));
-    t.file("fs9/scenery.cfg", kCfg);
+    t.write("fs9/Scenery/Base/scenery/demo.bgl", demo_bytes());
+    t.write("fs9/Scenery/Base/scenery/AP_KSEA.bgl", text_of(ksea(16, 47.45)));
+    t.write("fs9/Addon Scenery/KSEA/scenery/AF2_KSEA.bgl", text_of(ksea(17, 47.46)));
+    t.write("fs9/Addon Scenery/Off/scenery/OFF_KSEA.bgl", text_of(ksea(18, 47.47)));
+    t.write("fs9/scenery.cfg", kCfg);
     std::string error;
     db = Database::open(t / "index.sqlite", "test library", {}, error);
     if (!db) throw std::runtime_error(error);
@@ -269,7 +268,7 @@ TEST(LittleNavmapExport, AirportsReadBackAsTheIndexAnswers) {
 TEST(LittleNavmapExport, AReExportReplacesTheFileWhole) {
   Library lib;
   const fs::path file = lib.t / "out.sqlite";
-  lib.t.file("out.sqlite", "the user's own file");
+  lib.t.write("out.sqlite", "the user's own file");
   EXPECT_NE(lib.export_to("out.sqlite"), "");
   {
     std::ifstream in(file, std::ios::binary);
@@ -322,7 +321,7 @@ TEST(LittleNavmapGeometry, BoundsCrossTheMeridian) {
 // A magdec.bgl read back: its nodes in the grid's order, its date; a file
 // of another shape is refused.
 TEST(LittleNavmapMagdec, GridOfAMagdecBgl) {
-  TempTree t;
+  TempFolder t;
   std::string bytes(0x88 + 360 * 181 * 2, '\0');
   const unsigned char header[] = {0x68, 0x01, 0xB5, 0x00, 0x01, 0x01, 0x93, 0x19};
   for (std::size_t i = 0; i < sizeof header; ++i) bytes[0x80 + i] = static_cast<char>(header[i]);
@@ -335,14 +334,14 @@ TEST(LittleNavmapMagdec, GridOfAMagdecBgl) {
   put(10, 50, 0x0B60);
   DeclinationGrid grid;
   std::string error;
-  ASSERT_TRUE(read_magdec_bgl(t.file("magdec.bgl", bytes), grid, error)) << error;
+  ASSERT_TRUE(read_magdec_bgl(t.write("magdec.bgl", bytes), grid, error)) << error;
   EXPECT_EQ(grid.year, 1993);
   EXPECT_EQ(grid.month, 1);
   EXPECT_NEAR(grid.values[static_cast<std::size_t>(grid_index(10, 50))], 2912 * 360.0 / 65536, 1e-4);
   EXPECT_NEAR(declination_at(grid, 10, 50), 2912 * 360.0 / 65536, 1e-4);
   EXPECT_NEAR(declination_at(grid, -122, 47), -1.1, 0.01);
   EXPECT_EQ(grid_index(-180, 0), grid_index(180, 0));
-  EXPECT_FALSE(read_magdec_bgl(t.file("short.bgl", bytes.substr(0, 1000)), grid, error));
+  EXPECT_FALSE(read_magdec_bgl(t.write("short.bgl", bytes.substr(0, 1000)), grid, error));
 }
 
 }  // namespace

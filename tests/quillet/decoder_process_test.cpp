@@ -8,14 +8,13 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#include <process.h>
-#define getpid _getpid
 #else
 #include <unistd.h>
 #endif
 
 #include "quillet/decoder_process.h"
 #include "quillet/output_lines.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -23,14 +22,6 @@ namespace fs = std::filesystem;
 
 class DecoderProcess : public testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("quillet_process_" + std::to_string(getpid()) + "_" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string script(const std::string& text) {
     const fs::path path = dir / "script in dir.bgl";
@@ -56,7 +47,8 @@ class DecoderProcess : public testing::Test {
     return lines;
   }
 
-  fs::path dir;
+  TempFolder folder{"quillet-process"};
+  const fs::path dir = folder.root();
 };
 
 TEST_F(DecoderProcess, StdoutAndStderrArriveInOrderOnOnePipe) {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "quillet/main_dialog.h"
+#include "tests/support/temp_folder.h"
 
 // Lets pending events run for about `ms` milliseconds.
 inline void Pump(int ms = 50) {
@@ -101,20 +102,13 @@ std::string NativeLines(const std::string& text);
 class GuiTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("quillet_gui_" + std::to_string(wxGetProcessId()) + "_" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(ProfilePath().parent_path());
     const wxString config = wxString::FromUTF8((dir / "config").string());
     wxSetEnv("XDG_CONFIG_HOME", config);
     wxSetEnv("APPDATA", config);
     wxSetEnv("LOCALAPPDATA", wxString::FromUTF8((dir / "local").string()));
   }
-  void TearDown() override {
-    Pump(20);
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { Pump(20); }
 
   std::filesystem::path ProfilePath() const {
 #ifdef __WINDOWS__
@@ -124,7 +118,8 @@ class GuiTest : public testing::Test {
 #endif
   }
 
-  std::filesystem::path dir;
+  TempFolder folder{"quillet-gui"};
+  const std::filesystem::path dir = folder.root();
 };
 
 // Reads a whole file (empty when missing).

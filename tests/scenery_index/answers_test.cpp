@@ -1,20 +1,19 @@
 // The library index's answers over a database filled row by row: which
 // definition is in effect, what deletes and exclusions hide, one airport's
-// story, and the JSON and GeoJSON writers.
+// story.
 #include "scenery_index/answers.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "scenery_index/database.h"
 #include "scenery_index/report.h"
-#include "tests/scenery_index/temp_tree.h"
+#include "tests/scenery_index/index_rows.h"
+#include "tests/support/temp_folder.h"
 #include "vexscan/vexscan.h"
 
 namespace scenery_index {
@@ -23,7 +22,7 @@ using namespace vexscan;
 
 namespace {
 
-using library_test::TempTree;
+using library_test::Rows;
 
 // What --icao adds after a story: the merged airport's header (these
 // databases hold no parts and no checks).
@@ -34,120 +33,6 @@ const char* const kMergeRule =
 std::string merged_text(const std::string& ident, const std::string& header) {
   return "  Merged airport " + ident + " (" + kMergeRule + "):\n    header " + header + "\n  Findings: 0\n";
 }
-
-// A database with the schema, filled by calls that read like its rows.
-class Rows {
- public:
-  Rows() {
-    std::string error;
-    db_ = Database::open(tree_ / "lib.sqlite", "test library", {}, error);
-    if (!db_) throw std::runtime_error(error);
-    db_->exec("PRAGMA synchronous = OFF");  // rows one by one, quickly
-    // The mark a finished scan leaves: the answers are read only from such a database.
-    db_->exec("INSERT INTO library (key, value) VALUES ('last_scan', '2026-01-01T00:00:00Z')");
-  }
-  Database& db() { return *db_; }
-  std::string file_name() const { return (tree_ / "lib.sqlite").string(); }
-
-  std::int64_t area(const std::string& title, int layer, bool active = true) {
-    Statement s = db_->prepare(
-        "INSERT INTO areas (area_key, cfg_number, title, local, folder, layer, active, required, position) "
-        "VALUES (?1, ?2, ?1, ?1, '/lib/' || ?1, ?2, ?3, 0, (SELECT count(*) FROM areas))");
-    s.bind(1, title).bind(2, std::int64_t{layer}).bind(3, std::int64_t{active}).step();
-    return last();
-  }
-  std::int64_t file(std::int64_t area, const std::string& name, int kind = 0, const char* reason = nullptr) {
-    Statement s = db_->prepare(
-        "INSERT INTO files (area_id, path, name, size_bytes, mtime_ns, kind, reason) "
-        "VALUES (?1, (SELECT folder FROM areas WHERE area_id = ?1) || '/' || ?2, ?2, 1, 1, ?3, ?4)");
-    s.bind(1, area).bind(2, name).bind(3, std::int64_t{kind});
-    if (reason) s.bind(4, std::string_view(reason));
-    s.step();
-    return last();
-  }
-  std::int64_t airport(std::int64_t file, int offset, const std::string& ident, double lat = 47.45,
-                       double lon = -122.31, const std::string& name = "") {
-    Statement s = db_->prepare(
-        "INSERT INTO airports (file_id, record_offset, ident, name, lat_deg, lon_deg, elevation_m) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)");
-    s.bind(1, file).bind(2, std::int64_t{offset}).bind(3, ident).bind(4, name).bind(5, lat).bind(6, lon).step();
-    return last();
-  }
-  void runway(std::int64_t airport, int offset, const std::string& ends, double heading = 160, double lat = 47.45,
-              double lon = -122.31) {
-    std::size_t slash = ends.find('/');
-    Statement s = db_->prepare(
-        "INSERT INTO runways (airport_id, record_offset, designator, secondary, lat_deg, lon_deg, "
-        "heading_deg, length_m, width_m, surface) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 3000, 45, 'ASPHALT')");
-    s.bind(1, airport).bind(2, std::int64_t{offset}).bind(3, ends.substr(0, slash)).bind(4, ends.substr(slash + 1));
-    s.bind(5, lat).bind(6, lon).bind(7, heading).step();
-  }
-  void start(std::int64_t airport, int offset, const std::string& runway) {
-    Statement s = db_->prepare(
-        "INSERT INTO starts (airport_id, record_offset, type, runway, lat_deg, lon_deg) "
-        "VALUES (?1, ?2, 'RUNWAY', ?3, 0, 0)");
-    s.bind(1, airport).bind(2, std::int64_t{offset}).bind(3, runway).step();
-  }
-  void com(std::int64_t airport, int offset, const std::string& type, double mhz) {
-    Statement s =
-        db_->prepare("INSERT INTO coms (airport_id, record_offset, type, frequency_mhz) VALUES (?1, ?2, ?3, ?4)");
-    s.bind(1, airport).bind(2, std::int64_t{offset}).bind(3, type).bind(4, mhz).step();
-  }
-  void taxiways(std::int64_t airport, int points, int paths) {
-    Statement s = db_->prepare(
-        "INSERT INTO taxiway_counts (airport_id, points, parkings, paths, names) VALUES (?1, ?2, 0, ?3, 0)");
-    s.bind(1, airport).bind(2, std::int64_t{points}).bind(3, std::int64_t{paths}).step();
-  }
-  // A DeleteAirport record; items as "runway 16L", "frequency 119.900".
-  void delete_airport(std::int64_t airport, int offset, const std::string& deletes,
-                      const std::vector<std::string>& items = {}) {
-    Statement s =
-        db_->prepare("INSERT INTO airport_deletes (airport_id, record_offset, flags, deletes) VALUES (?1, ?2, 0, ?3)");
-    s.bind(1, airport).bind(2, std::int64_t{offset}).bind(3, deletes).step();
-    std::int64_t id = last();
-    for (const std::string& item : items) {
-      Statement i = db_->prepare("INSERT INTO airport_delete_items (delete_id, kind, value) VALUES (?1, ?2, ?3)");
-      i.bind(1, id).bind(2, item.substr(0, item.find(' '))).bind(3, item.substr(item.find(' ') + 1)).step();
-    }
-  }
-  void exclusion(std::int64_t file, int offset, Rect r, const std::string& categories) {
-    Statement s = db_->prepare(
-        "INSERT INTO exclusions (file_id, record_offset, north_lat_deg, west_lon_deg, south_lat_deg, "
-        "east_lon_deg, flags, categories) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7)");
-    s.bind(1, file).bind(2, std::int64_t{offset}).bind(3, r.north).bind(4, r.west).bind(5, r.south);
-    s.bind(6, r.east).bind(7, categories).step();
-  }
-  void object(std::int64_t file, int offset, const std::string& category, double lat, double lon) {
-    Statement s = db_->prepare(
-        "INSERT INTO scenery_objects (file_id, record_offset, category, lat_deg, lon_deg) "
-        "VALUES (?1, ?2, ?3, ?4, ?5)");
-    s.bind(1, file).bind(2, std::int64_t{offset}).bind(3, category).bind(4, lat).bind(5, lon).step();
-  }
-  void navaid(std::int64_t file, int offset, const std::string& kind, const std::string& ident, double lat,
-              double lon) {
-    Statement s = db_->prepare(
-        "INSERT INTO navaids (file_id, record_offset, kind, ident, lat_deg, lon_deg) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    s.bind(1, file).bind(2, std::int64_t{offset}).bind(3, kind).bind(4, ident).bind(5, lat).bind(6, lon).step();
-  }
-  void cfg_exclude(std::int64_t area, int line, Rect r, const std::string& categories) {
-    Statement s = db_->prepare(
-        "INSERT INTO cfg_exclusions (area_id, line, north_lat_deg, west_lon_deg, south_lat_deg, east_lon_deg, "
-        "categories) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    s.bind(1, area).bind(2, std::int64_t{line}).bind(3, r.north).bind(4, r.west).bind(5, r.south);
-    s.bind(6, r.east).bind(7, categories).step();
-  }
-
- private:
-  std::int64_t last() { return single("SELECT last_insert_rowid()"); }
-  std::int64_t single(const char* sql) {
-    Statement s = db_->prepare(sql);
-    s.step();
-    return s.int64(0);
-  }
-  TempTree tree_;
-  std::unique_ptr<Database> db_;
-};
 
 const Rect kSeattle{47.6, -122.5, 47.3, -122.1};
 
@@ -366,25 +251,6 @@ TEST(Answers, WhatAnExcludeLineHides) {
   }
 }
 
-TEST(Answers, ProblemFilesByArea) {
-  Rows r;
-  std::int64_t base = r.area("Base", 1), addon = r.area("Addon", 2);
-  r.file(base, "B.bgl", 3, "the section table runs past the end");
-  r.file(base, "A.bgl", 4, "Permission denied");
-  r.file(addon, "C.bgl", 1);
-  r.file(addon, "D.bgl", 2);
-  r.file(r.area("Off", 3, false), "E.bgl", 3, "x");
-  std::ostringstream text;
-  write_problems_text(find_problems(r.db()), text);
-  EXPECT_EQ(text.str(),
-            "Problem files: 3\n"
-            "  layer 2, area \"Addon\"\n"
-            "    later generation: /lib/Addon/C.bgl\n"
-            "  layer 1, area \"Base\"\n"
-            "    unreadable: /lib/Base/A.bgl: Permission denied\n"
-            "    damaged: /lib/Base/B.bgl: the section table runs past the end\n");
-}
-
 // The story comes from the database alone, as vexscan --no-scan reads it.
 TEST(Answers, OneAirportsStory) {
   Rows r;
@@ -551,80 +417,8 @@ TEST(Answers, EveryAirportAskedIsAnswered) {
   }
 }
 
-TEST(Answers, JsonStringsCannotBreakOut) {
-  const struct {
-    const char* name;
-    std::string in, out;
-  } cases[] = {
-      {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
-      {"control characters", std::string("\x01\b\t\n\f\r\x1f\0", 8), "\"\\u0001\\b\\t\\n\\f\\r\\u001f\\u0000\""},
-      {"valid UTF-8 stays", "Z\xC3\xBCrich \xE2\x82\xAC \xF0\x9F\x9B\xAB",
-       "\"Z\xC3\xBCrich \xE2\x82\xAC \xF0\x9F\x9B\xAB\""},
-      {"a byte of code page 1252", "Z\xFCrich", "\"Z\xEF\xBF\xBDrich\""},
-      {"overlong slash", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
-      {"a surrogate", "\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
-      {"cut short before a quote", "\xE2\x82\"", "\"\xEF\xBF\xBD\xEF\xBF\xBD\\\"\""},
-      {"past U+10FFFF", "\xF4\x90\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(json_quoted(c.in), c.out) << c.name;
-}
-
-TEST(Answers, JsonDocument) {
-  std::string out;
-  JsonWriter j(out);
-  j.begin_object().key("a").begin_array().number(1.5).number(1.0 / 0.0).integer(-3).end_array();
-  j.key("b").begin_object().end_object().key("c").boolean(false).key("d").null().end_object();
-  EXPECT_EQ(out, "{\"a\":[1.5,null,-3],\"b\":{},\"c\":false,\"d\":null}");
-}
-
-// Twice the signed area of a ring in longitude, latitude order: positive
-// when counter-clockwise.
-double signed_area(const std::vector<std::pair<double, double>>& ring) {
-  double sum = 0;
-  for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-    sum += ring[i].first * ring[i + 1].second - ring[i + 1].first * ring[i].second;
-  return sum;
-}
-
-TEST(Answers, RunwayRings) {
-  for (double heading : {0.0, 45.0, 161.5, 270.0, 359.9}) {
-    SCOPED_TRACE(heading);
-    RunwayFacts r{"16L", "34R", 47.45, -122.31, heading, 3000, 45, ""};
-    std::vector<std::pair<double, double>> ring = runway_ring(r);
-    ASSERT_EQ(ring.size(), 5u);
-    EXPECT_EQ(ring.front(), ring.back());
-    EXPECT_GT(signed_area(ring), 0);
-    // The far ends lie half the length from the centre: 1500 m is 0.01350° of latitude
-    // with the decoder's earth radius.
-    double dlat = (ring[2].second + ring[3].second) / 2 - r.lat_deg;
-    double dlon = ((ring[2].first + ring[3].first) / 2 - r.lon_deg) * std::cos(r.lat_deg * 3.14159265358979 / 180);
-    EXPECT_NEAR(std::hypot(dlat, dlon), 1500 / 111130.56, 1e-6);
-  }
-  EXPECT_TRUE(runway_ring(RunwayFacts{"1", "19", 0, 0, 1.0 / 0.0, 10, 10, ""}).empty());
-}
-
-TEST(Answers, GeoJson) {
-  Rows r;
-  std::int64_t a = r.airport(r.file(r.area("Base", 1), "A.bgl"), 0x40, "KSEA", 47.5, -122.25, "Sea\"ttle");
-  r.runway(a, 0x60, "16L/34R", 0, 47.5, -122.25);
-  r.airport(r.file(r.area("Addon", 2), "B.bgl"), 0x40, "KSEA", 47.5, -122.25);
-  const std::string g = geojson_text(find_map_airports(r.db()));
-  EXPECT_EQ(g.rfind("{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"geometry\":{\"type\":"
-                    "\"Point\",\"coordinates\":[-122.25,47.5]},\"properties\":{\"kind\":\"airport\",\"ident\":\"KSEA\","
-                    "\"name\":\"\",\"file\":\"/lib/Addon/B.bgl\",\"area\":\"Addon\",\"layer\":2,\"in_effect\":true,"
-                    "\"conflicted\":true}}",
-                    0),
-            0u)
-      << g;
-  EXPECT_NE(g.find("\"name\":\"Sea\\\"ttle\",\"file\":\"/lib/Base/A.bgl\",\"area\":\"Base\",\"layer\":1,"
-                   "\"in_effect\":false,\"conflicted\":true}"),
-            std::string::npos);
-  EXPECT_NE(g.find("{\"type\":\"Polygon\",\"coordinates\":[[["), std::string::npos);
-  EXPECT_EQ(g.substr(g.size() - 3), "]}\n");
-}
-
 TEST(Answers, NoScanNeedsADatabase) {
-  TempTree t;
+  TempFolder t;
   std::ostringstream out, err;
   EXPECT_EQ(run_vexscan({"--no-scan", "--db", (t / "none.sqlite").string()}, out, err), kExitFailed);
   EXPECT_EQ(err.str(),

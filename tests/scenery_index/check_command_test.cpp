@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/scenery_index/temp_tree.h"
 #include "tests/support/airport_records.h"
 #include "tests/support/bgl_builder.h"
+#include "tests/support/temp_folder.h"
 #include "vexscan/vexscan.h"
 
 namespace vexscan {
 namespace {
 
-using library_test::TempTree;
 
 constexpr std::uint32_t kAirportSection = 0x03;
 
@@ -47,7 +46,7 @@ struct Outcome {
   std::string out, err;
 };
 
-Outcome run(const TempTree& t, std::vector<std::string> args) {
+Outcome run(const TempFolder& t, std::vector<std::string> args) {
   std::ostringstream out, err;
   const int code = run_vexscan(args, out, err);
   std::string o = out.str();
@@ -56,9 +55,9 @@ Outcome run(const TempTree& t, std::vector<std::string> args) {
 }
 
 TEST(CheckCommand, TextPerAirport) {
-  TempTree t;
-  const std::string quiet = t.file("quiet.bgl", file_of({quiet_airport()})).string();
-  const std::string busy = t.file("busy.bgl", file_of({busy_airport(true)})).string();
+  TempFolder t;
+  const std::string quiet = t.write("quiet.bgl", file_of({quiet_airport()})).string();
+  const std::string busy = t.write("busy.bgl", file_of({busy_airport(true)})).string();
   const Outcome o = run(t, {"--check", quiet, busy});
   EXPECT_EQ(o.code, kExitCheckErrors);
   EXPECT_EQ(o.err, "");
@@ -81,9 +80,9 @@ TEST(CheckCommand, TextPerAirport) {
 }
 
 TEST(CheckCommand, Json) {
-  TempTree t;
-  const std::string busy = t.file("busy.bgl", file_of({busy_airport(false)})).string();
-  const std::string other = t.file("terrain.bgl", "terrain").string();
+  TempFolder t;
+  const std::string busy = t.write("busy.bgl", file_of({busy_airport(false)})).string();
+  const std::string other = t.write("terrain.bgl", "terrain").string();
   const Outcome o = run(t, {"--check", "--json", busy, other});
   EXPECT_EQ(o.code, kExitProblems);
   EXPECT_EQ(o.out,
@@ -102,10 +101,10 @@ TEST(CheckCommand, Json) {
 // 0 without error or warning, 1 with warnings or a file that is not a
 // sound facility file, 5 with an error, 2 for a command line it refuses.
 TEST(CheckCommand, ExitCodes) {
-  TempTree t;
-  const std::string quiet = t.file("quiet.bgl", file_of({quiet_airport()})).string();
-  const std::string warned = t.file("warned.bgl", file_of({busy_airport(false)})).string();
-  const std::string wrong = t.file("crowded.bgl", file_of({busy_airport(true)})).string();
+  TempFolder t;
+  const std::string quiet = t.write("quiet.bgl", file_of({quiet_airport()})).string();
+  const std::string warned = t.write("warned.bgl", file_of({busy_airport(false)})).string();
+  const std::string wrong = t.write("crowded.bgl", file_of({busy_airport(true)})).string();
   struct Case {
     std::vector<std::string> args;
     int code;

@@ -17,7 +17,7 @@
 #include "scenery_index/findings.h"
 #include "scenery_index/paths.h"
 #include "scenery_index/scan.h"
-#include "tests/scenery_index/temp_tree.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/airport_records.h"
 #include "tests/support/bgl_builder.h"
 #include "vexscan/vexscan.h"
@@ -25,7 +25,6 @@
 namespace scenery_index {
 namespace {
 
-using library_test::TempTree;
 
 // An airport with runways of these numbers along 160 degrees and one
 // parking spot.
@@ -66,11 +65,11 @@ struct TestChecker {
 };
 
 struct CheckedLibrary {
-  TempTree t;
+  TempFolder t;
   TestChecker test;
 
   fs::path put(const std::string& layer, const std::string& name, const std::string& bytes) {
-    return t.file(layer + "/scenery/" + name, bytes);
+    return t.write(layer + "/scenery/" + name, bytes);
   }
   std::string db_file() const { return (t / "lib.sqlite").string(); }
   ScanSummary scan() {
@@ -191,9 +190,9 @@ TEST(ChecksScan, ARescanChecksOnlyWhatChanged) {
 
 // The demo's airport through the real rules: no error.
 TEST(ChecksScan, TheDemoHasNoError) {
-  TempTree t;
+  TempFolder t;
   std::ifstream demo(std::string(VEXOR_SOURCE_DIR) + "/samples/demo.bgl", std::ios::binary);
-  t.file("demo/scenery/demo.bgl", std::string(std::istreambuf_iterator<char>(demo), {}));
+  t.write("demo/scenery/demo.bgl", std::string(std::istreambuf_iterator<char>(demo), {}));
   std::string error;
   auto db = Database::open(t / "lib.sqlite", "folders:test", {}, error);
   ASSERT_TRUE(db) << error;

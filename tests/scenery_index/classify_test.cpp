@@ -10,12 +10,11 @@
 #include "scenery_index/classify.h"
 #include "tests/scenery_index/file_access.h"
 #include "vexor/sections.h"
-#include "tests/scenery_index/temp_tree.h"
+#include "tests/support/temp_folder.h"
 
 namespace scenery_index {
 namespace {
 
-using library_test::TempTree;
 namespace fs = std::filesystem;
 
 std::string facility_file() {
@@ -35,7 +34,7 @@ std::string header(char b0, char b1, std::uint32_t mark) {
 }
 
 TEST(Classify, FromTheHeader) {
-  TempTree t;
+  TempFolder t;
   const std::uint32_t mark = 0x08051803;
   const struct {
     const char* name;
@@ -55,16 +54,16 @@ TEST(Classify, FromTheHeader) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Classification got = classify_header(t.file("f.bgl", c.bytes));
+    Classification got = classify_header(t.write("f.bgl", c.bytes));
     EXPECT_EQ(got.kind, c.kind);
     EXPECT_EQ(got.reason, c.reason);
   }
 }
 
 TEST(Classify, UnreadableWithTheSystemsReason) {
-  TempTree t;
+  TempFolder t;
   t.dir("folder.bgl");
-  fs::path locked = t.file("locked.bgl", facility_file());
+  fs::path locked = t.write("locked.bgl", facility_file());
   ::chmod(locked.c_str(), 0);
   library_test::WithoutFileOverride as_a_user;
   if (!as_a_user.holds()) GTEST_SKIP() << "file permissions cannot be made to hold for root here";

@@ -25,7 +25,7 @@
 #include "scenery_index/scan.h"
 #include "tests/support/scenery_records.h"
 #include "vexscan/vexscan.h"
-#include "tests/scenery_index/temp_tree.h"
+#include "tests/support/temp_folder.h"
 
 namespace scenery_index {
 
@@ -33,7 +33,6 @@ using namespace vexscan;
 
 namespace {
 
-using library_test::TempTree;
 
 std::string text_of(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -81,7 +80,7 @@ std::string rows(Database& db, const char* sql) {
 }
 
 struct Library {
-  TempTree t;
+  TempFolder t;
   std::unique_ptr<Database> db;
 
   Library() {
@@ -90,7 +89,7 @@ struct Library {
     if (!db) throw std::runtime_error(error);
   }
   fs::path put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    return t.file("area/scenery/" + name, text_of(bytes));
+    return t.write("area/scenery/" + name, text_of(bytes));
   }
   ScanSummary scan() {
     ScanSummary summary;
@@ -189,8 +188,8 @@ std::string airports_and_navaids(const fsdata::Document& d) {
 }
 
 TEST(Content, TheDemoFileDecodesToTheAirportsAndNavaidsOfItsDocument) {
-  TempTree t;
-  DecodedFile d = decode_library_file(t.file("demo.bgl", text_of(demo_file())));
+  TempFolder t;
+  DecodedFile d = decode_library_file(t.write("demo.bgl", text_of(demo_file())));
   EXPECT_EQ(d.kind.kind, FileKind::facility);
   EXPECT_EQ(d.kind.reason, "");
   fsdata::Document expected = fsdata::read_document(std::string(VEXOR_SOURCE_DIR) + "/samples/demo.xml");
@@ -200,8 +199,8 @@ TEST(Content, TheDemoFileDecodesToTheAirportsAndNavaidsOfItsDocument) {
 }
 
 TEST(Content, ADocumentOverTheLimitIsAProblemWithThatReason) {
-  TempTree t;
-  fs::path file = t.file("big.bgl", text_of(airport_file("KCCC", true)));
+  TempFolder t;
+  fs::path file = t.write("big.bgl", text_of(airport_file("KCCC", true)));
   DecodedFile d = decode_library_file(file, 1000);
   EXPECT_EQ(d.kind.kind, FileKind::damaged);
   EXPECT_EQ(d.kind.reason, "its document passes the 0 MiB one file may take in memory; its records are not indexed");
@@ -254,9 +253,9 @@ TEST(Content, RunwayIdentsOfAnOlderReadingAreReadAgain) {
 // Two folders, the second over the first, each defining the airport; the
 // add-on's DeleteAirport record removes the stock runways and frequencies.
 TEST(Content, AnAirportsStoryFromDecodedFiles) {
-  TempTree t;
-  t.file("stock/scenery/AP_STOCK.bgl", text_of(airport_file("KHPF", false)));
-  t.file("addon/scenery/AF2_KHPF.bgl", text_of(airport_file("KHPF", true)));
+  TempFolder t;
+  t.write("stock/scenery/AP_STOCK.bgl", text_of(airport_file("KHPF", false)));
+  t.write("addon/scenery/AF2_KHPF.bgl", text_of(airport_file("KHPF", true)));
   std::ostringstream out, err;
   const std::string root = t.root().string();
   int code = run_vexscan({"--db", root + "/lib.sqlite", "--icao", "khpf", root + "/stock", root + "/addon"}, out, err);
@@ -315,9 +314,9 @@ TEST(Content, ACancelledScanLeavesTheDatabaseAsItWas) {
 // Of two areas of one layer the later in scenery.cfg wins, also when the
 // earlier one joined the library after the first scan.
 TEST(Content, AreasOfOneLayerRankInScenerycfgOrder) {
-  TempTree t;
-  t.file("fs9/Addon/Early/scenery/AF2_KHPF.bgl", text_of(airport_file("KHPF", false)));
-  t.file("fs9/Addon/Late/scenery/AF2_KHPF.bgl", text_of(airport_file("KHPF", false)));
+  TempFolder t;
+  t.write("fs9/Addon/Early/scenery/AF2_KHPF.bgl", text_of(airport_file("KHPF", false)));
+  t.write("fs9/Addon/Late/scenery/AF2_KHPF.bgl", text_of(airport_file("KHPF", false)));
   const std::string late = "[Area.002]\r\nTitle=Late\r\nLocal=Addon\\Late\r\nLayer=5\r\n";
   const std::string early = "[Area.001]\r\nTitle=Early\r\nLocal=Addon\\Early\r\nLayer=5\r\n";
   const std::string root = t.root().string();
@@ -331,9 +330,9 @@ TEST(Content, AreasOfOneLayerRankInScenerycfgOrder) {
     const std::size_t title = at + mark.size();
     return text.substr(title, text.find('"', title) - title);
   };
-  t.file("fs9/scenery.cfg", late);
+  t.write("fs9/scenery.cfg", late);
   EXPECT_EQ(in_effect(), "Late");
-  t.file("fs9/scenery.cfg", early + late);
+  t.write("fs9/scenery.cfg", early + late);
   EXPECT_EQ(in_effect(), "Late");
 }
 

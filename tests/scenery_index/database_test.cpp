@@ -16,12 +16,11 @@
 #include "scenery_index/database.h"
 #include "tests/scenery_index/file_access.h"
 #include "scenery_index/schema.sql.h"
-#include "tests/scenery_index/temp_tree.h"
+#include "tests/support/temp_folder.h"
 
 namespace scenery_index {
 namespace {
 
-using library_test::TempTree;
 
 const char* const kKey = "cfg:/fs9/scenery.cfg";
 
@@ -52,7 +51,7 @@ std::int64_t pragma(Database& db, const char* name) {
 }
 
 TEST(Database, CreatedWithItsSchemaAndOpenedAgain) {
-  TempTree t;
+  TempFolder t;
   fs::path file = t / "deep/folder/lib.sqlite";
   std::string error;
   {
@@ -130,7 +129,7 @@ TEST(Database, BadDatabasesAreRefusedAndLeftAsTheyWere) {
   for (bool rebuild : {false, true}) {
     for (const auto& c : kBadDatabases) {
       SCOPED_TRACE(std::string(c.name) + (rebuild ? " with --rebuild" : ""));
-      TempTree t;
+      TempFolder t;
       fs::path file = t / "lib.sqlite";
       c.make(file);
       std::string before = read_bytes(file);
@@ -156,7 +155,7 @@ TEST(Database, BadDatabasesAreRefusedAndLeftAsTheyWere) {
 TEST(Database, ReadOnlyFileIsRefusedAlsoForRoot) {
   for (bool rebuild : {false, true}) {
     SCOPED_TRACE(rebuild ? "with --rebuild" : "without --rebuild");
-    TempTree t;
+    TempFolder t;
     const fs::path file = t / "lib.sqlite";
     make_ours(file, kKey);
     ::chmod(file.c_str(), 0444);
@@ -171,7 +170,7 @@ TEST(Database, ReadOnlyFileIsRefusedAlsoForRoot) {
 TEST(Database, LockedByAnotherProgram) {
   for (bool rebuild : {false, true}) {
     SCOPED_TRACE(rebuild ? "with --rebuild" : "without --rebuild");
-    TempTree t;
+    TempFolder t;
     fs::path file = t / "lib.sqlite";
     make_ours(file, kKey);
     std::string before = read_bytes(file);
@@ -188,7 +187,7 @@ TEST(Database, LockedByAnotherProgram) {
 }
 
 TEST(Database, RebuildStartsAnew) {
-  TempTree t;
+  TempFolder t;
   fs::path file = t / "lib.sqlite";
   std::string error;
   {
@@ -242,7 +241,7 @@ std::string library_rows(const fs::path& file) {
 TEST(Database, AJournalLeftByAnInterruptedScanIsRolledBack) {
   for (bool read_only : {true, false}) {
     SCOPED_TRACE(read_only ? "opened to read" : "opened to scan");
-    TempTree t;
+    TempFolder t;
     const fs::path file = t / "lib.sqlite";
     make_scanned(t / "before.sqlite");
     const std::string before = library_rows(t / "before.sqlite");
@@ -260,7 +259,7 @@ TEST(Database, AJournalLeftByAnInterruptedScanIsRolledBack) {
 // Only a connection that may write rolls a journal back; for a file no one
 // may write (also for root) the message says what is there and what to do.
 TEST(Database, AJournalThatCannotBeRolledBackIsNamed) {
-  TempTree t;
+  TempFolder t;
   const fs::path file = t / "lib.sqlite";
   make_interrupted(file);
   ::chmod(file.c_str(), 0444);
@@ -298,7 +297,7 @@ TEST(Database, ReadOnlyOpenWantsAFinishedScan) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempTree t;
+    TempFolder t;
     const fs::path file = t / "lib.sqlite";
     c.make(file);
     Database::Options read = quick();
@@ -324,7 +323,7 @@ TEST(Database, OnlyANewDatabaseIsDiscarded) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempTree t;
+    TempFolder t;
     const fs::path file = t / "lib.sqlite";
     c.before(file);
     std::string error;

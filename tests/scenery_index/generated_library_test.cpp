@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/scenery_index/temp_tree.h"
+#include "tests/support/temp_folder.h"
 #include "vexscan/vexscan.h"
 
 namespace scenery_index {
@@ -22,7 +22,6 @@ using namespace vexscan;
 
 namespace {
 
-using library_test::TempTree;
 namespace fs = std::filesystem;
 
 // Runs make_library without a shell; its exit code, or -1.
@@ -52,7 +51,7 @@ std::map<std::string, std::string> contents(const fs::path& dir) {
 }
 
 TEST(GeneratedLibrary, WritesTheSameBytesTwiceAndScans) {
-  TempTree t;
+  TempFolder t;
   const fs::path dir = t / "fs9";
   ASSERT_EQ(make_library(dir, "0.01"), 0);
   const std::map<std::string, std::string> first = contents(dir);
@@ -93,7 +92,7 @@ const char* const kPlantedRules[] = {
 // planted_errors.tsv names every planted error once, in a file the scan
 // reads as a sound facility file that defines the airport named.
 TEST(GeneratedLibrary, ListsEveryPlantedErrorWhereTheScanFindsItsAirport) {
-  TempTree t;
+  TempFolder t;
   const fs::path dir = t / "fs9";
   ASSERT_EQ(make_library(dir, "0.01"), 0);
   const auto rows = tsv_rows(dir / "planted_errors.tsv");
@@ -121,8 +120,8 @@ TEST(GeneratedLibrary, ListsEveryPlantedErrorWhereTheScanFindsItsAirport) {
 }
 
 TEST(GeneratedLibrary, RefusesAFolderItDidNotWrite) {
-  TempTree t;
-  t.file("mine/notes.txt", "keep");
+  TempFolder t;
+  t.write("mine/notes.txt", "keep");
   EXPECT_EQ(make_library(t / "mine", "0.01"), 2);
   EXPECT_TRUE(fs::exists(t / "mine/notes.txt"));
 }

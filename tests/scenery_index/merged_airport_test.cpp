@@ -19,12 +19,11 @@
 #include "scenery_index/content.h"
 #include "scenery_index/decode.h"
 #include "scenery_index/database.h"
-#include "tests/scenery_index/temp_tree.h"
+#include "tests/support/temp_folder.h"
 
 namespace scenery_index {
 namespace {
 
-using library_test::TempTree;
 
 // One definition: its area (title, layer, active), file name and the
 // airport's elements as the decoder writes them.
@@ -103,7 +102,7 @@ class Library {
   Database& db() { return *db_; }
 
  private:
-  TempTree tree_;
+  TempFolder tree_;
   std::unique_ptr<Database> db_;
 };
 

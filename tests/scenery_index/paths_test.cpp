@@ -6,12 +6,11 @@
 
 #include "scenery_index/paths.h"
 #include "scenery_index/scenery_cfg.h"
-#include "tests/scenery_index/temp_tree.h"
+#include "tests/support/temp_folder.h"
 
 namespace scenery_index {
 namespace {
 
-using library_test::TempTree;
 
 TEST(Paths, PathNames) {
   const struct {
@@ -38,7 +37,7 @@ TEST(Paths, DrivePaths) {
 }
 
 TEST(Paths, FindCaseInsensitive) {
-  TempTree t;
+  TempFolder t;
   t.dir("Scenery/World/scenery");
   t.dir("Twins/AB");
   t.dir("Twins/Ab");
@@ -86,7 +85,7 @@ std::vector<std::string> outcome(const Library& lib, const fs::path& main_folder
 }
 
 TEST(Paths, PlaceCfgAreas) {
-  TempTree t;
+  TempFolder t;
   t.dir("fs9/Scenery/World/Scenery");
   t.dir("fs9/Addon Scenery/KSEA/scenery");
   t.dir("fs9/Addon Scenery/EGLL/SCENERY");
@@ -170,7 +169,7 @@ TEST(Paths, PlaceCfgAreas) {
 // Windows folder is learned holding each name once (not every prefix of
 // every Local), and the problem of the Local outside it is cut short.
 TEST(Paths, LongAbsoluteLocals) {
-  TempTree t;
+  TempFolder t;
   t.dir("fs9/a/scenery");
   std::string placed = "C:", outside = "D:";
   for (int i = 0; i < 30000; ++i) placed += "\\a", outside += "\\b";
@@ -198,9 +197,9 @@ TEST(Paths, LongAbsoluteLocals) {
 }
 
 TEST(Paths, FoldersAreLayersInTheOrderGiven) {
-  TempTree t;
-  t.file("pile/a.bgl", "x");
-  t.file("addon/Scenery/b.BGL", "x");
+  TempFolder t;
+  t.write("pile/a.bgl", "x");
+  t.write("addon/Scenery/b.BGL", "x");
   Library lib = place_folders({t / "addon", t / "pile", t / "missing"});
   ASSERT_EQ(lib.areas.size(), 3u);
   EXPECT_EQ(lib.areas[0].layer, 1);
@@ -230,8 +229,8 @@ TEST(Paths, FolderWithoutBglFiles) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempTree t;
-    for (const char* f : c.files) t.file(f, "x");
+    TempFolder t;
+    for (const char* f : c.files) t.write(f, "x");
     Library lib = place_folders({t / "x"});
     ASSERT_EQ(lib.areas.size(), 1u);
     EXPECT_EQ(lib.areas[0].folder, fs::canonical(t / c.folder));

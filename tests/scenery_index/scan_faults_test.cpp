@@ -22,13 +22,12 @@
 #include "scenery_index/database.h"
 #include "scenery_index/named_library.h"
 #include "scenery_index/scan.h"
-#include "tests/scenery_index/temp_tree.h"
+#include "tests/support/temp_folder.h"
 #include "vexscan/vexscan.h"
 
 namespace scenery_index {
 namespace {
 
-using library_test::TempTree;
 
 // A 56-byte facility header: a file the scan reads and writes a row for.
 std::string facility() {
@@ -39,8 +38,8 @@ std::string facility() {
 }
 
 // A folder library of `count` facility files; `from` numbers the first.
-void add_files(const TempTree& t, int from, int count) {
-  for (int i = from; i < from + count; ++i) t.file("lib/F" + std::to_string(100000 + i) + ".bgl", facility());
+void add_files(const TempFolder& t, int from, int count) {
+  for (int i = from; i < from + count; ++i) t.write("lib/F" + std::to_string(100000 + i) + ".bgl", facility());
 }
 
 std::string read_text(const fs::path& p) {
@@ -65,7 +64,7 @@ Answers answers(const fs::path& db) {
 
 // Scans the folder library into `db`; false, with `error` set, when the
 // scan failed.
-bool scan(const TempTree& t, const fs::path& db_file, std::string& error, const ScanOptions& options = {},
+bool scan(const TempFolder& t, const fs::path& db_file, std::string& error, const ScanOptions& options = {},
           const char* pragma = nullptr) {
   NamedLibrary named;
   if (!name_library({(t / "lib").string()}, "", named, error)) return false;
@@ -80,7 +79,7 @@ bool scan(const TempTree& t, const fs::path& db_file, std::string& error, const 
 
 // A library of three files, for a re-scan scanned already, then `more`
 // files added; returns what the database answered before them.
-Answers prepare(const TempTree& t, bool first, int more) {
+Answers prepare(const TempFolder& t, bool first, int more) {
   add_files(t, 0, 3);
   std::string error;
   if (!first) {
@@ -95,7 +94,7 @@ TEST(ScanFaults, CancelledAfterSomeFiles) {
   for (bool first : {true, false}) {
     for (std::size_t after : {0, 1, 3}) {
       SCOPED_TRACE((first ? "first scan, cancelled after " : "re-scan, cancelled after ") + std::to_string(after));
-      TempTree t;
+      TempFolder t;
       const fs::path db = t / "lib.sqlite";
       const Answers before = prepare(t, first, 5);
       std::string error;
@@ -119,7 +118,7 @@ TEST(ScanFaults, CancelledAfterSomeFiles) {
 TEST(ScanFaults, FullDisk) {
   for (bool first : {true, false}) {
     SCOPED_TRACE(first ? "first scan" : "re-scan");
-    TempTree t;
+    TempFolder t;
     const fs::path db = t / "lib.sqlite";
     const Answers before = prepare(t, first, 300);
     std::string error;
@@ -138,7 +137,7 @@ class Child {
  public:
   // `file_size_limit` (bytes, 0 for none) makes writes past it fail, as a
   // full disk does.
-  Child(const TempTree& t, const std::vector<std::string>& args, rlim_t file_size_limit = 0)
+  Child(const TempFolder& t, const std::vector<std::string>& args, rlim_t file_size_limit = 0)
       : out_(t / "out.txt"), err_(t / "err.txt") {
     std::vector<std::string> words{VEXSCAN_EXE};
     words.insert(words.end(), args.begin(), args.end());
@@ -218,7 +217,7 @@ TEST(ScanFaults, StoppedByCtrlCOrSigterm) {
   for (const auto& s : signals) {
     for (bool first : {true, false}) {
       SCOPED_TRACE(std::string(s.by) + (first ? ", first scan" : ", re-scan"));
-      TempTree t;
+      TempFolder t;
       const fs::path db = t / "lib.sqlite";
       const Answers before = prepare(t, first, kManyFiles);
       Child child(t, {"--db", db.string(), (t / "lib").string()});
@@ -246,7 +245,7 @@ TEST(ScanFaults, KilledFromOutside) {
   for (int delay_ms : {0, 20}) {
     for (bool first : {true, false}) {
       SCOPED_TRACE((first ? "first scan, killed after " : "re-scan, killed after ") + std::to_string(delay_ms) + " ms");
-      TempTree t;
+      TempFolder t;
       const fs::path db = t / "lib.sqlite";
       const Answers before = prepare(t, first, kManyFiles);
       Child child(t, {"--db", db.string(), (t / "lib").string()});
@@ -272,7 +271,7 @@ TEST(ScanFaults, KilledFromOutside) {
 // Writes past 300 KB fail: the new database's schema fits, the scan's rows
 // do not.
 TEST(ScanFaults, FailingFirstScanLeavesNoDatabase) {
-  TempTree t;
+  TempFolder t;
   const fs::path db = t / "lib.sqlite";
   add_files(t, 0, kManyFiles);
   Child child(t, {"--db", db.string(), (t / "lib").string()}, 300 * 1024);

@@ -18,12 +18,11 @@
 #include "scenery_index/paths.h"
 #include "scenery_index/scan.h"
 #include "scenery_index/scenery_cfg.h"
-#include "tests/scenery_index/temp_tree.h"
+#include "tests/support/temp_folder.h"
 
 namespace scenery_index {
 namespace {
 
-using library_test::TempTree;
 
 // A 56-byte facility header, then `extra` bytes.
 std::string facility(std::size_t extra = 0) {
@@ -46,16 +45,16 @@ const char* const kCfg =
 // things that are no BGL files to list, and an add-on area.
 struct Tree {
   Tree() {
-    t.file("fs9/Scenery/Base/scenery/APX1.bgl", facility(100));
-    t.file("fs9/Scenery/Base/scenery/TERRAIN.BGL", terrain());
-    t.file("fs9/Scenery/Base/scenery/readme.txt", "not a BGL");
+    t.write("fs9/Scenery/Base/scenery/APX1.bgl", facility(100));
+    t.write("fs9/Scenery/Base/scenery/TERRAIN.BGL", terrain());
+    t.write("fs9/Scenery/Base/scenery/readme.txt", "not a BGL");
     t.dir("fs9/Scenery/Base/scenery/sub.bgl");
-    t.file("fs9/Scenery/Base/scenery/deeper/HIDDEN.bgl", facility());
-    t.file("fs9/Addon Scenery/KSEA/Scenery/AF2_KSEA.bgl", facility(10));
+    t.write("fs9/Scenery/Base/scenery/deeper/HIDDEN.bgl", facility());
+    t.write("fs9/Addon Scenery/KSEA/Scenery/AF2_KSEA.bgl", facility(10));
     write_cfg(kCfg);
   }
 
-  void write_cfg(const std::string& text) { t.file("fs9/scenery.cfg", text); }
+  void write_cfg(const std::string& text) { t.write("fs9/scenery.cfg", text); }
 
   Library place() {
     std::ifstream in(t / "fs9/scenery.cfg", std::ios::binary);
@@ -102,7 +101,7 @@ struct Tree {
     fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(seconds));
   }
 
-  TempTree t;
+  TempFolder t;
 };
 
 TEST(Scan, FirstScan) {
@@ -140,7 +139,7 @@ TEST(Scan, Rescans) {
        [](Tree& s) {
          fs::path p = s.t / "fs9/Scenery/Base/scenery/TERRAIN.BGL";
          auto time = fs::last_write_time(p);
-         s.t.file("fs9/Scenery/Base/scenery/TERRAIN.BGL", facility(200 - 56));
+         s.t.write("fs9/Scenery/Base/scenery/TERRAIN.BGL", facility(200 - 56));
          fs::last_write_time(p, time);
        },
        0, 0, {"1:APX1.bgl:facility", "1:TERRAIN.BGL:not a facility file", "2:AF2_KSEA.bgl:facility"},
@@ -149,7 +148,7 @@ TEST(Scan, Rescans) {
        [](Tree& s) {
          fs::path p = s.t / "fs9/Scenery/Base/scenery/TERRAIN.BGL";
          auto time = fs::last_write_time(p);
-         s.t.file("fs9/Scenery/Base/scenery/TERRAIN.BGL", facility(10));
+         s.t.write("fs9/Scenery/Base/scenery/TERRAIN.BGL", facility(10));
          fs::last_write_time(p, time);
        },
        1, 0, {"1:APX1.bgl:facility", "1:TERRAIN.BGL:facility", "2:AF2_KSEA.bgl:facility"},
@@ -157,14 +156,14 @@ TEST(Scan, Rescans) {
       {"a removed file leaves", [](Tree& s) { fs::remove(s.t / "fs9/Addon Scenery/KSEA/Scenery/AF2_KSEA.bgl"); },
        0, 1, {"1:APX1.bgl:facility", "1:TERRAIN.BGL:not a facility file"}, {"1:Base:1", "2:Seattle:1"}},
       {"a new file, its extension in capitals",
-       [](Tree& s) { s.t.file("fs9/Addon Scenery/KSEA/Scenery/OBJ.BGL", terrain(10)); }, 1, 0,
+       [](Tree& s) { s.t.write("fs9/Addon Scenery/KSEA/Scenery/OBJ.BGL", terrain(10)); }, 1, 0,
        {"1:APX1.bgl:facility", "1:TERRAIN.BGL:not a facility file", "2:AF2_KSEA.bgl:facility",
         "2:OBJ.BGL:not a facility file"},
        {"1:Base:1", "2:Seattle:1"}},
       {"a new area: only its files are read",
        [](Tree& s) {
-         s.t.file("fs9/Addon Scenery/EGLL/scenery/AF2_EGLL.bgl", facility());
-         s.t.file("fs9/Addon Scenery/EGLL/scenery/objects.bgl", terrain());
+         s.t.write("fs9/Addon Scenery/EGLL/scenery/AF2_EGLL.bgl", facility());
+         s.t.write("fs9/Addon Scenery/EGLL/scenery/objects.bgl", terrain());
          s.write_cfg(std::string(kCfg) + "\r\n[Area.003]\r\nTitle=London\r\nLocal=Addon Scenery\\EGLL\r\nLayer=3\r\n");
        },
        2, 0,
@@ -236,8 +235,8 @@ TEST(Scan, InactiveAreasAreIndexedButNotCounted) {
 
 TEST(Scan, ProblemFilesAndAreas) {
   Tree tree;
-  TempTree& t = tree.t;
-  fs::path locked = t.file("fs9/Scenery/Base/scenery/LOCKED.bgl", facility());
+  TempFolder& t = tree.t;
+  fs::path locked = t.write("fs9/Scenery/Base/scenery/LOCKED.bgl", facility());
   ::chmod(locked.c_str(), 0);
   tree.write_cfg(std::string(kCfg) + "[Area.9]\r\nTitle=Gone\r\nLocal=Addon Scenery\\Gone\r\nLayer=9\r\n"
                                 "[Area.10]\r\nTitle=Off\r\nLocal=Addon Scenery\\Off\r\nLayer=10\r\nActive=FALSE\r\n");
@@ -264,7 +263,7 @@ TEST(Scan, AnUnreadableAreaFolderKeepsItsFiles) {
   Library lib = tree.place();
   const fs::path folder = tree.t / "fs9/Addon Scenery/KSEA/Scenery";
   fs::remove_all(folder);
-  tree.t.file("fs9/Addon Scenery/KSEA/Scenery", "not a folder");
+  tree.t.write("fs9/Addon Scenery/KSEA/Scenery", "not a folder");
   ScanSummary s = tree.scan(lib);
   const std::string problem = "cannot read the folder " + fs::canonical(tree.t.root()).string() +
                               "/fs9/Addon Scenery/KSEA/Scenery: Not a directory; what was indexed of it is kept "
@@ -278,7 +277,7 @@ TEST(Scan, AnUnreadableAreaFolderKeepsItsFiles) {
             (std::vector<std::string>{"1:-", "2:" + problem}));
   // Readable again: the problem goes, the files stay.
   fs::remove(folder);
-  tree.t.file("fs9/Addon Scenery/KSEA/Scenery/AF2_KSEA.bgl", facility(10));
+  tree.t.write("fs9/Addon Scenery/KSEA/Scenery/AF2_KSEA.bgl", facility(10));
   s = tree.scan(lib);
   EXPECT_TRUE(s.area_problems.empty());
   EXPECT_EQ(tree.files().size(), 3u);
@@ -289,9 +288,9 @@ TEST(Scan, AnUnreadableAreaFolderKeepsItsFiles) {
 // before '2' 0x32 before 'P' 0x50 before '_' 0x5F); names equal so, which
 // only a file system that tells case apart can hold, by their bytes.
 TEST(Scan, TheFilesOfOneAreaInWindowsOrder) {
-  TempTree t;
+  TempFolder t;
   for (const char* name : {"b.bgl", "A_B.bgl", "APX.bgl", "A2.BGL", "a.bgl", "A.bgl", "C.bgl"})
-    t.file(std::string("area/") + name, terrain(10));
+    t.write(std::string("area/") + name, terrain(10));
   std::string error;
   auto db = Database::open(t / "lib.sqlite", "test library", Database::Options{}, error);
   ASSERT_TRUE(db) << error;
@@ -305,9 +304,9 @@ TEST(Scan, TheFilesOfOneAreaInWindowsOrder) {
 
 TEST(Scan, LockedDatabaseLeavesItAsItWas) {
   Tree tree;
-  TempTree& t = tree.t;
+  TempFolder& t = tree.t;
   tree.scan();
-  t.file("fs9/Scenery/Base/scenery/NEW.bgl", facility());
+  t.write("fs9/Scenery/Base/scenery/NEW.bgl", facility());
   std::ifstream in0(t / "lib.sqlite", std::ios::binary);
   std::string before(std::istreambuf_iterator<char>(in0), {});
   sqlite3* other = nullptr;

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "tests/scenery_index/file_access.h"
-#include "tests/scenery_index/temp_tree.h"
 #include "tests/support/airport_records.h"
 #include "tests/support/bgl_builder.h"
 #include "tests/support/navaid_records.h"
+#include "tests/support/temp_folder.h"
 #include "vexscan/vexscan.h"
 
 namespace scenery_index {
@@ -22,7 +22,6 @@ using namespace vexscan;
 
 namespace {
 
-using library_test::TempTree;
 namespace fs = std::filesystem;
 
 std::string facility() {
@@ -38,7 +37,7 @@ struct Outcome {
 };
 
 // Runs vexscan with `{root}` in the arguments standing for the tree's root.
-Outcome run(const TempTree& t, std::vector<std::string> args) {
+Outcome run(const TempFolder& t, std::vector<std::string> args) {
   for (std::string& a : args)
     for (std::size_t at; (at = a.find("{root}")) != std::string::npos;) a.replace(at, 6, t.root().string());
   std::ostringstream out, err;
@@ -50,17 +49,17 @@ Outcome run(const TempTree& t, std::vector<std::string> args) {
   return {code, o, e};
 }
 
-void make_library(const TempTree& t) {
-  t.file("fs9/scenery.cfg",
+void make_library(const TempFolder& t) {
+  t.write("fs9/scenery.cfg",
          "[Area.1]\r\nTitle=Base\r\nLocal=Scenery\\Base\r\nLayer=1\r\n"
          "[Area.2]\r\nTitle=Seattle\r\nLocal=C:\\FS9\\Addon Scenery\\KSEA\r\nLayer=2\r\n");
-  t.file("fs9/Scenery/Base/scenery/APX1.bgl", facility());
-  t.file("fs9/Scenery/Base/scenery/TERRAIN.bgl", "terrain");
-  t.file("fs9/Addon Scenery/KSEA/scenery/AF2_KSEA.bgl", facility());
+  t.write("fs9/Scenery/Base/scenery/APX1.bgl", facility());
+  t.write("fs9/Scenery/Base/scenery/TERRAIN.bgl", "terrain");
+  t.write("fs9/Addon Scenery/KSEA/scenery/AF2_KSEA.bgl", facility());
 }
 
 TEST(Vexscan, CleanScanAndRescan) {
-  TempTree t;
+  TempFolder t;
   make_library(t);
   Outcome first = run(t, {"--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"});
   EXPECT_EQ(first.code, 0);
@@ -80,7 +79,7 @@ TEST(Vexscan, CleanScanAndRescan) {
 TEST(Vexscan, ExitCodes) {
   const struct {
     const char* name;
-    std::function<void(const TempTree&)> prepare;
+    std::function<void(const TempFolder&)> prepare;
     std::vector<std::string> args;
     int code;
     const char* out;  // a line the output holds
@@ -95,28 +94,28 @@ TEST(Vexscan, ExitCodes) {
        "vexscan: --windows-root takes a Windows folder with its drive, such as 'C:\\FS9'"},
       {"missing scenery.cfg", nullptr, {"{root}/none/scenery.cfg"}, 2, "",
        "vexscan: {root}/none/scenery.cfg: no such file or folder"},
-      {"a scenery.cfg without areas", [](const TempTree& t) { t.file("notes.txt", "Local=x\n[General]\n"); },
+      {"a scenery.cfg without areas", [](const TempFolder& t) { t.write("notes.txt", "Local=x\n[General]\n"); },
        {"--db", "{root}/lib.sqlite", "{root}/notes.txt"}, 2, "",
        "vexscan: {root}/notes.txt holds no [Area.NNN] section with a Local folder; nothing scanned"},
       {"a file among folders", make_library, {"{root}/fs9", "{root}/fs9/scenery.cfg"}, 2, "",
        "vexscan: {root}/fs9/scenery.cfg: a scenery.cfg must be named alone; the others must be folders"},
-      {"not a database", [](const TempTree& t) { make_library(t), t.file("lib.sqlite", std::string(2000, 'x')); },
+      {"not a database", [](const TempFolder& t) { make_library(t), t.write("lib.sqlite", std::string(2000, 'x')); },
        {"--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"}, 2, "",
        "vexscan: '{root}/lib.sqlite' is not an SQLite database; it is left as it is (--rebuild replaces it)"},
-      {"not a database, rebuilt", [](const TempTree& t) { make_library(t), t.file("lib.sqlite", "x"); },
+      {"not a database, rebuilt", [](const TempFolder& t) { make_library(t), t.write("lib.sqlite", "x"); },
        {"--rebuild", "--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"}, 0, "Read:     3 new or changed", ""},
       {"scenery.cfg lines not used",
-       [](const TempTree& t) { make_library(t), t.file("fs9/scenery.cfg", "[Area.1]\nLocal=Scenery\\Base\n"); },
+       [](const TempFolder& t) { make_library(t), t.write("fs9/scenery.cfg", "[Area.1]\nLocal=Scenery\\Base\n"); },
        {"--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"}, 1,
        "scenery.cfg line 1: [Area.1] has no Layer; its area number is taken as its layer\n", ""},
       {"an area not found",
-       [](const TempTree& t) { make_library(t), fs::remove_all(t / "fs9/Addon Scenery"); },
+       [](const TempFolder& t) { make_library(t), fs::remove_all(t / "fs9/Addon Scenery"); },
        {"--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"}, 1,
        "area 2 (Seattle): the absolute folder C:\\FS9\\Addon Scenery\\KSEA cannot be placed here; name the "
        "simulator's Windows folder with --windows-root\n",
        ""},
       {"an unreadable file",
-       [](const TempTree& t) { make_library(t), ::chmod((t / "fs9/Scenery/Base/scenery/APX1.bgl").c_str(), 0); },
+       [](const TempFolder& t) { make_library(t), ::chmod((t / "fs9/Scenery/Base/scenery/APX1.bgl").c_str(), 0); },
        {"--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"}, 1,
        "Problem files: 1\n  unreadable: {root}/fs9/Scenery/Base/scenery/APX1.bgl: Permission denied\n", "", true},
       {"an empty airport ident", nullptr, {"--icao", "", "x"}, 2, "", "vexscan: --icao needs an airport ident"},
@@ -137,7 +136,7 @@ TEST(Vexscan, ExitCodes) {
        "Library:  {root}/fs9/scenery.cfg, 2 areas (2 active)\n"
        "          the scenery.cfg of the simulator's folder named\nWindows folder: C:\\FS9\n",
        ""},
-      {"a folder without BGL files", [](const TempTree& t) { t.file("empty/scenery/readme.txt", "x"); },
+      {"a folder without BGL files", [](const TempFolder& t) { t.write("empty/scenery/readme.txt", "x"); },
        {"--db", "{root}/lib.sqlite", "{root}/empty"}, 1,
        "area 1 ({root}/empty): no BGL files in {root}/empty nor in its scenery folder\nFiles:    0 BGL files\n", ""},
       {"folders as layers", make_library,
@@ -146,7 +145,7 @@ TEST(Vexscan, ExitCodes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempTree t;
+    TempFolder t;
     if (c.prepare) c.prepare(t);
     library_test::WithoutFileOverride as_a_user;
     if (c.needs_permissions && !as_a_user.holds()) continue;
@@ -160,9 +159,9 @@ TEST(Vexscan, ExitCodes) {
 // The JSON document carries what the text's summary says of scenery.cfg
 // and the areas.
 TEST(Vexscan, JsonCarriesTheScansNotes) {
-  TempTree t;
+  TempFolder t;
   make_library(t);
-  t.file("fs9/scenery.cfg",
+  t.write("fs9/scenery.cfg",
          "[Area.1]\r\nTitle=Base\r\nLocal=Scenery\\Base\r\n"
          "[Area.2]\r\nTitle=Seattle\r\nLocal=Addon Scenery\\Gone\r\nLayer=2\r\n");
   Outcome got = run(t, {"--json", "--db", "{root}/lib.sqlite", "{root}/fs9/scenery.cfg"});
@@ -196,12 +195,12 @@ std::string airport_bgl(const std::string& ident, bool damaged) {
 // Scanned: an airport of an inactive area is named, never counted; one
 // from a damaged file is marked.
 TEST(Vexscan, StoriesOfInactiveAreasAndDamagedFiles) {
-  TempTree t;
-  t.file("fs9/scenery.cfg",
+  TempFolder t;
+  t.write("fs9/scenery.cfg",
          "[Area.1]\r\nTitle=Base\r\nLocal=Scenery\\Base\r\nLayer=1\r\n"
          "[Area.2]\r\nTitle=Off\r\nLocal=Addon Scenery\\Off\r\nLayer=2\r\nActive=FALSE\r\n");
-  t.file("fs9/Scenery/Base/scenery/AP_KAAA.bgl", airport_bgl("KAAA", true));
-  t.file("fs9/Addon Scenery/Off/scenery/AP_KOFF.bgl", airport_bgl("KOFF", true));
+  t.write("fs9/Scenery/Base/scenery/AP_KAAA.bgl", airport_bgl("KAAA", true));
+  t.write("fs9/Addon Scenery/Off/scenery/AP_KOFF.bgl", airport_bgl("KOFF", true));
   Outcome got = run(t, {"--db", "{root}/lib.sqlite", "--icao", "KOFF", "--icao", "kaaa", "{root}/fs9/scenery.cfg"});
   EXPECT_EQ(got.code, kExitUnknownAirport);
   EXPECT_EQ(got.err, "");
@@ -241,7 +240,7 @@ TEST(Vexscan, StoriesOfInactiveAreasAndDamagedFiles) {
 }
 
 TEST(Vexscan, DefaultDatabaseInTheDataFolder) {
-  TempTree t;
+  TempFolder t;
   make_library(t);
   const char* saved = getenv("XDG_DATA_HOME");
   std::string keep = saved ? saved : "";

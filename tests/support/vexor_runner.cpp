@@ -22,38 +22,6 @@
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "vexor-test-XXXXXX").string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = buf.data();
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
-void TempDir::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-  std::ofstream f(file(name), std::ios::binary);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-void TempDir::write(const std::string& name, const std::string& text) const {
-  std::ofstream f(file(name), std::ios::binary);
-  f << text;
-}
-
-bool TempDir::exists(const std::string& name) const { return fs::exists(file(name)); }
-
-std::string TempDir::read(const std::string& name) const {
-  std::ifstream f(file(name), std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 namespace {
 
 // The program to run and, when set, the runner to start it with.
@@ -175,7 +143,7 @@ std::string system_error_lines(const std::string& message, int code) {
 }
 
 VexorResult run_vexor(const VexorRun& run) {
-  TempDir dir;
+  TempFolder dir;
   return run_vexor(run, dir);
 }
 
@@ -183,7 +151,7 @@ namespace {
 
 // Writes the files of a run into its folder and starts the decoder there
 // with its console on `console_fd`; returns the process id.
-pid_t start_decoder(const VexorRun& run, const TempDir& dir, int console_fd, int other_fd) {
+pid_t start_decoder(const VexorRun& run, const TempFolder& dir, int console_fd, int other_fd) {
   if (!run.input.empty()) dir.write("in.bgl", run.input);
   if (!run.catalogue.empty()) dir.write("objfile.txt", run.catalogue);
   Decoder decoder = decoder_for(run);
@@ -244,7 +212,7 @@ int wait_for_exit(pid_t pid) {
 }
 
 // The Windows build's console as the tests compare it (see the header).
-std::string windows_console(const std::string& raw, const TempDir& dir) {
+std::string windows_console(const std::string& raw, const TempFolder& dir) {
   std::string console;
   for (std::size_t i = 0; i < raw.size(); ++i) {
     if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
@@ -263,7 +231,7 @@ std::string windows_console(const std::string& raw, const TempDir& dir) {
   return console;
 }
 
-VexorResult collect(const VexorRun& run, const TempDir& dir, std::string raw_console, int exit_code) {
+VexorResult collect(const VexorRun& run, const TempFolder& dir, std::string raw_console, int exit_code) {
   VexorResult result;
   result.exit_code = exit_code;
   bool windows = run.native ? false : decoder_is_windows_build();
@@ -278,7 +246,7 @@ VexorResult collect(const VexorRun& run, const TempDir& dir, std::string raw_con
 
 }  // namespace
 
-VexorResult run_vexor(const VexorRun& run, const TempDir& dir) {
+VexorResult run_vexor(const VexorRun& run, const TempFolder& dir) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = start_decoder(run, dir, pipe_fds[1], pipe_fds[0]);
@@ -290,7 +258,7 @@ VexorResult run_vexor(const VexorRun& run, const TempDir& dir) {
   return collect(run, dir, std::move(console), exit_code);
 }
 
-StalledVexor::StalledVexor(const VexorRun& run, const TempDir& dir) : run_(run), dir_(dir) {
+StalledVexor::StalledVexor(const VexorRun& run, const TempFolder& dir) : run_(run), dir_(dir) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
   // One page: the smallest pipe there is.

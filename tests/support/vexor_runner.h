@@ -15,23 +15,7 @@
 #include <utility>
 #include <vector>
 
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
-  void write(const std::string& name, const std::string& text) const;
-  bool exists(const std::string& name) const;
-  std::string read(const std::string& name) const;
-
- private:
-  std::string path_;
-};
+#include "tests/support/temp_folder.h"
 
 struct VexorResult {
   int exit_code = -1;
@@ -55,9 +39,9 @@ struct VexorRun {
 // The switches `args` followed by the input's name, "in.bgl".
 std::vector<std::string> with_input(std::vector<std::string> args);
 
-// Runs the decoder in `dir` (a fresh TempDir when none is given).
+// Runs the decoder in `dir` (a fresh TempFolder when none is given).
 VexorResult run_vexor(const VexorRun& run);
-VexorResult run_vexor(const VexorRun& run, const TempDir& dir);
+VexorResult run_vexor(const VexorRun& run, const TempFolder& dir);
 
 // The console of a run with the same folder every time: "./vexor".
 std::string decoder_path_for_console();
@@ -115,7 +99,7 @@ std::string system_error_lines(const std::string& message, int code);
 // lines do) keeps it waiting there, its input mapped, until finish().
 class StalledVexor {
  public:
-  StalledVexor(const VexorRun& run, const TempDir& dir);
+  StalledVexor(const VexorRun& run, const TempFolder& dir);
   ~StalledVexor();
   StalledVexor(const StalledVexor&) = delete;
   StalledVexor& operator=(const StalledVexor&) = delete;
@@ -127,7 +111,7 @@ class StalledVexor {
 
  private:
   const VexorRun& run_;
-  const TempDir& dir_;
+  const TempFolder& dir_;
   int pid_ = -1;
   int console_fd_ = -1;
   std::string console_;

@@ -20,7 +20,7 @@ namespace {
 // first MiB written without the thread, the rest through the ring of
 // blocks several times.
 TEST(BlockWriter, ManyBuffersArriveInOrder) {
-  TempDir dir;
+  TempFolder dir;
   const std::string path = dir.file("order.txt");
   std::string want;
   {
@@ -67,7 +67,7 @@ TEST(BlockWriter, FirstFailedWriteIsKeptAndTheRestDropped) {
 // are written, so that the decoder waits for room many times; and a
 // writer finished before anything was handed over.
 TEST(BlockWriter, RingOfSmallBlocks) {
-  TempDir dir;
+  TempFolder dir;
   const std::string path = dir.file("ring.txt");
   std::FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);

@@ -15,6 +15,7 @@
 #include "vexor/io/format.h"
 #include "vexor/io/format_fixed.h"
 #include "vexor/io/output.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -225,7 +226,8 @@ TEST(Format, WritersAlone) {
 // The writer turns every LF into CR LF, also across its buffer's end and
 // in a literal run longer than its buffer.
 TEST(Format, OutputWritesCrLf) {
-  std::string path = ::testing::TempDir() + "format_test_output.txt";
+  TempFolder dir;
+  std::string path = dir.file("format_test_output.txt");
   std::string want;
   {
     Output out;
@@ -272,7 +274,8 @@ std::string file_bytes(const std::string& path) {
 // left, LFs in values, a value longer than the buffer, words of every
 // length from 0 to 39, a NumberText.
 TEST(Format, OutputGivesSnprintfBytesAcrossItsBuffer) {
-  std::string path = ::testing::TempDir() + "format_test_print.txt";
+  TempFolder dir;
+  std::string path = dir.file("format_test_print.txt");
   Output out;
   ASSERT_TRUE(out.open(path.c_str()));
   std::string want;

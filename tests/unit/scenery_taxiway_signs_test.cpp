@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "vexor/geo.h"
 #include "vexor/run.h"
 #include "tests/support/scenery_records.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/vexor_runner.h"
 
 namespace {
@@ -25,10 +25,7 @@ namespace {
 class SignRun {
  public:
   SignRun() { file_.zeros(56); }
-  ~SignRun() {
-    list_free(run_.collections.sign_list);
-    std::filesystem::remove(path_);
-  }
+  ~SignRun() { list_free(run_.collections.sign_list); }
 
   std::uint32_t add(const Bytes& object) {
     if (file_.size() % 2) file_.u8(0);
@@ -59,12 +56,11 @@ class SignRun {
   Bytes& file() { return file_; }
 
  private:
+  TempFolder folder_;
+  std::string path_ = folder_.file("signs.xml");
   Bytes file_;
   std::vector<std::uint32_t> offsets_;
   Run run_;
-  std::string path_ = (std::filesystem::temp_directory_path() /
-                       ("vexor-signs-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".xml"))
-                          .string();
 };
 
 // The labels written, in order.

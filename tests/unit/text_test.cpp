@@ -46,7 +46,7 @@ TEST(Text, DecodeIdent) {
 // Runs a writer into a real Output and returns what reached the file.
 template <typename F>
 std::string written(F write, const std::vector<std::uint8_t>& file = {}) {
-  TempDir dir;
+  TempFolder dir;
   ::Run run;
   run.in = Input(file.data(), static_cast<std::uint32_t>(file.size()));
   EXPECT_TRUE(run.out.open(dir.file("out.xml").c_str()));
