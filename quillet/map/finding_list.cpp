@@ -24,7 +24,7 @@ namespace {
 const struct {
   const char* title;
   int width;
-} Columns[] = {{"Severity", 34}, {"Rule", 70}, {"Text", 160}, {"File", 50}};
+} Columns[] = {{"Severity", 32}, {"Rule", 62}, {"Text", 116}, {"File", 40}};
 
 }  // namespace
 

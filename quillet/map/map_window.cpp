@@ -4,6 +4,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/dcsvg.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/imagpng.h>
@@ -226,16 +227,28 @@ bool CMapWindow::RunChecks() {
 }
 
 // The list appears beside the map the first time; the window widens by
-// its width unless it fills the screen.
+// its width, as far as the screen has room, unless it fills the screen.
 void CMapWindow::ShowFindings(std::vector<map::FindingView> findings, const wxString& summary) {
   m_marked.reset();
   m_findings->SetFindings(std::move(findings), summary);
   if (!m_findings->IsShown()) {
     m_findings->Show();
-    if (!IsMaximized()) SetSize(GetSize() + wxSize(m_findings->GetBestSize().x + 6, 0));
+    if (!IsMaximized()) Widen(m_findings->GetBestSize().x + FromDIP(6));
   }
   Layout();
   RedrawMap();
+}
+
+void CMapWindow::Widen(int by) {
+  wxRect rect = GetRect();
+  rect.width += by;
+  const int display = wxDisplay::GetFromWindow(this);
+  if (display != wxNOT_FOUND) {
+    const wxRect room = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+    rect.width = std::min(rect.width, room.width);
+    rect.x = std::max(room.x, std::min(rect.x, room.GetRight() + 1 - rect.width));
+  }
+  SetSize(rect);
 }
 
 // The view is fitted to the finding's elements, with the finding's

@@ -109,6 +109,8 @@ class CMapWindow : public wxDialog {
   void OnCheck(wxCommandEvent& event);
   void RedrawMap();
   void CreateControls();
+  // Widens the window by `by` pixels, kept on its screen.
+  void Widen(int by);
 
   map::Scene m_scene;
   std::optional<fsdata::Document> m_document;  // what the checks read; none for a scene built elsewhere
