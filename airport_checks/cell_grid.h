@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -44,7 +45,7 @@ class CellGrid {
     const double steps = std::ceil(length(b - a) / (cell_ / 2));
     // Compared before the cast: a length of no finite size samples the cap.
     const long n = steps >= 1 ? static_cast<long>(std::min(steps, static_cast<double>(kMaxSamples))) : 1;
-    Cell last{-1L << 40, 0};
+    Cell last{std::numeric_limits<long>::min(), 0};  // no cell: long has 32 bits on Windows
     for (long i = 0; i <= n; ++i) {
       const Cell c = cell_of(a + (b - a) * (static_cast<double>(i) / static_cast<double>(n)));
       if (c.x == last.x && c.y == last.y) continue;

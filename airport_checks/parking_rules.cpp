@@ -145,6 +145,16 @@ constexpr RuleInfo kParkingAirlineCodes{"parking-airline-codes", Severity::note,
                                         "an airline code not 1 to 4 letters and digits, or repeated",
                                         "4 characters"};
 
+// "'CODE' is ...", appended piece by piece: mingw-w64's GCC 12 sees a
+// false overlap (-Wrestrict) in "'" + std::string(code).
+std::string quoted_fault(std::string_view code, const char* fault) {
+  std::string text = "'";
+  text.append(code);
+  text += "' ";
+  text += fault;
+  return text;
+}
+
 // The codes a spot takes, comma-separated; the first fault found.
 std::string airline_fault(std::string_view codes) {
   std::set<std::string_view> seen;
@@ -153,8 +163,8 @@ std::string airline_fault(std::string_view codes) {
     const std::string_view code = codes.substr(start, end - start);
     const bool alnum = std::all_of(code.begin(), code.end(),
                                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-    if (code.empty() || code.size() > kLongestAirlineCode || !alnum) return "'" + std::string(code) + "' is no airline code";
-    if (!seen.insert(code).second) return "'" + std::string(code) + "' is given twice";
+    if (code.empty() || code.size() > kLongestAirlineCode || !alnum) return quoted_fault(code, "is no airline code");
+    if (!seen.insert(code).second) return quoted_fault(code, "is given twice");
     start = end + 1;
   }
   return {};

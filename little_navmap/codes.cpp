@@ -133,7 +133,8 @@ std::string runway_end_name(std::string_view ident) {
   if (number > 36 || letter.size() > 1) return {};
   if (!letter.empty() && std::string_view("LRCWAB").find(letter[0]) == std::string_view::npos) return {};
   std::string out = {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
-  return out + std::string(letter);
+  out.append(letter);  // appended in place: mingw-w64's GCC 12 sees a false overlap in out + std::string
+  return out;
 }
 
 bool is_military_name(std::string_view name) {
