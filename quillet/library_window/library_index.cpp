@@ -20,6 +20,65 @@ std::string ascii_upper(std::string text) {
   return text;
 }
 
+#ifdef _WIN32
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool same_names(const std::string& a, const std::string& b) { return ascii_lower(a) == ascii_lower(b); }
+#else
+bool is_separator(char c) { return c == '/'; }
+bool same_names(const std::string& a, const std::string& b) { return a == b; }
+#endif
+
+std::string without_trailing_separators(std::string path) {
+  while (path.size() > 1 && is_separator(path.back())) path.pop_back();
+  return path;
+}
+
+// The folder that holds `path`; empty for a name alone or a root.
+std::string parent_of(const std::string& path) {
+  size_t end = path.size();
+  while (end > 0 && !is_separator(path[end - 1])) --end;
+  while (end > 0 && is_separator(path[end - 1])) --end;
+  return path.substr(0, end);
+}
+
+// True when `path` is `folder` or lies under it.
+bool within(const std::string& path, const std::string& folder) {
+  if (folder.empty() || path.size() < folder.size() || !same_names(path.substr(0, folder.size()), folder))
+    return false;
+  return path.size() == folder.size() || is_separator(path[folder.size()]) || is_separator(folder.back());
+}
+
+void show_place_under(scenery_index::Place& place, const std::string& folder) {
+  place.path = path_under(place.path, folder);
+  place.area_title = path_under(place.area_title, folder);
+}
+
+void show_things_under(std::vector<scenery_index::HiddenThing>& things, const std::string& folder) {
+  for (scenery_index::HiddenThing& t : things) show_place_under(t.place, folder);
+}
+
+void show_cfg_under(std::vector<scenery_index::CfgExclusionEffect>& effects, const std::string& folder) {
+  for (scenery_index::CfgExclusionEffect& e : effects) {
+    e.area_title = path_under(e.area_title, folder);
+    show_things_under(e.hidden, folder);
+  }
+}
+
+void show_definition_under(scenery_index::StoryDefinition& sd, const std::string& folder) {
+  show_place_under(sd.definition.place, folder);
+  for (scenery_index::DeleteEffect& e : sd.holds) {
+    show_place_under(e.holder.place, folder);
+    for (scenery_index::HiddenDefinition& h : e.hidden) show_place_under(h.definition.place, folder);
+  }
+  for (auto& removed : sd.removed_by) show_place_under(removed.first, folder);
+  for (scenery_index::ExclusionEffect& e : sd.under_exclusions) {
+    show_place_under(e.place, folder);
+    show_things_under(e.hidden, folder);
+  }
+  show_cfg_under(sd.under_cfg, folder);
+  show_cfg_under(sd.over_cfg, folder);
+}
+
 }  // namespace
 
 // Definitions of one ident in any letter case are one airport, as the
@@ -83,6 +142,29 @@ std::vector<size_t> CLibraryIndex::Filter(const LibraryFilter& filter) const {
   for (size_t i = 0; i < m_rows.size(); ++i)
     if (Passes(m_rows[i], filter, lowerText)) rows.push_back(i);
   return rows;
+}
+
+std::string library_folder(const std::string& sceneryCfg, const std::vector<std::string>& folders) {
+  if (!sceneryCfg.empty()) return parent_of(sceneryCfg);
+  if (folders.empty()) return "";
+  std::string common = parent_of(without_trailing_separators(folders.front()));
+  for (const std::string& folder : folders) {
+    const std::string parent = parent_of(without_trailing_separators(folder));
+    while (!common.empty() && !within(parent, common)) common = parent_of(common);
+  }
+  return common;
+}
+
+std::string path_under(const std::string& path, const std::string& folder) {
+  if (!within(path, folder) || path.size() == folder.size()) return path;
+  size_t start = folder.size();
+  while (start < path.size() && is_separator(path[start])) ++start;
+  return start < path.size() ? path.substr(start) : path;
+}
+
+void show_story_under(scenery_index::AirportStory& story, const std::string& folder) {
+  for (scenery_index::StoryDefinition& sd : story.definitions) show_definition_under(sd, folder);
+  for (scenery_index::StoryDefinition& sd : story.not_loaded) show_definition_under(sd, folder);
 }
 
 }  // namespace library_model

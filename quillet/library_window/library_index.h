@@ -65,4 +65,18 @@ class CLibraryIndex {
 // ASCII lower case, so that every system filters alike.
 std::string ascii_lower(std::string text);
 
+// The folder the window shows the library's paths under: the folder of
+// scenery.cfg, or the one that holds every folder named, so that each
+// folder's own name stays in view. Empty when they share none.
+std::string library_folder(const std::string& sceneryCfg, const std::vector<std::string>& folders);
+
+// `path` as seen from `folder` ("addon/scenery/AF2_KHPF.bgl"); the whole
+// path when it lies elsewhere or `folder` is empty. Windows paths match
+// without regard to ASCII case and with either separator.
+std::string path_under(const std::string& path, const std::string& folder);
+
+// Every path of the story, and every area titled by its folder, as seen
+// from `folder`.
+void show_story_under(scenery_index::AirportStory& story, const std::string& folder);
+
 }  // namespace library_model

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -32,13 +33,21 @@ std::string file_name_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A folder as the scan names its files: made absolute, with links
+// followed as far as they exist; as given when that fails.
+std::string scanned_form(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::weakly_canonical(scenery_index::path_from_utf8(folder), error);
+  return error ? folder : scenery_index::utf8_of(path);
+}
+
 }  // namespace
 
 CRowList::CRowList(wxWindow* parent, wxWindowID id, const std::vector<std::pair<const char*, int>>& columns,
                    RowText text, wxSize size)
-    : wxListCtrl(parent, id, wxDefaultPosition, size, wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL),
+    : wxListCtrl(parent, id, wxDefaultPosition, wxDLG_UNIT(parent, size), wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL),
       m_text(std::move(text)) {
-  for (const auto& [title, width] : columns) AppendColumn(title, wxLIST_FORMAT_LEFT, width);
+  for (const auto& [title, width] : columns) AppendColumn(title, wxLIST_FORMAT_LEFT, wxDLG_UNIT(this, wxSize(width, 0)).x);
 }
 
 void CRowList::SetRowCount(size_t rows) {
@@ -58,6 +67,12 @@ std::vector<std::string> LibraryChoice::Inputs() const {
   std::vector<std::string> inputs;
   for (const wxString& folder : folders) inputs.push_back(utf8(folder));
   return inputs;
+}
+
+std::string LibraryChoice::Folder() const {
+  std::vector<std::string> named;
+  for (const wxString& folder : folders) named.push_back(scanned_form(utf8(folder)));
+  return library_model::library_folder(sceneryCfg.empty() ? "" : scanned_form(utf8(sceneryCfg)), named);
 }
 
 wxString LibraryChoice::Describe() const {
@@ -102,6 +117,8 @@ wxBEGIN_EVENT_TABLE(CLibraryWindow, wxDialog)
   EVT_CHECKBOX(IDL_PROBLEMS, CLibraryWindow::OnFilter)
   EVT_CHOICE(IDL_AREA, CLibraryWindow::OnFilter)
   EVT_LIST_ITEM_SELECTED(IDL_AIRPORTS, CLibraryWindow::OnAirport)
+  EVT_LISTBOX(IDL_DEFINITIONS, CLibraryWindow::OnDefinition)
+  EVT_LIST_ITEM_SELECTED(IDL_PROBLEM_FILES, CLibraryWindow::OnProblem)
   EVT_BUTTON(IDL_DECODE, CLibraryWindow::OnDecode)
   EVT_BUTTON(IDL_OPEN_FOLDER, CLibraryWindow::OnOpenFolder)
   EVT_BUTTON(IDL_SHOW_ON_MAP, CLibraryWindow::OnShowOnMap)
@@ -113,7 +130,8 @@ CLibraryWindow::CLibraryWindow(wxWindow* parent, CProfile profile)
     : wxDialog(parent, wxID_ANY, "Scenery library", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       m_profile(std::move(profile)),
-      m_choice(LibraryChoice::Load(m_profile)) {
+      m_choice(LibraryChoice::Load(m_profile)),
+      m_folder(m_choice.Folder()) {
   Bind(library_model::EVT_LIBRARY_PROGRESS, &CLibraryWindow::OnProgress, this);
   Bind(library_model::EVT_LIBRARY_DONE, &CLibraryWindow::OnDone, this);
   CreateControls();
@@ -130,66 +148,72 @@ CLibraryWindow::~CLibraryWindow() {
   m_scan.Join();
 }
 
+// Sizes in dialog units, which follow the system's font and its scaling
+// as the main dialog does; gaps in pixels at 96 DPI, scaled.
 void CLibraryWindow::CreateControls() {
-  m_source = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(420, -1), wxTE_READONLY);
+  const int gap = FromDIP(6), small = FromDIP(4), wide = FromDIP(10);
+  const auto dlu = [this](int width, int height) { return wxDLG_UNIT(this, wxSize(width, height)); };
+  m_source = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, dlu(190, -1), wxTE_READONLY);
   auto* library = new wxBoxSizer(wxHORIZONTAL);
-  library->Add(new wxStaticText(this, wxID_ANY, "Library:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-  library->Add(m_source, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-  library->Add(new wxButton(this, IDL_SIMULATOR, "Si&mulator folder..."), 0, wxRIGHT, 4);
-  library->Add(new wxButton(this, IDL_FOLDERS, "F&olders..."), 0, wxRIGHT, 4);
-  library->Add(new wxButton(this, IDL_SCAN, "&Scan"), 0, wxRIGHT, 4);
+  library->Add(new wxStaticText(this, wxID_ANY, "Library:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+  library->Add(m_source, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+  library->Add(new wxButton(this, IDL_SIMULATOR, "Si&mulator folder..."), 0, wxRIGHT, small);
+  library->Add(new wxButton(this, IDL_FOLDERS, "F&olders..."), 0, wxRIGHT, small);
+  library->Add(new wxButton(this, IDL_SCAN, "&Scan"), 0, wxRIGHT, small);
   library->Add(new wxButton(this, IDL_CANCEL_SCAN, "Cancel sca&n"), 0);
 
-  m_gauge = new wxGauge(this, wxID_ANY, 1, wxDefaultPosition, wxSize(-1, 14));
+  m_gauge = new wxGauge(this, wxID_ANY, 1, wxDefaultPosition, dlu(-1, 8));
   m_status = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
 
-  m_find = new wxTextCtrl(this, IDL_FIND, "", wxDefaultPosition, wxSize(200, -1));
+  m_find = new wxTextCtrl(this, IDL_FIND, "", wxDefaultPosition, dlu(115, -1));
   m_find->SetHint("Find an airport");
   m_conflictsOnly = new wxCheckBox(this, IDL_CONFLICTS, "&Conflicts only");
   m_problemsOnly = new wxCheckBox(this, IDL_PROBLEMS, "&Problem files only");
-  m_area = new wxChoice(this, IDL_AREA, wxDefaultPosition, wxSize(220, -1));
+  m_area = new wxChoice(this, IDL_AREA, wxDefaultPosition, dlu(125, -1));
   auto* filters = new wxBoxSizer(wxHORIZONTAL);
-  filters->Add(m_find, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
-  filters->Add(m_conflictsOnly, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
-  filters->Add(m_problemsOnly, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
-  filters->Add(new wxStaticText(this, wxID_ANY, "Area:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  filters->Add(m_find, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, wide);
+  filters->Add(m_conflictsOnly, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, wide);
+  filters->Add(m_problemsOnly, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, wide);
+  filters->Add(new wxStaticText(this, wxID_ANY, "Area:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, small);
   filters->Add(m_area, 0, wxALIGN_CENTER_VERTICAL);
 
-  m_airportList = new CRowList(this, IDL_AIRPORTS, {{"Ident", 70}, {"Name", 170}, {"Files", 60}, {"In effect", 160}},
+  m_airportList = new CRowList(this, IDL_AIRPORTS, {{"Ident", 30}, {"Name", 80}, {"Files", 26}, {"In effect", 70}},
                                [this](size_t row, long column) { return AirportCell(row, column); },
-                               wxSize(470, 300));
-  m_definitions = new wxListBox(this, IDL_DEFINITIONS, wxDefaultPosition, wxSize(420, 70));
-  m_story = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(420, 220),
-                           wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+                               wxSize(210, 150));
+  m_definitions = new wxListBox(this, IDL_DEFINITIONS, wxDefaultPosition, dlu(190, 36));
+  // The story wraps its long lines (a file's place, a delete's parts)
+  // rather than hide their ends.
+  m_story = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, dlu(190, 110),
+                           wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP);
   auto* story = new wxBoxSizer(wxVERTICAL);
-  story->Add(new wxStaticText(this, wxID_ANY, "Definitions (* in effect):"), 0, wxBOTTOM, 2);
-  story->Add(m_definitions, 0, wxEXPAND | wxBOTTOM, 4);
+  story->Add(new wxStaticText(this, wxID_ANY, "Definitions (* in effect):"), 0, wxBOTTOM, FromDIP(2));
+  story->Add(m_definitions, 0, wxEXPAND | wxBOTTOM, small);
   story->Add(m_story, 1, wxEXPAND);
   auto* middle = new wxBoxSizer(wxHORIZONTAL);
-  middle->Add(m_airportList, 1, wxEXPAND | wxRIGHT, 6);
+  middle->Add(m_airportList, 1, wxEXPAND | wxRIGHT, gap);
   middle->Add(story, 1, wxEXPAND);
 
-  m_problemList = new CRowList(this, wxID_ANY, {{"Problem", 110}, {"File", 420}, {"Reason", 360}},
+  m_problemList = new CRowList(this, IDL_PROBLEM_FILES, {{"Problem", 50}, {"File", 190}, {"Reason", 160}},
                                [this](size_t row, long column) { return ProblemCell(row, column); },
-                               wxSize(-1, 90));
+                               wxSize(-1, 45));
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(new wxButton(this, IDL_DECODE, "&Decode in main dialog"), 0, wxRIGHT, 4);
-  buttons->Add(new wxButton(this, IDL_OPEN_FOLDER, "Open &folder"), 0, wxRIGHT, 4);
-  buttons->Add(new wxButton(this, IDL_SHOW_ON_MAP, "Show on &map"), 0, wxRIGHT, 4);
-  buttons->Add(new wxButton(this, IDL_OVERVIEW, "&Library map"), 0, wxRIGHT, 4);
+  buttons->Add(new wxButton(this, IDL_DECODE, "&Decode in main dialog"), 0, wxRIGHT, small);
+  buttons->Add(new wxButton(this, IDL_OPEN_FOLDER, "Open &folder"), 0, wxRIGHT, small);
+  buttons->Add(new wxButton(this, IDL_SHOW_ON_MAP, "Show on &map"), 0, wxRIGHT, small);
+  buttons->Add(new wxButton(this, IDL_OVERVIEW, "&Library map"), 0, wxRIGHT, small);
   buttons->AddStretchSpacer();
   buttons->Add(new wxButton(this, wxID_CANCEL, "Close"), 0);
 
   auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(library, 0, wxEXPAND | wxALL, 6);
-  top->Add(m_gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
-  top->Add(m_status, 0, wxEXPAND | wxALL, 6);
-  top->Add(filters, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
-  top->Add(middle, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
-  top->Add(new wxStaticText(this, wxID_ANY, "Problem files:"), 0, wxLEFT | wxTOP, 6);
-  top->Add(m_problemList, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
-  top->Add(buttons, 0, wxEXPAND | wxALL, 6);
+  top->Add(library, 0, wxEXPAND | wxALL, gap);
+  top->Add(m_gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
+  top->Add(m_status, 0, wxEXPAND | wxALL, gap);
+  top->Add(filters, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
+  top->Add(middle, 1, wxEXPAND | wxLEFT | wxRIGHT, gap);
+  top->Add(new wxStaticText(this, wxID_ANY, "Problem files:"), 0, wxLEFT | wxTOP, gap);
+  top->Add(m_problemList, 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
+  top->Add(buttons, 0, wxEXPAND | wxALL, gap);
   SetSizerAndFit(top);
   FillAreas();
 }
@@ -210,7 +234,7 @@ wxString CLibraryWindow::ProblemCell(size_t row, long column) const {
   const scenery_index::ProblemEntry& p = m_index.Problems()[row];
   switch (column) {
     case 0: return from_utf8(p.kind_name);
-    case 1: return from_utf8(p.path);
+    case 1: return from_utf8(library_model::path_under(p.path, m_folder));
     default: return from_utf8(p.reason);
   }
 }
@@ -229,6 +253,7 @@ void CLibraryWindow::UpdateButtons() {
 
 void CLibraryWindow::SetChoice(LibraryChoice choice) {
   m_choice = std::move(choice);
+  m_folder = m_choice.Folder();
   m_choice.Save(m_profile);
   m_source->ChangeValue(m_choice.Describe());
   StartScan(false);
@@ -302,7 +327,7 @@ void CLibraryWindow::FillAreas() {
   int select = 0;
   for (const library_model::AreaEntry& area : m_index.Areas()) {
     m_areaIds.push_back(area.id);
-    m_area->Append(wxString(std::to_string(area.layer) + ": ") + from_utf8(area.title));
+    m_area->Append(wxString(std::to_string(area.layer) + ": ") + from_utf8(library_model::path_under(area.title, m_folder)));
     if (area.id == keep) select = static_cast<int>(m_areaIds.size());
   }
   m_area->SetSelection(select);
@@ -349,15 +374,23 @@ void CLibraryWindow::SelectRow(size_t row) {
     int select = 0;
     for (const scenery_index::StoryDefinition& sd : m_airportStory->definitions) {
       if (sd.definition.in_effect) select = static_cast<int>(m_definitions->GetCount());
-      m_definitions->Append((sd.definition.in_effect ? "* " : "   ") + from_utf8(sd.definition.place.path));
+      m_definitions->Append((sd.definition.in_effect ? "* " : "   ") +
+                            from_utf8(library_model::path_under(sd.definition.place.path, m_folder)));
     }
     if (m_definitions->GetCount() > 0) m_definitions->SetSelection(select);
+    scenery_index::AirportStory shown = *m_airportStory;
+    library_model::show_story_under(shown, m_folder);
     std::ostringstream text;
-    scenery_index::write_story_text(*m_airportStory, text);
+    scenery_index::write_story_text(shown, text);
     m_story->ChangeValue(from_utf8(text.str()));
   }
+  ShowWholePath();
   UpdateButtons();
 }
+
+// The definitions show their paths under the library's folder; the one
+// chosen has its whole path in the tooltip.
+void CLibraryWindow::ShowWholePath() { m_definitions->SetToolTip(GetSelectedFile()); }
 
 wxString CLibraryWindow::GetSelectedFile() const {
   const int selected = m_definitions->GetSelection();
@@ -432,6 +465,14 @@ void CLibraryWindow::OnFilter(wxCommandEvent&) { ApplyFilter(); }
 
 void CLibraryWindow::OnAirport(wxListEvent& event) {
   if (event.GetIndex() >= 0) SelectRow(static_cast<size_t>(event.GetIndex()));
+}
+
+void CLibraryWindow::OnDefinition(wxCommandEvent&) { ShowWholePath(); }
+
+void CLibraryWindow::OnProblem(wxListEvent& event) {
+  const long row = event.GetIndex();
+  if (row >= 0 && static_cast<size_t>(row) < m_index.Problems().size())
+    m_problemList->SetToolTip(from_utf8(m_index.Problems()[static_cast<size_t>(row)].path));
 }
 
 void CLibraryWindow::OnDecode(wxCommandEvent&) { DecodeInMainDialog(); }

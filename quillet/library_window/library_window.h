@@ -41,10 +41,12 @@ enum LibraryControlId {
   IDL_OPEN_FOLDER,
   IDL_SHOW_ON_MAP,
   IDL_OVERVIEW,
+  IDL_PROBLEM_FILES,
 };
 
 // A virtual list whose rows' texts come from a function: the control asks
-// only for the rows it shows.
+// only for the rows it shows. Its size and column widths are in dialog
+// units.
 class CRowList : public wxListCtrl {
  public:
   using RowText = std::function<wxString(size_t row, long column)>;
@@ -71,6 +73,8 @@ struct LibraryChoice {
   bool Empty() const { return sceneryCfg.empty() && folders.empty(); }
   std::vector<std::string> Inputs() const;
   wxString Describe() const;
+  // The folder its paths are shown under (library_model::library_folder).
+  std::string Folder() const;
   static LibraryChoice Load(const CProfile& profile);
   void Save(const CProfile& profile) const;
 };
@@ -136,6 +140,7 @@ class CLibraryWindow : public wxDialog {
   void UpdateButtons();
   void ShowStatus(const wxString& text);
   void FillAreas();
+  void ShowWholePath();
   scenery_index::Database* StoryDatabase();
   wxString AirportCell(size_t row, long column) const;
   wxString ProblemCell(size_t row, long column) const;
@@ -146,6 +151,8 @@ class CLibraryWindow : public wxDialog {
   void OnCancelScan(wxCommandEvent& event);
   void OnFilter(wxCommandEvent& event);
   void OnAirport(wxListEvent& event);
+  void OnDefinition(wxCommandEvent& event);
+  void OnProblem(wxListEvent& event);
   void OnDecode(wxCommandEvent& event);
   void OnOpenFolder(wxCommandEvent& event);
   void OnShowOnMap(wxCommandEvent& event);
@@ -156,6 +163,7 @@ class CLibraryWindow : public wxDialog {
 
   CProfile m_profile;
   LibraryChoice m_choice;
+  std::string m_folder;  // the paths are shown under it
   std::function<void(const wxString&)> m_decodeTarget;
   library_model::CLibraryIndex m_index;
   std::vector<size_t> m_rows;  // the index's rows the list shows

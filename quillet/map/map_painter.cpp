@@ -4,6 +4,7 @@
 #include <wx/pen.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -32,6 +33,11 @@ constexpr int ThinCell = 6;
 
 const wxColour Background(236, 240, 228);
 const wxColour Ink(30, 30, 30);
+// A marked finding: its elements outlined in this colour over a white
+// halo, which stands out on every fill the map uses.
+const wxColour MarkedColour(255, 0, 200);
+// Marked points are ringed at least this wide on screen (pixels).
+constexpr int MarkedRing = 9;
 
 struct StyleLook {
   wxColour line, fill;
@@ -123,7 +129,10 @@ class CPainter {
     visible.minX -= margin, visible.minY -= margin, visible.maxX += margin, visible.maxY += margin;
     std::vector<const Shape*> inView;
     for (const Shape& shape : scene.shapes)
-      if (shape.box.Intersects(visible) && !Tiny(shape)) inView.push_back(&shape);
+      if (shape.box.Intersects(visible) && !Tiny(shape)) {
+        inView.push_back(&shape);
+        Hold(shape, visible);
+      }
     if (inView.size() <= ThinFrom) {
       for (const Shape* shape : inView) Draw(*shape);
       return;
@@ -143,17 +152,38 @@ class CPainter {
     }
   }
 
+  // The marked finding's elements, a ring for each point and a cross
+  // at the finding's position, over everything else.
+  void Marked(const map::FindingView& finding) {
+    m_marked = true;
+    for (const bool halo : {true, false}) {
+      m_dc.SetPen(halo ? wxPen(*wxWHITE, 6) : wxPen(MarkedColour, 3));
+      m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+      for (const map::Marking& mark : finding.marks) DrawMarking(mark);
+      Cross(to_point(m_view.ToScreen(finding.at)));
+    }
+  }
+
+  // The kinds of symbol this paint has drawn, nothing else.
   void Legend() {
     std::vector<std::pair<const char*, std::function<void(wxPoint)>>> rows;
     for (size_t i = 0; i < std::size(StyleLooks); ++i) {
       const Style style = static_cast<Style>(i);
-      if (StyleLooks[i].legend)
+      if (StyleLooks[i].legend && m_styles.test(i))
         rows.emplace_back(StyleLooks[i].legend, [this, style](wxPoint at) { Sample(style, at); });
     }
     for (size_t i = 0; i < std::size(MarkLooks); ++i) {
       const MarkKind kind = static_cast<MarkKind>(i);
-      rows.emplace_back(MarkLooks[i].legend, [this, kind](wxPoint at) { Symbol(kind, at, 90, 10, {}, 0.5); });
+      if (m_marks.test(i))
+        rows.emplace_back(MarkLooks[i].legend, [this, kind](wxPoint at) { Symbol(kind, at, 90, 10, {}, 0.5); });
     }
+    if (m_marked)
+      rows.emplace_back("Marked finding", [this](wxPoint at) {
+        m_dc.SetPen(wxPen(MarkedColour, 2));
+        m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        m_dc.DrawCircle(at, 5);
+      });
+    if (rows.empty()) return;
     const int rowHeight = 15, width = 140;
     const wxRect box(8, 8, width, rowHeight * static_cast<int>(rows.size()) + 8);
     m_dc.SetPen(wxPen(wxColour(160, 160, 160)));
@@ -208,6 +238,44 @@ class CPainter {
   }
 
  private:
+  // Notes the kind of symbol `shape` is drawn with, for the legend. A
+  // long line (a boundary around the airport) counts only where one of
+  // its segments comes into view.
+  void Hold(const Shape& shape, const map::Box& visible) {
+    if (shape.points.size() > 2 && (shape.style == Style::Geopol || shape.style == Style::Boundary)) {
+      bool meets = false;
+      for (size_t i = 1; i < shape.points.size() && !meets; ++i) {
+        map::Box segment;
+        segment.Add(shape.points[i - 1]);
+        segment.Add(shape.points[i]);
+        meets = segment.Intersects(visible);
+      }
+      if (!meets) return;
+    }
+    m_styles.set(static_cast<size_t>(shape.style));
+    if (shape.style == Style::Mark) m_marks.set(static_cast<size_t>(shape.mark));
+  }
+
+  void DrawMarking(const map::Marking& mark) {
+    std::vector<wxPoint> points;
+    for (const Vec2 p : mark.points) points.push_back(to_point(m_view.ToScreen(p)));
+    if (points.size() == 1) {
+      m_dc.DrawCircle(points[0], std::max(MarkedRing, pixels(mark.size, m_view.Scale()) + 3));
+    } else if (mark.closed) {
+      m_dc.DrawPolygon(static_cast<int>(points.size()), points.data());
+    } else {
+      m_dc.DrawLines(static_cast<int>(points.size()), points.data());
+      for (const wxPoint& end : {points.front(), points.back()}) m_dc.DrawCircle(end, 4);
+    }
+  }
+
+  // A cross of four strokes around `at`, open in the middle.
+  void Cross(wxPoint at) {
+    constexpr int Inner = 5, Outer = 16;
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+      m_dc.DrawLine(at.x + dx * Inner, at.y + dy * Inner, at.x + dx * Outer, at.y + dy * Outer);
+  }
+
   // Lines and areas below a pixel on screen.
   bool Tiny(const Shape& shape) const {
     if (shape.points.size() < 2) return false;
@@ -479,16 +547,20 @@ class CPainter {
 
   wxDC& m_dc;
   const map::CMapView& m_view;
+  std::bitset<map::kStyleCount> m_styles;       // the styles of the shapes in view
+  std::bitset<fsdata::kMarkKindCount> m_marks;  // the kinds of their marks
+  bool m_marked = false;
 };
 
 }  // namespace
 
-void paint_map(wxDC& dc, const map::Scene& scene, const map::CMapView& view) {
+void paint_map(wxDC& dc, const map::Scene& scene, const map::CMapView& view, const map::FindingView* marked) {
   dc.SetBackground(wxBrush(Background));
   dc.Clear();
   dc.SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS)));
   CPainter painter(dc, view);
   painter.Shapes(scene);
+  if (marked) painter.Marked(*marked);
   painter.Legend();
   painter.LibraryLegend(scene.legend);
   painter.ScaleBar();

@@ -4,6 +4,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/dcsvg.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/imagpng.h>
@@ -12,15 +13,19 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "quillet/map/map_painter.h"
 #include "quillet/numeric_value.h"
 
 namespace {
 
-enum { ID_AIRPORTS = wxID_HIGHEST + 100, ID_FILTER, ID_FIT_ALL, ID_SAVE_SVG, ID_SAVE_PNG };
 
 // One wheel notch zooms by this factor.
 constexpr double WheelZoom = 1.25;
+// A finding is shown with at least this many metres around it.
+constexpr double FindingSurround = 150;
 
 std::string skipped_summary(const map::Scene& scene, const fsdata::Document& document) {
   std::string text;
@@ -67,7 +72,7 @@ class CMapCanvas : public wxWindow {
  private:
   void OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
-    paint_map(dc, m_scene, m_view);
+    paint_map(dc, m_scene, m_view, m_owner->GetMarkedFinding());
   }
 
   void OnSize(wxSizeEvent& event) {
@@ -139,11 +144,12 @@ wxString CAirportList::OnGetItemText(long item, long) const {
 }
 
 wxBEGIN_EVENT_TABLE(CMapWindow, wxDialog)
-  EVT_LIST_ITEM_SELECTED(ID_AIRPORTS, CMapWindow::OnAirport)
-  EVT_TEXT(ID_FILTER, CMapWindow::OnFilter)
-  EVT_BUTTON(ID_FIT_ALL, CMapWindow::OnFitAll)
-  EVT_BUTTON(ID_SAVE_SVG, CMapWindow::OnSaveSvg)
-  EVT_BUTTON(ID_SAVE_PNG, CMapWindow::OnSavePng)
+  EVT_LIST_ITEM_SELECTED(IDM_AIRPORTS, CMapWindow::OnAirport)
+  EVT_TEXT(IDM_FILTER, CMapWindow::OnFilter)
+  EVT_BUTTON(IDM_FIT_ALL, CMapWindow::OnFitAll)
+  EVT_BUTTON(IDM_SAVE_SVG, CMapWindow::OnSaveSvg)
+  EVT_BUTTON(IDM_SAVE_PNG, CMapWindow::OnSavePng)
+  EVT_BUTTON(IDM_CHECK, CMapWindow::OnCheck)
 wxEND_EVENT_TABLE()
 
 CMapWindow::CMapWindow(wxWindow* parent, const wxString& xmlPath)
@@ -152,9 +158,9 @@ CMapWindow::CMapWindow(wxWindow* parent, const wxString& xmlPath)
       m_name(xmlPath) {
   {
     wxBusyCursor busy;
-    const fsdata::Document document = fsdata::read_document(file_path(xmlPath));
-    m_scene = map::build_scene(document);
-    m_summary = skipped_summary(m_scene, document);
+    m_document = fsdata::read_document(file_path(xmlPath));
+    m_scene = map::build_scene(*m_document);
+    m_summary = skipped_summary(m_scene, *m_document);
   }
   CreateControls();
 }
@@ -168,16 +174,19 @@ CMapWindow::CMapWindow(wxWindow* parent, map::Scene scene, const wxString& title
 }
 
 void CMapWindow::CreateControls() {
-  m_filter = new wxTextCtrl(this, ID_FILTER, "", wxDefaultPosition, wxSize(230, -1));
+  m_filter = new wxTextCtrl(this, IDM_FILTER, "", wxDefaultPosition, wxSize(230, -1));
   m_filter->SetHint("Find an airport");
-  m_airports = new CAirportList(this, ID_AIRPORTS, m_scene.airports);
+  m_airports = new CAirportList(this, IDM_AIRPORTS, m_scene.airports);
+  m_findings = new CFindingList(this, IDM_FINDINGS, [this](size_t row) { ShowFinding(row); });
+  m_findings->Hide();
 
   auto* bar = new wxBoxSizer(wxHORIZONTAL);
   bar->Add(m_filter, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
   bar->AddStretchSpacer();
-  bar->Add(new wxButton(this, ID_FIT_ALL, "&Fit all"), 0, wxRIGHT, 4);
-  bar->Add(new wxButton(this, ID_SAVE_SVG, "Save &SVG..."), 0, wxRIGHT, 4);
-  bar->Add(new wxButton(this, ID_SAVE_PNG, "Save &PNG..."), 0, wxRIGHT, 4);
+  if (m_document) bar->Add(new wxButton(this, IDM_CHECK, "Chec&k"), 0, wxRIGHT, 4);
+  bar->Add(new wxButton(this, IDM_FIT_ALL, "&Fit all"), 0, wxRIGHT, 4);
+  bar->Add(new wxButton(this, IDM_SAVE_SVG, "Save &SVG..."), 0, wxRIGHT, 4);
+  bar->Add(new wxButton(this, IDM_SAVE_PNG, "Save &PNG..."), 0, wxRIGHT, 4);
   bar->Add(new wxButton(this, wxID_CANCEL, "&Close"), 0);
 
   m_canvas = new CMapCanvas(this, m_scene);
@@ -186,6 +195,7 @@ void CMapWindow::CreateControls() {
   auto* middle = new wxBoxSizer(wxHORIZONTAL);
   middle->Add(m_airports, 0, wxEXPAND | wxRIGHT, 6);
   middle->Add(m_canvas, 1, wxEXPAND);
+  middle->Add(m_findings, 0, wxEXPAND | wxLEFT, 6);
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(bar, 0, wxEXPAND | wxALL, 6);
   top->Add(middle, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
@@ -199,6 +209,59 @@ void CMapWindow::CreateControls() {
 }
 
 map::CMapView& CMapWindow::GetView() { return m_canvas->View(); }
+
+const map::FindingView* CMapWindow::GetMarkedFinding() const {
+  return m_marked && *m_marked < m_findings->GetRowCount() ? &m_findings->GetFindings()[*m_marked] : nullptr;
+}
+
+bool CMapWindow::RunChecks() {
+  if (!m_document) return false;
+  std::vector<map::FindingView> findings;
+  {
+    wxBusyCursor busy;
+    findings = map::check_document(*m_document, m_scene.projection, std::string(wxFileName(m_name).GetFullName().utf8_str()));
+  }
+  const std::string summary = map::findings_summary(findings, m_document->airports.size());
+  ShowFindings(std::move(findings), wxString::FromUTF8(summary));
+  return true;
+}
+
+// The list appears beside the map the first time; the window widens by
+// its width, as far as the screen has room, unless it fills the screen.
+void CMapWindow::ShowFindings(std::vector<map::FindingView> findings, const wxString& summary) {
+  m_marked.reset();
+  m_findings->SetFindings(std::move(findings), summary);
+  if (!m_findings->IsShown()) {
+    m_findings->Show();
+    if (!IsMaximized()) Widen(m_findings->GetBestSize().x + FromDIP(6));
+  }
+  Layout();
+  RedrawMap();
+}
+
+void CMapWindow::Widen(int by) {
+  wxRect rect = GetRect();
+  rect.width += by;
+  const int display = wxDisplay::GetFromWindow(this);
+  if (display != wxNOT_FOUND) {
+    const wxRect room = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+    rect.width = std::min(rect.width, room.width);
+    rect.x = std::max(room.x, std::min(rect.x, room.GetRight() + 1 - rect.width));
+  }
+  SetSize(rect);
+}
+
+// The view is fitted to the finding's elements, with the finding's
+// position in the middle.
+void CMapWindow::ShowFinding(size_t row) {
+  if (row >= m_findings->GetRowCount()) return;
+  m_marked = row;
+  const map::FindingView& f = m_findings->GetFindings()[row];
+  const double halfX = std::max({FindingSurround, f.box.maxX - f.at.x, f.at.x - f.box.minX});
+  const double halfY = std::max({FindingSurround, f.box.maxY - f.at.y, f.at.y - f.box.minY});
+  GetView().Fit(map::Box{f.at.x - halfX, f.at.y - halfY, f.at.x + halfX, f.at.y + halfY}, 40);
+  RedrawMap();
+}
 
 void CMapWindow::RedrawMap() { m_canvas->Refresh(); }
 
@@ -237,6 +300,8 @@ void CMapWindow::OnFilter(wxCommandEvent&) { m_airports->SetFilter(m_filter->Get
 
 void CMapWindow::OnFitAll(wxCommandEvent&) { FitAll(); }
 
+void CMapWindow::OnCheck(wxCommandEvent&) { RunChecks(); }
+
 bool CMapWindow::ChooseSavePath(const wxString& wildcard, const wxString& extension, wxString& path) {
   wxFileDialog dialog(this, "Save the map", "", wxFileName(m_name).GetName() + extension,
                       wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
@@ -261,7 +326,7 @@ bool CMapWindow::SaveSvg(const wxString& path) {
   {
     wxSVGFileDC dc(path, view.Width(), view.Height(), 72.0, "Map");
     ok = dc.IsOk();
-    if (ok) paint_map(dc, m_scene, view);
+    if (ok) paint_map(dc, m_scene, view, GetMarkedFinding());
   }
   // The file is complete once the DC is gone.
   std::error_code error;
@@ -280,7 +345,7 @@ bool CMapWindow::SavePng(const wxString& path) {
   wxBitmap bitmap(view.Width(), view.Height(), 24);
   {
     wxMemoryDC dc(bitmap);
-    paint_map(dc, m_scene, view);
+    paint_map(dc, m_scene, view, GetMarkedFinding());
   }
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   bool saved = false;

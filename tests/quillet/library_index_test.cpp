@@ -1,5 +1,6 @@
 // The library window's list and maps without a window: one row per ident,
-// the filters, and what the maps draw of an airport's definitions.
+// the filters, what the maps draw of an airport's definitions, and the
+// paths shown under the library's folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,6 +148,88 @@ TEST(LibraryScene, TheOverviewMarksConflictedAirports) {
   EXPECT_EQ(scene.airports.size(), 4u);
   EXPECT_EQ(Count(scene, Style::ConflictedAirport), 1u);
   EXPECT_EQ(Count(scene, Style::LibraryAirport), 3u);
+}
+
+TEST(LibraryPaths, TheLibrarysFolder) {
+  using library_model::library_folder;
+  const struct {
+    const char* cfg;
+    std::vector<std::string> folders;
+    const char* folder;
+  } cases[] = {
+      {"/fs9/scenery.cfg", {}, "/fs9"},
+      {"/fs9/scenery.cfg", {"/elsewhere/a"}, "/fs9"},  // scenery.cfg wins
+      {"", {"/lib/stock", "/lib/addon"}, "/lib"},
+      {"", {"/lib/stock/"}, "/lib"},                  // one folder keeps its own name in view
+      {"", {"/lib/a/b", "/lib/a", "/lib/c/d/e"}, "/lib"},
+      {"", {"/lib/ab/x", "/lib/a/y"}, "/lib"},       // names are compared whole
+      {"", {"/one/a", "/two/b"}, ""},
+      {"", {"/a"}, ""},
+      {"", {"relative"}, ""},
+      {"", {}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(library_folder(c.cfg, c.folders), c.folder) << c.cfg << " " << c.folders.size();
+}
+
+TEST(LibraryPaths, PathsUnderTheFolder) {
+  using library_model::path_under;
+  const struct {
+    const char* path;
+    const char* folder;
+    const char* shown;
+  } cases[] = {
+      {"/lib/addon/scenery/A.bgl", "/lib", "addon/scenery/A.bgl"},
+      {"/lib//addon/A.bgl", "/lib", "addon/A.bgl"},
+      {"/library/A.bgl", "/lib", "/library/A.bgl"},
+      {"/lib", "/lib", "/lib"},
+      {"/other/A.bgl", "/lib", "/other/A.bgl"},
+      {"/lib/A.bgl", "", "/lib/A.bgl"},
+      {"", "/lib", ""},
+      {"Stock", "/lib", "Stock"},  // an area's title that is no path
+  };
+  for (const auto& c : cases) EXPECT_EQ(path_under(c.path, c.folder), c.shown) << c.path << " " << c.folder;
+#ifdef _WIN32
+  EXPECT_EQ(path_under("C:\\FS9\\Addon Scenery\\A.bgl", "c:/fs9"), "Addon Scenery\\A.bgl");
+#endif
+}
+
+TEST(LibraryPaths, EveryPathOfAStory) {
+  scenery_index::AirportStory story;
+  story.ident = "KHPF";
+  scenery_index::StoryDefinition sd;
+  sd.definition.place = {"/lib/addon/A.bgl", "A.bgl", 2, "/lib/addon", 2, 0x40};
+  scenery_index::DeleteEffect hold;
+  hold.holder.place = sd.definition.place;
+  hold.hidden.resize(1);
+  hold.hidden[0].definition.place = {"/lib/stock/S.bgl", "S.bgl", 1, "Stock", 1, 0};
+  sd.holds = {hold};
+  sd.removed_by = {{{"/lib/top/T.bgl", "T.bgl", 3, "/lib/top", 3, 0}, {}}};
+  scenery_index::ExclusionEffect exclusion;
+  exclusion.place = {"/lib/top/X.bgl", "X.bgl", 3, "/lib/top", 3, 0};
+  sd.under_exclusions = {exclusion};
+  scenery_index::CfgExclusionEffect cfg;
+  cfg.area_title = "/lib/top";
+  cfg.hidden.resize(1);
+  cfg.hidden[0].place.path = "/lib/stock/S.bgl";
+  sd.under_cfg = {cfg};
+  sd.over_cfg = {cfg};
+  story.definitions = {sd};
+  story.not_loaded = {sd};
+  library_model::show_story_under(story, "/lib");
+  for (const auto* list : {&story.definitions, &story.not_loaded}) {
+    const scenery_index::StoryDefinition& d = list->front();
+    EXPECT_EQ(d.definition.place.path, "addon/A.bgl");
+    EXPECT_EQ(d.definition.place.area_title, "addon");
+    EXPECT_EQ(d.holds[0].holder.place.path, "addon/A.bgl");
+    EXPECT_EQ(d.holds[0].hidden[0].definition.place.path, "stock/S.bgl");
+    EXPECT_EQ(d.holds[0].hidden[0].definition.place.area_title, "Stock");
+    EXPECT_EQ(d.removed_by[0].first.path, "top/T.bgl");
+    EXPECT_EQ(d.under_exclusions[0].place.path, "top/X.bgl");
+    for (const auto& c : {d.under_cfg[0], d.over_cfg[0]}) {
+      EXPECT_EQ(c.area_title, "top");
+      EXPECT_EQ(c.hidden[0].place.path, "stock/S.bgl");
+    }
+  }
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ TEST_F(LibraryWindowTest, ScansFiltersAndTellsAnAirportsStory) {
   // One area: the lower folder defines Harbor Field and Stock Town.
   Toggle(window->GetConflictsOnly(), false);
   ASSERT_EQ(window->GetAreaChoice()->GetCount(), 3u);
-  EXPECT_EQ(window->GetAreaChoice()->GetString(2), "1: " + Text(fs::canonical(stock)));
+  EXPECT_EQ(window->GetAreaChoice()->GetString(2), "1: stock");  // under the library's folder
   ChooseArea(window->GetAreaChoice(), 2);
   EXPECT_EQ(Listed(window), "KHPF KSTK ");
   ChooseArea(window->GetAreaChoice(), 0);
@@ -249,6 +249,60 @@ TEST_F(LibraryWindowTest, ScansFiltersAndTellsAnAirportsStory) {
   Click(window, IDL_OVERVIEW);
   ASSERT_TRUE(window->scene);
   EXPECT_EQ(window->scene->airports.size(), 3u);
+  window->Destroy();
+}
+
+// Paths are shown under the folder that holds the library's two folders,
+// whole in the tooltips and for "Open folder"; the story wraps its long
+// lines.
+TEST_F(LibraryWindowTest, TheStoryWrapsAndShowsPathsUnderTheLibrary) {
+  CTestLibraryWindow* window = Scanned();
+  const std::string sep = Separator;
+  EXPECT_EQ(window->GetProblemList()->GetCellText(0, 1), "addon" + sep + "scenery" + sep + "DAMAGED.bgl");
+  window->GetProblemList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  Pump(20);
+  EXPECT_EQ(file_path(window->GetProblemList()->GetToolTipText()), fs::canonical(addon / "scenery" / "DAMAGED.bgl"));
+  window->GetFind()->SetValue("KHPF");
+  Pick(window, 0);
+  ASSERT_EQ(window->GetDefinitions()->GetCount(), 2u);
+  EXPECT_EQ(window->GetDefinitions()->GetString(0), "* addon" + sep + "scenery" + sep + "AF2_KHPF.bgl");
+  EXPECT_EQ(window->GetDefinitions()->GetString(1), "   stock" + sep + "scenery" + sep + "AP_STOCK.bgl");
+  EXPECT_EQ(file_path(window->GetDefinitions()->GetToolTipText()), fs::canonical(addon / "scenery" / "AF2_KHPF.bgl"));
+  window->GetDefinitions()->SetSelection(1);
+  wxCommandEvent chosen(wxEVT_LISTBOX, IDL_DEFINITIONS);
+  chosen.SetEventObject(window->GetDefinitions());
+  chosen.SetInt(1);
+  window->GetDefinitions()->ProcessWindowEvent(chosen);
+  EXPECT_EQ(file_path(window->GetDefinitions()->GetToolTipText()), fs::canonical(stock / "scenery" / "AP_STOCK.bgl"));
+  Click(window, IDL_OPEN_FOLDER);
+  ASSERT_EQ(window->launched.size(), 1u);
+  EXPECT_EQ(file_path(window->launched[0]), fs::canonical(stock / "scenery"));
+
+  // The story names its files and areas under the folder, never whole.
+  const std::string story(window->GetStoryText().utf8_str());
+  const std::string whole = fs::canonical(dir).string();
+  EXPECT_EQ(story.find(whole), std::string::npos) << story;
+  EXPECT_NE(story.find("addon" + sep + "scenery" + sep + "AF2_KHPF.bgl at 0x"), std::string::npos) << story;
+  EXPECT_NE(story.find("layer 2"), std::string::npos) << story;
+  // Its longest line is wider than the panel, and its last character is
+  // shown inside the panel, a line or more below its first.
+  wxTextCtrl* panel = nullptr;
+  for (wxWindow* child : window->GetChildren())
+    if (auto* text = dynamic_cast<wxTextCtrl*>(child); text && text->IsMultiLine()) panel = text;
+  ASSERT_NE(panel, nullptr);
+  const wxString text = panel->GetValue();
+  long start = 0, longest = 0, longestLength = 0;
+  for (long i = 0; i <= static_cast<long>(text.length()); ++i)
+    if (i == static_cast<long>(text.length()) || text[static_cast<size_t>(i)] == '\n') {
+      if (i - start > longestLength) longest = start, longestLength = i - start;
+      start = i + 1;
+    }
+  const int width = panel->GetClientSize().x;
+  EXPECT_GT(panel->GetTextExtent(text.Mid(static_cast<size_t>(longest), static_cast<size_t>(longestLength))).x, width);
+  const wxPoint first = panel->PositionToCoords(longest), last = panel->PositionToCoords(longest + longestLength - 1);
+  ASSERT_NE(last, wxDefaultPosition);
+  EXPECT_LT(last.x, width);
+  EXPECT_GT(last.y, first.y);
   window->Destroy();
 }
 

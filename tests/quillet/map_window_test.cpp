@@ -1,10 +1,13 @@
 // The map window: "Map" in the output window after a run, the demo's map
-// (airport list, zoom, position, SVG and PNG), and damaged documents.
+// (airport list, zoom, position, SVG and PNG, "Check" and its findings),
+// and damaged documents.
 #include "tests/quillet/gui_test_support.h"
 
 #include <wx/image.h>
 #include <wx/timer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <pugixml.hpp>
@@ -68,27 +71,83 @@ class MapTest : public GuiTest {
     return mapEnabled;
   }
 
+  // Decodes the demo with the real decoder from the dialog and runs
+  // `onMap` in its map window; false when "Map" stayed disabled.
+  bool DecodeDemoAndOpenMap(const std::function<void(CMapWindow*)>& onMap) {
+#ifdef QUILLET_REAL_DECODER
+    dialog->SetDecoderPath(QUILLET_REAL_DECODER);
+    // The decoder's mapping lock goes to a folder of this test's own, so
+    // decoders run elsewhere on the machine cannot stop it.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = runtime ? runtime : "";
+    wxSetEnv("XDG_RUNTIME_DIR", wxString::FromUTF8(dir.string()));
+    static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))->ChangeValue(QUILLET_DEMO_BGL);
+    dialog->answer = wxString::FromUTF8((dir / "demo.xml").string());
+    const bool opened = RunAndOpenMap(onMap);
+    if (runtime) wxSetEnv("XDG_RUNTIME_DIR", wxString::FromUTF8(savedRuntime));
+    else wxUnsetEnv("XDG_RUNTIME_DIR");
+    return opened;
+#else
+    (void)onMap;
+    return false;
+#endif
+  }
+
+  // Saves the view before and after finding `row` is picked, and notes
+  // where its first element lies, the middle of the view and where the
+  // finding's position went.
+  static void ShowFindingAndSave(CMapWindow* window, size_t row, const fs::path& before, const fs::path& marked,
+                                 const fs::path& svg, wxPoint& ring, wxPoint& middle, wxPoint& centre) {
+    const map::FindingView& finding = window->GetFindingList()->GetFindings()[row];
+    window->ShowAirport(0);
+    EXPECT_TRUE(window->SavePng(wxString::FromUTF8(before.string())));
+    window->GetFindingList()->Pick(row);
+    ASSERT_EQ(window->GetMarkedFinding(), &finding);
+    ASSERT_FALSE(finding.marks.empty());
+    const map::CMapView& view = window->GetView();
+    const map::Vec2 at = view.ToScreen(finding.at), first = view.ToScreen(finding.marks[0].points[0]);
+    centre = wxPoint(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
+    ring = wxPoint(static_cast<int>(std::lround(first.x)), static_cast<int>(std::lround(first.y)));
+    middle = wxPoint(view.Width() / 2, view.Height() / 2);
+    EXPECT_TRUE(window->SavePng(wxString::FromUTF8(marked.string())));
+    EXPECT_TRUE(window->SaveSvg(wxString::FromUTF8(svg.string())));
+  }
+
   CTestMainDialog* dialog = nullptr;
   std::string lines;  // what the decoder printed
 };
+
+// The texts of a saved SVG picture.
+std::vector<std::string> svg_texts(const fs::path& svg) {
+  pugi::xml_document doc;
+  std::vector<std::string> texts;
+  if (!doc.load_file(svg.c_str())) return texts;
+  for (const pugi::xpath_node& node : doc.select_nodes("//text")) texts.push_back(node.node().child_value());
+  return texts;
+}
+
+bool holds(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// How many pixels of `png` within `radius` of `at` have colour `colour`.
+int pixels_near(const wxImage& png, wxPoint at, int radius, const wxColour& colour) {
+  int count = 0;
+  for (int y = std::max(0, at.y - radius); y < std::min(png.GetHeight(), at.y + radius); ++y)
+    for (int x = std::max(0, at.x - radius); x < std::min(png.GetWidth(), at.x + radius); ++x)
+      count += wxColour(png.GetRed(x, y), png.GetGreen(x, y), png.GetBlue(x, y)) == colour;
+  return count;
+}
 
 #ifdef QUILLET_REAL_DECODER
 // The demo decoded from the dialog: its map holds Harbor Point Field, and
 // the saved views hold what the window shows.
 TEST_F(MapTest, DemoMapZoomsAndSaves) {
-  dialog->SetDecoderPath(QUILLET_REAL_DECODER);
-  // The decoder's mapping lock goes to a folder of this test's own, so
-  // decoders run elsewhere on the machine cannot stop it.
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string savedRuntime = runtime ? runtime : "";
-  wxSetEnv("XDG_RUNTIME_DIR", wxString::FromUTF8(dir.string()));
-  static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_INFILE))->ChangeValue(QUILLET_DEMO_BGL);
-  dialog->answer = wxString::FromUTF8((dir / "demo.xml").string());
   double fitScale = 0, airportScale = 0, zoomedScale = 0;
   std::vector<map::Vec2> runwayCentres;
   wxString status, airportName;
   wxSize viewSize;
-  const bool opened = RunAndOpenMap([&](CMapWindow* window) {
+  const bool opened = DecodeDemoAndOpenMap([&](CMapWindow* window) {
     const map::Scene& scene = window->GetScene();
     EXPECT_EQ(scene.skipped, 0u);
     ASSERT_EQ(window->GetAirportList()->GetRowCount(), 1u);
@@ -113,8 +172,6 @@ TEST_F(MapTest, DemoMapZoomsAndSaves) {
     EXPECT_TRUE(window->SaveSvg(wxString::FromUTF8((dir / "map.svg").string())));
     EXPECT_TRUE(window->SavePng(wxString::FromUTF8((dir / "map.png").string())));
   });
-  if (runtime) wxSetEnv("XDG_RUNTIME_DIR", wxString::FromUTF8(savedRuntime));
-  else wxUnsetEnv("XDG_RUNTIME_DIR");
   ASSERT_TRUE(opened) << lines;
   EXPECT_EQ(airportName, "KHPF  Harbor Point Field");
   EXPECT_GT(airportScale, fitScale * 10);  // the whole document spans the boundary's 60 km
@@ -144,6 +201,59 @@ TEST_F(MapTest, DemoMapZoomsAndSaves) {
     EXPECT_EQ(wxColour(png.GetRed(x, y), png.GetGreen(x, y), png.GetBlue(x, y)), wxColour(70, 70, 70))
         << x << "," << y << " " << wxColour(png.GetRed(x, y), png.GetGreen(x, y), png.GetBlue(x, y)).GetAsString();
   }
+}
+
+// "Check" on the demo's map lists its findings beside the map, warnings
+// before notes; picking one centres the map on it and marks its elements,
+// and the legend names only the symbols in view.
+TEST_F(MapTest, DemoMapChecksAndMarksAFinding) {
+  const fs::path before = dir / "before.png", marked = dir / "marked.png", svg = dir / "marked.svg";
+  bool shownBefore = true;
+  size_t rows = 0, picked = 0;
+  std::vector<std::string> cells;
+  wxString summary;
+  wxPoint ring, middle, centre;
+  std::vector<std::string> allTexts;
+  const bool opened = DecodeDemoAndOpenMap([&](CMapWindow* window) {
+    EXPECT_TRUE(window->SaveSvg(wxString::FromUTF8((dir / "all.svg").string())));
+    allTexts = svg_texts(dir / "all.svg");
+    shownBefore = window->GetFindingList()->IsShown();
+    const int widthBefore = window->GetSize().x;
+    Click(window, IDM_CHECK);
+    CFindingList* list = window->GetFindingList();
+    EXPECT_TRUE(list->IsShown());
+    EXPECT_GT(window->GetSize().x, widthBefore);
+    rows = list->GetRowCount();
+    summary = list->GetSummary();
+    for (long column = 0; column < 4; ++column) cells.push_back(std::string(list->GetCellText(0, column).utf8_str()));
+    for (size_t row = 1; row < rows; ++row)
+      EXPECT_LE(list->GetFindings()[row - 1].finding.severity, list->GetFindings()[row].finding.severity);
+    EXPECT_EQ(window->GetMarkedFinding(), nullptr);
+    for (size_t row = 0; row < rows; ++row)
+      if (list->GetFindings()[row].finding.rule == "parking-radius") picked = row;
+    ShowFindingAndSave(window, picked, before, marked, svg, ring, middle, centre);
+  });
+  ASSERT_TRUE(opened) << lines;
+  EXPECT_FALSE(shownBefore);
+  EXPECT_EQ(rows, 11u);
+  EXPECT_EQ(summary, "11 findings: 8 warnings, 3 notes");
+  EXPECT_EQ(cells, (std::vector<std::string>{"warning", "parking-not-linked",
+                                              "no PARKING path leads to parking PARKING 2", "demo.xml"}));
+  // The finding lies in the middle of the view, its parking ringed.
+  EXPECT_NEAR(centre.x, middle.x, 1);
+  EXPECT_NEAR(centre.y, middle.y, 1);
+  wxImage plain, png;
+  ASSERT_TRUE(plain.LoadFile(wxString::FromUTF8(before.string()), wxBITMAP_TYPE_PNG));
+  ASSERT_TRUE(png.LoadFile(wxString::FromUTF8(marked.string()), wxBITMAP_TYPE_PNG));
+  const wxColour markedColour(255, 0, 200);
+  EXPECT_EQ(pixels_near(plain, ring, 40, markedColour), 0);
+  EXPECT_GT(pixels_near(png, ring, 40, markedColour), 20);
+  // The legend: close up, no boundary line, VOR or NDB is drawn.
+  const std::vector<std::string> texts = svg_texts(svg);
+  for (const char* text : {"Runway", "Parking", "Marked finding"}) EXPECT_TRUE(holds(texts, text)) << text;
+  for (const char* text : {"Airspace boundary", "VOR", "NDB"}) EXPECT_FALSE(holds(texts, text)) << text;
+  for (const char* text : {"Runway", "Airspace boundary", "VOR"}) EXPECT_TRUE(holds(allTexts, text)) << text;
+  EXPECT_FALSE(holds(allTexts, "Marked finding"));
 }
 #endif
 

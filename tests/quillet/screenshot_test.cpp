@@ -1,6 +1,6 @@
 // Pictures of the windows for a look by eye: with QUILLET_SCREENSHOTS set
 // to a directory, the tests write main.png, output.png and (with the real
-// decoder) map.png and map_all.png there. On X the screen is read with
+// decoder) map.png, map_all.png and findings.png there. On X the screen is read with
 // xwd, xwdtopnm and pnmtopng (Debian x11-apps and netpbm), since a screen
 // device context may miss what GTK has just drawn; on Windows the window's
 // own device context holds what it has painted.
@@ -13,6 +13,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "quillet/control_ids.h"
@@ -124,5 +125,15 @@ TEST_F(GuiTest, MapScreenshot) {
   map.FitAll();
   Pump(300);
   Snap(&map, out / "map_all.png");
+  // The findings beside the map, one picked: its runway outlined.
+  ASSERT_TRUE(map.RunChecks());
+  const auto& findings = map.GetFindingList()->GetFindings();
+  const auto runway = std::find_if(findings.begin(), findings.end(), [](const map::FindingView& f) {
+    return f.finding.rule == "runway-without-paths";
+  });
+  ASSERT_NE(runway, findings.end());
+  map.GetFindingList()->Pick(static_cast<size_t>(runway - findings.begin()));
+  Pump(500);
+  Snap(&map, out / "findings.png");
 }
 #endif

@@ -2,7 +2,8 @@
 # The document model's and the front end's tests, cross-built, under wine:
 # the window-free ones, then the window tests on a virtual X display.
 # With QUILLET_SCREENSHOTS=DIR the window tests also leave main.png,
-# output.png, map.png and map_all.png (the demo's map), library.png and
+# output.png, map.png and map_all.png (the demo's map), findings.png (a
+# finding picked on the map), library.png and
 # library_map.png (the scenery library window and a conflict on the map),
 # the windows as wine shows them, in DIR.
 #
@@ -31,4 +32,4 @@ fi
 # for ever must not hold the run: 15 minutes at most.
 timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" wine "$quillet_tests/quillet_gui_tests.exe" --gtest_brief=1
 [ -z "$shots" ] || echo "== Screenshots: $shots/main.png $shots/output.png $shots/map.png $shots/map_all.png" \
-                        "$shots/library.png $shots/library_map.png"
+                        "$shots/findings.png $shots/library.png $shots/library_map.png"
