@@ -140,34 +140,23 @@ std::vector<std::size_t> NetworkGraph::components() const {
 
 namespace {
 
-// The graph of the airport a scope checks, and the one built outside a
-// scope; one of each per thread, so checks on several threads never share.
-struct GraphCache {
-  const fsdata::Airport* scoped = nullptr;
-  std::unique_ptr<NetworkGraph> scoped_graph;
-  std::unique_ptr<NetworkGraph> unscoped_graph;
-};
-thread_local GraphCache t_graphs;
+// The innermost scope open on this thread.
+thread_local NetworkScope* t_scope = nullptr;
 
 }  // namespace
 
-NetworkScope::NetworkScope(const fsdata::Airport& airport) {
-  t_graphs.scoped = &airport;
-  t_graphs.scoped_graph.reset();
+NetworkScope::NetworkScope(const fsdata::Airport& airport) : airport_(airport), previous_(t_scope) {
+  for (NetworkScope* s = t_scope; s && !shared_; s = s->previous_)
+    if (&s->airport_ == &airport) shared_ = s;
+  t_scope = this;
 }
 
-NetworkScope::~NetworkScope() {
-  t_graphs.scoped = nullptr;
-  t_graphs.scoped_graph.reset();
-}
+NetworkScope::~NetworkScope() { t_scope = previous_; }
 
-const NetworkGraph& network_of(const fsdata::Airport& airport) {
-  if (t_graphs.scoped == &airport) {
-    if (!t_graphs.scoped_graph) t_graphs.scoped_graph = std::make_unique<NetworkGraph>(airport);
-    return *t_graphs.scoped_graph;
-  }
-  t_graphs.unscoped_graph = std::make_unique<NetworkGraph>(airport);
-  return *t_graphs.unscoped_graph;
+const NetworkGraph& NetworkScope::graph() const {
+  if (shared_) return shared_->graph();
+  if (!graph_) graph_ = std::make_unique<NetworkGraph>(airport_);
+  return *graph_;
 }
 
 }  // namespace airport_checks

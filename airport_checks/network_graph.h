@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -93,18 +94,25 @@ class NetworkGraph {
   std::vector<bool> on_runway_, used_;
 };
 
-// The graph of `airport`, built once for all the rules of one check of it
-// (while a NetworkScope of that airport lives on this thread), else anew.
-// The reference holds until the next call on this thread.
-const NetworkGraph& network_of(const fsdata::Airport& airport);
-
-// While it lives, network_of(airport) builds the graph of `airport` once.
+// The graph of one airport, built once for everything that checks it
+// while the outermost scope of that airport lives on this thread: a scope
+// opened inside another of the same airport shares the outer one's graph.
+// The threads' only state is a plain pointer: objects with destructors
+// kept per thread are not run reliably by every runtime (mingw's).
 class NetworkScope {
  public:
   explicit NetworkScope(const fsdata::Airport& airport);
   ~NetworkScope();
   NetworkScope(const NetworkScope&) = delete;
   NetworkScope& operator=(const NetworkScope&) = delete;
+
+  const NetworkGraph& graph() const;
+
+ private:
+  const fsdata::Airport& airport_;
+  NetworkScope* shared_ = nullptr;  // the outer scope of the same airport, or null
+  NetworkScope* previous_ = nullptr;
+  mutable std::unique_ptr<NetworkGraph> graph_;
 };
 
 }  // namespace airport_checks

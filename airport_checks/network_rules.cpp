@@ -47,7 +47,8 @@ bool reversed_parking_path(const NetworkGraph& g, std::size_t p) {
 }
 
 void check_dangling(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   for (std::size_t p = 0; p < g.path_count(); ++p) {
     if (g.joined(p) || reversed_parking_path(g, p)) continue;
     const fsdata::TaxiwayPath& path = g.path(p);
@@ -88,7 +89,8 @@ void repeated(const NetworkGraph& g, long first_node, long count, std::vector<Fi
 }
 
 void check_duplicate_index(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const long points = static_cast<long>(a.network.points.size());
   repeated(g, 0, points, found);
   repeated(g, points, static_cast<long>(a.parkings.size()), found);
@@ -101,7 +103,8 @@ constexpr RuleInfo kDoubledNodes{"doubled-nodes", Severity::error,
                                  "1 m"};
 
 void check_doubled_nodes(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::size_t points = a.network.points.size();
   std::vector<Box> boxes;
   for (std::size_t n = 0; n < points; ++n) boxes.push_back(box_around(g.at(static_cast<long>(n)), kDoubledNodeDistance / 2));
@@ -127,7 +130,8 @@ constexpr RuleInfo kDuplicatePath{"duplicate-path", Severity::warning,
                                   "two paths between the same two nodes, either way round", ""};
 
 void check_duplicate_path(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   std::vector<std::pair<std::pair<long, long>, std::size_t>> keyed;
   for (std::size_t p = 0; p < g.path_count(); ++p)
     if (g.joined(p)) keyed.push_back({std::minmax(g.from(p), g.to(p)), p});
@@ -145,7 +149,8 @@ constexpr RuleInfo kZeroLengthPath{"zero-length-path", Severity::warning,
                                    "a path from a node to itself, or between two nodes at one spot", "0.1 m"};
 
 void check_zero_length_path(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   for (std::size_t p = 0; p < g.path_count(); ++p) {
     if (!g.joined(p) || (g.from(p) != g.to(p) && g.length(p) >= kZeroLength)) continue;
     add(found, kZeroLengthPath, Severity::warning,
@@ -183,7 +188,8 @@ std::pair<std::vector<std::size_t>, std::vector<Box>> open_links(const NetworkGr
 }
 
 void check_paths_cross(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   auto open = open_links(g, [](double) { return 0.0; });
   const std::vector<std::size_t>& links = open.first;
   const SpatialGrid grid(std::move(open.second), kGridCell);
@@ -219,7 +225,8 @@ long only_neighbour(const NetworkGraph& g, long n) {
 }
 
 void check_near_miss(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   auto open = open_links(g, near_miss_reach);
   const std::vector<std::size_t>& links = open.first;
   const SpatialGrid grid(std::move(open.second), kGridCell);
@@ -248,7 +255,8 @@ constexpr RuleInfo kDeadEnd{"dead-end", Severity::note,
                             "a point with one link that is neither on a runway path nor a parking's link", ""};
 
 void check_dead_end(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   for (long n = 0; n < static_cast<long>(a.network.points.size()); ++n) {
     if (g.valence(n) != 1 || g.on_runway_path(n)) continue;
     bool parking_link = false;
@@ -261,7 +269,8 @@ void check_dead_end(const fsdata::Airport& a, std::vector<Finding>& found) {
 constexpr RuleInfo kOrphanPoint{"orphan-point", Severity::note, "a point that no path uses", ""};
 
 void check_orphan_point(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   for (long n = 0; n < static_cast<long>(a.network.points.size()); ++n) {
     // A repeated index is the business of duplicate-index.
     if (g.used(n) || g.point_node(g.point(n).index) != n) continue;
@@ -296,7 +305,8 @@ constexpr RuleInfo kDisconnected{
     "a part of the network not joined to its largest part (an error when it holds parkings and no runway path)", ""};
 
 void check_disconnected(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<Part> parts = linked_parts(g);
   const auto largest = std::max_element(parts.begin(), parts.end(),
                                         [](const Part& x, const Part& y) { return x.nodes.size() < y.nodes.size(); });
@@ -318,7 +328,8 @@ constexpr RuleInfo kUnreachable{"parking-unreachable", Severity::error,
 
 void check_unreachable(const fsdata::Airport& a, std::vector<Finding>& found) {
   if (!has_runway_paths(a)) return;  // runway-without-paths says it for the whole airport
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<std::size_t> number = g.components();
   std::vector<bool> runway(g.node_count(), false);
   for (long n = 0; n < static_cast<long>(g.node_count()); ++n)
@@ -340,7 +351,8 @@ constexpr RuleInfo kNotLinked{"parking-not-linked", Severity::error,
                               ""};
 
 void check_not_linked(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const Severity severity = has_runway_paths(a) ? Severity::error : Severity::warning;
   for (long n = static_cast<long>(a.network.points.size()); n < static_cast<long>(g.node_count()); ++n) {
     if (g.parking_node(g.parking(n).index) != n || parking_links(g, n) > 0) continue;
@@ -353,7 +365,8 @@ constexpr RuleInfo kParkingPathKind{"parking-path-kind", Severity::error,
                                     "1 m"};
 
 void check_parking_path_kind(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const long points = static_cast<long>(a.network.points.size());
   std::vector<Box> boxes;
   for (long n = points; n < static_cast<long>(g.node_count()); ++n) boxes.push_back(box_around(g.at(n), kParkingReach));
@@ -386,7 +399,8 @@ constexpr RuleInfo kManyLinks{"parking-many-links", Severity::note,
                               "a parking on two or more PARKING paths, so routes may pass through it", "2"};
 
 void check_many_links(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   for (long n = static_cast<long>(a.network.points.size()); n < static_cast<long>(g.node_count()); ++n) {
     const std::size_t links = parking_links(g, n);
     if (links < 2) continue;
@@ -400,7 +414,8 @@ constexpr RuleInfo kShortPath{"short-path", Severity::note,
                               "7 m up to 15 m wide, else 10 m"};
 
 void check_short_path(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   for (std::size_t p = 0; p < g.path_count(); ++p) {
     if (!g.joined(p) || g.kind(p) == PathKind::parking || g.kind(p) == PathKind::closed) continue;
     const double limit = std::fabs(g.path(p).width) <= kNarrowPathWidth ? kShortPathNarrow : kShortPathWide;
@@ -415,7 +430,8 @@ constexpr RuleInfo kLongPath{"long-path", Severity::warning, "a link (not a RUNW
                              "2 km"};
 
 void check_long_path(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   for (std::size_t p = 0; p < g.path_count(); ++p) {
     if (!g.joined(p) || g.kind(p) == PathKind::runway || g.length(p) <= kLongestPath) continue;
     add(found, kLongPath, Severity::warning, path_name(g, p) + " is " + format_metres(g.length(p)) + " long",

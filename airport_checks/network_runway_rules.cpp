@@ -89,7 +89,8 @@ constexpr RuleInfo kUnknownRunway{"runway-path-unknown-runway", Severity::error,
                                   "a RUNWAY path whose number and designator name no runway end", ""};
 
 void check_unknown_runway(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<RunwayFrame> frames = runway_frames(g);
   for (std::size_t p = 0; p < g.path_count(); ++p) {
     if (g.kind(p) != PathKind::runway || named_runway(frames, g.path(p)) >= 0) continue;
@@ -105,7 +106,8 @@ constexpr RuleInfo kWithoutPaths{"runway-without-paths", Severity::error,
 
 void check_without_paths(const fsdata::Airport& a, std::vector<Finding>& found) {
   if (a.network.points.empty() && a.network.paths.empty()) return;  // no network: nothing for AI to use
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<RunwayFrame> frames = runway_frames(g);
   std::vector<bool> has(frames.size(), false);
   for (std::size_t p = 0; p < g.path_count(); ++p) {
@@ -126,7 +128,8 @@ constexpr RuleInfo kOffRunway{"runway-path-off-runway", Severity::error,
                               "a RUNWAY path with a node outside its runway's rectangle", "2 m"};
 
 void check_off_runway(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<RunwayFrame> frames = runway_frames(g);
   Budget budget = rule_budget(a);
   each_runway_path(g, frames, budget, [&](std::size_t p, const RunwayPathFit& fit) {
@@ -143,7 +146,8 @@ constexpr RuleInfo kOtherRunway{"runway-path-wrong-runway", Severity::error,
                                 "a RUNWAY path lying on one runway while its number and designator name another", ""};
 
 void check_other_runway(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<RunwayFrame> frames = runway_frames(g);
   Budget budget = rule_budget(a);
   each_runway_path(g, frames, budget, [&](std::size_t p, const RunwayPathFit& fit) {
@@ -162,7 +166,8 @@ constexpr RuleInfo kOffCentreline{"runway-path-off-centreline", Severity::warnin
                                   "a RUNWAY path with a node off its runway's centreline", "5 m"};
 
 void check_off_centreline(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<RunwayFrame> frames = runway_frames(g);
   Budget budget = rule_budget(a);
   each_runway_path(g, frames, budget, [&](std::size_t p, const RunwayPathFit& fit) {
@@ -184,7 +189,8 @@ constexpr RuleInfo kNotParallel{"runway-path-not-parallel", Severity::warning,
                                 "a RUNWAY path at an angle to its runway", "|cos| < 0.995 (about 5.7 degrees)"};
 
 void check_not_parallel(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<RunwayFrame> frames = runway_frames(g);
   Budget budget = rule_budget(a);
   each_runway_path(g, frames, budget, [&](std::size_t p, const RunwayPathFit& fit) {
@@ -255,7 +261,8 @@ constexpr RuleInfo kChainBroken{"runway-chain-broken", Severity::warning,
                                 ""};
 
 void check_chain_broken(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<RunwayFrame> frames = runway_frames(g);
   const auto chains = runway_chains(g, frames);
   for (std::size_t r = 0; r < chains.size(); ++r) {
@@ -274,7 +281,8 @@ constexpr RuleInfo kChainShort{"runway-chain-short", Severity::warning,
                                "a runway whose RUNWAY paths cover less than the threshold of its length", "80 %"};
 
 void check_chain_short(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<RunwayFrame> frames = runway_frames(g);
   const auto chains = runway_chains(g, frames);
   for (std::size_t r = 0; r < chains.size(); ++r) {
@@ -317,7 +325,8 @@ constexpr RuleInfo kTaxiNodeOnRunway{"taxi-node-on-runway", Severity::warning,
                                      "a NORMAL point of taxi links inside a runway's rectangle that is no runway node", ""};
 
 void check_taxi_node_on_runway(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<RunwayFrame> frames = runway_frames(g);
   Budget budget = rule_budget(a);
   auto want = [&](long n) { return g.point(n).type == "NORMAL" && !g.on_runway_path(n) && has_taxi_link(g, n); };
@@ -348,7 +357,8 @@ constexpr RuleInfo kHoldShortClose{"hold-short-too-close", Severity::warning,
 // nothing.
 template <typename F>
 void hold_shorts_beside_runways(const fsdata::Airport& a, const RuleInfo& rule, std::vector<Finding>& found, F text) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<RunwayFrame> frames = runway_frames(g);
   std::vector<double> clearance;
   for (const fsdata::Runway& r : a.runways) clearance.push_back(hold_short_clearance(r));
@@ -437,7 +447,8 @@ bool hold_short_within(const NetworkGraph& g, long entry, double start, double r
 }
 
 void check_no_hold_short(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<RunwayFrame> frames = runway_frames(g);
   std::vector<double> dist(g.node_count(), std::numeric_limits<double>::infinity());
   Budget budget = rule_budget(a);
@@ -460,7 +471,8 @@ constexpr RuleInfo kHoldShortRunwayNode{"hold-short-runway-node", Severity::erro
                                         "a hold-short point that a RUNWAY path uses", ""};
 
 void check_hold_short_runway_node(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   for (long n = 0; n < static_cast<long>(a.network.points.size()); ++n) {
     if (!is_hold_short(g.point(n)) || !g.on_runway_path(n)) continue;
     add(found, kHoldShortRunwayNode, Severity::error, "hold-short " + g.name(n) + " is a node of a RUNWAY path",
@@ -472,7 +484,8 @@ constexpr RuleInfo kHoldShortDeadEnd{"hold-short-dead-end", Severity::warning,
                                      "a hold-short point with fewer links than the threshold", "2 links"};
 
 void check_hold_short_dead_end(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   for (long n = 0; n < static_cast<long>(a.network.points.size()); ++n) {
     if (!is_hold_short(g.point(n)) || !g.used(n) || g.valence(n) >= 2) continue;
     add(found, kHoldShortDeadEnd, Severity::warning, "hold-short " + g.name(n) + " is a dead end", g.position(n),
@@ -484,7 +497,8 @@ constexpr RuleInfo kNoExit{"runway-no-exit", Severity::note,
                            "a runway with no taxi link leaving it between its two ends: AI must backtrack", ""};
 
 void check_no_exit(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<RunwayFrame> frames = runway_frames(g);
   const auto chains = runway_chains(g, frames);
   for (std::size_t r = 0; r < chains.size(); ++r) {
@@ -507,7 +521,8 @@ constexpr RuleInfo kIlsHoldShort{"ils-hold-short-without-ils", Severity::note,
                                  "an ILS_HOLD_SHORT point near runways none of which has an ILS", "1 km"};
 
 void check_ils_hold_short(const fsdata::Airport& a, std::vector<Finding>& found) {
-  const NetworkGraph& g = network_of(a);
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
   const std::vector<RunwayFrame> frames = runway_frames(g);
   std::vector<bool> ils(frames.size(), false);
   for (const fsdata::Mark& m : a.marks) {
