@@ -235,6 +235,8 @@ TEST(LittleNavmapExport, AirportsReadBackAsTheIndexAnswers) {
     expected += "\n";
   }
   EXPECT_EQ(expected, "KHPF|demo.bgl|16/34|09/27\nKSEA|AF2_KSEA.bgl|17L/35R\n");
+  // The merged airport: the lower definition's runway too.
+  expected = "KHPF|demo.bgl|16/34|09/27\nKSEA|AF2_KSEA.bgl|17L/35R|16L/34R\n";
   EXPECT_EQ(x.rows("SELECT a.ident || '|' || f.filename || coalesce('|' || (SELECT group_concat(p.name || '/' || "
                    "s.name, '|') FROM x.runway r JOIN x.runway_end p ON p.runway_end_id = r.primary_end_id JOIN "
                    "x.runway_end s ON s.runway_end_id = r.secondary_end_id WHERE r.airport_id = a.airport_id), '') "
@@ -242,14 +244,14 @@ TEST(LittleNavmapExport, AirportsReadBackAsTheIndexAnswers) {
             expected);
   EXPECT_EQ(x.rows("SELECT a.ident || '|' || s.runway_name || '|' || (s.runway_end_id IS NOT NULL) || '|' || "
                    "s.type FROM x.start s JOIN x.airport a USING (airport_id) ORDER BY a.ident"),
-            "KHPF|16|1|R\nKSEA|17L|1|R\n");
+            "KHPF|16|1|R\nKSEA|17L|1|R\nKSEA|16L|1|R\n");
   EXPECT_EQ(x.rows("SELECT a.ident || '|' || c.type || '|' || c.frequency FROM x.com c JOIN x.airport a USING "
                    "(airport_id) ORDER BY a.ident, c.frequency"),
-            "KHPF|T|118300\nKHPF|G|121700\nKHPF|ATIS|127650\nKSEA|T|119900\n");
+            "KHPF|T|118300\nKHPF|G|121700\nKHPF|ATIS|127650\nKSEA|T|119900\nKSEA|T|119900\n");
   EXPECT_EQ(x.rows("SELECT ident || '|' || tower_frequency || '|' || num_runways || '|' || longest_runway_length "
                    "|| '|' || is_addon || '|' || (num_parking_gate + num_parking_ga_ramp) FROM x.airport "
                    "ORDER BY ident"),
-            "KHPF|118300|2|9843|0|2\nKSEA|119900|1|9843|1|0\n");
+            "KHPF|118300|2|9843|0|2\nKSEA|119900|2|9843|1|0\n");
   // Every active file that defines the ident, the one in effect among them.
   EXPECT_EQ(x.rows("SELECT af.ident || '|' || f.filename FROM x.airport_file af JOIN x.bgl_file f ON "
                    "f.bgl_file_id = af.file_id ORDER BY af.ident, f.filename"),
