@@ -1,8 +1,8 @@
 #include "little_navmap/airports.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "fsdata/runway.h"
 #include "scenery_index/answers.h"
@@ -123,18 +123,14 @@ ExportAirport export_airport(const MergedAirport& merged, const HeaderRow& heade
 
 }  // namespace
 
-std::vector<ExportAirport> read_export_airports(Database& db) {
+void each_export_airport(Database& db, const std::function<void(const ExportAirport&)>& take) {
   const std::unordered_map<std::int64_t, HeaderRow> headers = header_rows(db);
-  const std::vector<std::vector<Definition>> groups = scenery_index::ranked_definitions(db);
   const std::vector<scenery_index::CfgExclusionEffect> cfg = scenery_index::load_cfg_exclusions(db);
+  // One ident at a time, each definition read through the index's indexes:
+  // about as quick as reading whole tables, and the library is never in
+  // memory at once.
   scenery_index::DefinitionReader reader(db);
-  // Every definition is read: a table at a time is quicker than one by one.
-  std::unordered_set<std::int64_t> ids;
-  for (const std::vector<Definition>& group : groups)
-    for (const Definition& d : group) ids.insert(d.airport_id);
-  reader.preload(ids);
-  std::vector<ExportAirport> out;
-  for (const std::vector<Definition>& group : groups) {
+  for (const std::vector<Definition>& group : scenery_index::ranked_definitions(db)) {
     const std::optional<MergedAirport> merged = scenery_index::merge_group(reader, group, cfg);
     if (!merged) continue;
     const auto header = headers.find(merged->definitions.front().airport_id);
@@ -146,8 +142,13 @@ std::vector<ExportAirport> read_export_airports(Database& db) {
       std::vector<std::int64_t>& files = a.defining_files;
       if (std::find(files.begin(), files.end(), row->second.file_id) == files.end()) files.push_back(row->second.file_id);
     }
-    out.push_back(std::move(a));
+    take(a);
   }
+}
+
+std::vector<ExportAirport> read_export_airports(Database& db) {
+  std::vector<ExportAirport> out;
+  each_export_airport(db, [&](const ExportAirport& a) { out.push_back(a); });
   return out;
 }
 

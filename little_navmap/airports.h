@@ -10,6 +10,7 @@
 #define LITTLE_NAVMAP_AIRPORTS_H
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,9 +94,12 @@ struct ExportAirport {
   std::optional<Position> tower;  // the definition in effect's
 };
 
-// The merged airport of every airport ident of the active areas once, by
-// ident; an ident that Exclude= lines hide in every area has none.
-// Throws scenery_index::DatabaseError.
+// Hands the merged airport of every airport ident of the active areas to
+// `take`, once each, by ident; an ident that Exclude= lines hide in every
+// area has none.  Throws scenery_index::DatabaseError.
+void each_export_airport(scenery_index::Database& db, const std::function<void(const ExportAirport&)>& take);
+
+// The same airports at once.
 std::vector<ExportAirport> read_export_airports(scenery_index::Database& db);
 
 }  // namespace little_navmap

@@ -93,6 +93,7 @@ class Writer {
     write_airports();
     write_navaids();
     write_boundaries();
+    out_.exec(kIndexSql);
   }
 
  private:
@@ -165,7 +166,6 @@ class Writer {
 }  // namespace
 
 void Writer::write_airports() {
-  const std::vector<ExportAirport> airports = read_export_airports(index_);
   // The ILS of each runway end, to name it on the end.
   Statement ils = index_.prepare(
       "SELECT airport_ident, runway, ident FROM navaids WHERE kind = 'ILS' AND airport_ident IS NOT NULL AND "
@@ -174,13 +174,13 @@ void Writer::write_airports() {
   while (ils.step()) ils_of_end[{ils.text(0), runway_end_name(ils.text(1))}] = ils.text(2);
   AirportRows rows(out_, grid_, files_, std::move(ils_of_end));
   std::int64_t airport_id = 0;
-  for (const ExportAirport& a : airports) {
+  each_export_airport(index_, [&](const ExportAirport& a) {
     auto file = files_.find(a.file_id);
     // Every airport joins to its file and area: the planner fails on one that does not.
-    if (file == files_.end()) continue;
+    if (file == files_.end()) return;
     rows.write(a, file->second, ++airport_id);
     ++summary_.airports;
-  }
+  });
   summary_.runways = static_cast<std::size_t>(rows.runways());
   end_ids_ = rows.end_ids();
 }
