@@ -147,7 +147,8 @@ void AirportRows::write(const ExportAirport& a, const FileFacts& file, std::int6
 void AirportRows::write_runways(const ExportAirport& a, std::int64_t airport_id, Facts& f) {
   for (const RunwayPart& r : a.runways) {
     const LonLat centre = lon_lat(r.centre);
-    const LonLat at[2] = {moved(centre, r.heading_deg + 180.0, r.length_m / 2), moved(centre, r.heading_deg, r.length_m / 2)};
+    const LonLat at[2] = {moved(centre, r.heading_deg + 180.0, r.length_m / 2),
+                          moved(centre, r.heading_deg, r.length_m / 2)};
     f.bounds.add(centre), f.bounds.add(at[0]), f.bounds.add(at[1]);
     const std::int64_t alt = altitude_ft(r.centre, a);
     const std::string idents[2] = {r.primary, r.secondary};
@@ -269,8 +270,12 @@ namespace {
 // Binds one end of a taxi path from column `c` on: type, direction,
 // longitude, latitude.  A parking end is of type P and has no direction.
 void bind_taxi_end(Statement& s, int c, const TaxiEnd& e) {
-  if (e.parking) s.bind(c, std::string_view("P")).bind_null(c + 1);
-  else bind_opt(s, c, code_of(CodeTable::taxi_point_type, e.type)), bind_opt(s, c + 1, code_of(CodeTable::orientation, e.orientation));
+  if (e.parking) {
+    s.bind(c, std::string_view("P")).bind_null(c + 1);
+  } else {
+    bind_opt(s, c, code_of(CodeTable::taxi_point_type, e.type));
+    bind_opt(s, c + 1, code_of(CodeTable::orientation, e.orientation));
+  }
   s.bind(c + 2, e.at.lon).bind(c + 3, e.at.lat);
 }
 
@@ -347,7 +352,8 @@ void AirportRows::write_airport_row(const ExportAirport& a, const FileFacts& fil
   // The decoder writes west positive; the planner wants east positive.
   s.bind(56, a.magvar_deg ? -*a.magvar_deg : declination_at(grid_, a.at.lon, a.at.lat));
   // The tower's own altitude, where the planner's loader writes the airport's.
-  if (a.tower && placeable(*a.tower)) s.bind(57, altitude_ft(*a.tower, a)).bind(58, a.tower->lon).bind(59, a.tower->lat);
+  if (a.tower && placeable(*a.tower))
+    s.bind(57, altitude_ft(*a.tower, a)).bind(58, a.tower->lon).bind(59, a.tower->lat);
   else s.bind_null(57).bind_null(58).bind_null(59);
   s.bind(60, feet(a.at.elevation_m.value_or(0))).bind(61, a.at.lon).bind(62, a.at.lat);
   run(s);

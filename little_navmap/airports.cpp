@@ -140,7 +140,8 @@ void each_export_airport(Database& db, const std::function<void(const ExportAirp
       const auto row = headers.find(d.airport_id);
       if (row == headers.end()) continue;
       std::vector<std::int64_t>& files = a.defining_files;
-      if (std::find(files.begin(), files.end(), row->second.file_id) == files.end()) files.push_back(row->second.file_id);
+      const std::int64_t file = row->second.file_id;
+      if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
     }
     take(a);
   }

@@ -257,7 +257,8 @@ TEST(LittleNavmapExport, RowsAreWhatThePlannerNeeds) {
       {"parts of airports that are not there",
        "SELECT count(*) FROM (SELECT airport_id FROM x.runway UNION ALL SELECT airport_id FROM x.start UNION ALL "
        "SELECT airport_id FROM x.com UNION ALL SELECT airport_id FROM x.parking UNION ALL SELECT airport_id FROM "
-       "x.helipad UNION ALL SELECT airport_id FROM x.taxi_path UNION ALL SELECT airport_id FROM x.apron) p WHERE airport_id NOT IN (SELECT airport_id FROM x.airport)", 0},
+       "x.helipad UNION ALL SELECT airport_id FROM x.taxi_path UNION ALL SELECT airport_id FROM x.apron) p WHERE "
+       "airport_id NOT IN (SELECT airport_id FROM x.airport)", 0},
       {"one row per ident", "SELECT count(*) - count(DISTINCT ident) FROM x.airport", 0},
       {"files of inactive areas", "SELECT count(*) FROM x.bgl_file WHERE filename = 'OFF_KSEA.bgl'", 0},
       {"airspaces with their outline", "SELECT count(*) FROM x.boundary WHERE length(geometry) > 4 + 8 * 3", 1},
@@ -349,7 +350,8 @@ MergedLines merged_lines(Database& db) {
   MergedLines out;
   scenery_index::Transaction read(db, scenery_index::Transaction::read);
   for (const std::vector<scenery_index::Definition>& group : scenery_index::ranked_definitions(db)) {
-    const std::optional<scenery_index::MergedAirport> merged = scenery_index::find_merged_airport(db, group.front().ident);
+    const std::optional<scenery_index::MergedAirport> merged =
+        scenery_index::find_merged_airport(db, group.front().ident);
     if (!merged) continue;
     const fsdata::Airport& m = merged->airport;
     out.airports += m.ident + "|" + merged->definitions.front().place.file_name + "|" +
