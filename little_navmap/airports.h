@@ -1,15 +1,16 @@
 // The airports the export writes, read from the index's database.
 //
 // read_export_airports is the one place that decides what "the airport" of
-// an ident is.  For now it is the definition in effect (the index's
-// answers: the highest-ranking definition that no Exclude= line hides),
-// with the parts that definition holds; when the index gives the merged
-// airport (every part of every definition that no higher DeleteAirport
-// removes), this function reads that instead and nothing else changes.
+// an ident is: the index's merged airport (merged_airport.h).  Its header
+// is the definition in effect's (the highest-ranking one that no Exclude=
+// line hides); its parts come from every definition unless a
+// higher-ranking DeleteAirport removes them, the taxiway networks of
+// different definitions renumbered so that they never meet.
 #ifndef LITTLE_NAVMAP_AIRPORTS_H
 #define LITTLE_NAVMAP_AIRPORTS_H
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,11 +55,32 @@ struct ParkingPart {
   std::int64_t number = 0;
   Position at;
   double radius_m = 0, heading_deg = 0;
+  std::string push_back;  // NONE, LEFT, RIGHT, BOTH
+};
+
+// One end of a taxi path: a taxiway point, or the parking spot a PARKING
+// path ends at (its type and orientation then empty).
+struct TaxiEnd {
+  std::string type, orientation;  // NORMAL, HOLD_SHORT ...; FORWARD, REVERSE
+  Position at;
+  bool parking = false;
+};
+
+// A taxi path with both ends found; a path whose point or parking spot the
+// network does not hold is left out, as it cannot be drawn.
+struct TaxiPathPart {
+  std::string type, surface, name;  // TAXI, ASPHALT, the taxi name ("" for none)
+  double width_m = 0;
+  TaxiEnd start, end;
+};
+
+struct ApronPart {
+  std::vector<Position> vertices;
 };
 
 struct ExportAirport {
   std::int64_t file_id = 0;                 // the index's file of the definition
-  std::vector<std::int64_t> defining_files;  // every file of an active area that defines the ident
+  std::vector<std::int64_t> defining_files;  // every file of an active area that defines the ident, highest first
   std::string ident, name, region, city, state, country;
   Position at;
   std::optional<double> magvar_deg;  // as the decoder writes it: west positive
@@ -67,10 +89,17 @@ struct ExportAirport {
   std::vector<StartPart> starts;
   std::vector<ComPart> coms;
   std::vector<ParkingPart> parkings;
+  std::vector<TaxiPathPart> taxi_paths;
+  std::vector<ApronPart> aprons;
+  std::optional<Position> tower;  // the definition in effect's
 };
 
-// Every airport ident of the active areas once, as the library shows it,
-// by ident.  Throws scenery_index::DatabaseError.
+// Hands the merged airport of every airport ident of the active areas to
+// `take`, once each, by ident; an ident that Exclude= lines hide in every
+// area has none.  Throws scenery_index::DatabaseError.
+void each_export_airport(scenery_index::Database& db, const std::function<void(const ExportAirport&)>& take);
+
+// The same airports at once.
 std::vector<ExportAirport> read_export_airports(scenery_index::Database& db);
 
 }  // namespace little_navmap

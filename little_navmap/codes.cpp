@@ -36,6 +36,16 @@ constexpr Code kParkingNames[] = {
     {"GATE", "G"},         {"DOCK", "D"},
 };
 
+constexpr Code kPushBacks[] = {{"NONE", nullptr}, {"LEFT", "L"}, {"RIGHT", "R"}, {"BOTH", "B"}};
+
+// The planner's own loader keeps only these paths: runway paths lie on
+// runways it draws anyway, and it has no code for a closed path.
+constexpr Code kTaxiPathTypes[] = {{"TAXI", "T"}, {"PARKING", "P"}, {"PATH", "PT"}};
+
+constexpr Code kTaxiPointTypes[] = {{"NORMAL", "N"}, {"HOLD_SHORT", "HS"}, {"ILS_HOLD_SHORT", "IHS"}};
+
+constexpr Code kOrientations[] = {{"FORWARD", "F"}, {"REVERSE", "R"}};
+
 constexpr Code kStartTypes[] = {{"NONE", nullptr}, {"RUNWAY", "R"}, {"WATER", "W"}, {"HELIPAD", "H"}};
 
 constexpr Code kHelipadTypes[] = {
@@ -74,6 +84,10 @@ std::span<const Code> table_of(CodeTable table) {
     case CodeTable::com: return kComs;
     case CodeTable::parking_type: return kParkingTypes;
     case CodeTable::parking_name: return kParkingNames;
+    case CodeTable::push_back: return kPushBacks;
+    case CodeTable::taxi_path_type: return kTaxiPathTypes;
+    case CodeTable::taxi_point_type: return kTaxiPointTypes;
+    case CodeTable::orientation: return kOrientations;
     case CodeTable::start_type: return kStartTypes;
     case CodeTable::helipad_type: return kHelipadTypes;
     case CodeTable::vor_type: return kVorTypes;

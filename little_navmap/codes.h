@@ -1,5 +1,5 @@
 // The decoder's words (as the index stores them) turned into the planner's
-// codes: surfaces, frequencies, parking, starts, helipads, navaid types,
+// codes: surfaces, frequencies, parking, starts, helipads, taxiways, navaid types,
 // airspaces.  A word a table does not hold has no code: the column is NULL.
 #ifndef LITTLE_NAVMAP_CODES_H
 #define LITTLE_NAVMAP_CODES_H
@@ -18,8 +18,8 @@ struct Code {
 };
 
 enum class CodeTable {
-  surface, com, parking_type, parking_name, start_type, helipad_type, vor_type, ndb_type, marker_type,
-  waypoint_type, boundary_type, altitude_type,
+  surface, com, parking_type, parking_name, push_back, start_type, helipad_type, taxi_path_type, taxi_point_type,
+  orientation, vor_type, ndb_type, marker_type, waypoint_type, boundary_type, altitude_type,
 };
 
 // The code of `word` in `table`, or nothing when it has none.

@@ -11,10 +11,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "little_navmap/airport_rows.h"
 #include "little_navmap/airports.h"
 #include "little_navmap/codes.h"
 #include "little_navmap/geometry.h"
 #include "little_navmap/magdec.h"
+#include "little_navmap/rows.h"
 #include "little_navmap/schema.sql.h"
 #include "scenery_index/paths.h"
 
@@ -27,47 +29,7 @@ using scenery_index::Transaction;
 
 namespace {
 
-constexpr double kFeetPerMetre = 3.2808399;
-constexpr double kMetresPerNm = 1852.0;
-constexpr double kHelipadStartMetres = 5.0;
 constexpr const char* kFileName = "little_navmap_fsx.sqlite";
-
-// Rounded to whole units; a value beyond any the format holds is 0.
-std::int64_t whole(double v) { return std::isfinite(v) && std::fabs(v) < 1e15 ? static_cast<std::int64_t>(std::llround(v)) : 0; }
-std::int64_t feet(double metres) { return whole(metres * kFeetPerMetre); }
-std::int64_t nm(double metres) { return whole(metres / kMetresPerNm); }
-std::int64_t khz(double mhz) { return whole(mhz * 1000.0); }
-
-void bind_opt(Statement& s, int i, const std::optional<std::string>& v) {
-  if (v) s.bind(i, *v);
-  else s.bind_null(i);
-}
-
-void bind_text(Statement& s, int i, const std::string& v) {
-  if (v.empty()) s.bind_null(i);
-  else s.bind(i, v);
-}
-
-void bind_opt(Statement& s, int i, std::optional<std::int64_t> v) {
-  if (v) s.bind(i, *v);
-  else s.bind_null(i);
-}
-
-void run(Statement& s) {
-  s.step();
-  s.reset();
-}
-
-// "?1, ?2, ... ?n"
-std::string params(int n) {
-  std::string out;
-  for (int i = 1; i <= n; ++i) out += (i > 1 ? ", ?" : "?") + std::to_string(i);
-  return out;
-}
-
-Statement insert(Database& db, const char* table, const char* columns, int n) {
-  return db.prepare(std::string("INSERT INTO ") + table + " (" + columns + ") VALUES (" + params(n) + ")");
-}
 
 // Local time with milliseconds, as the planner stores its load time.
 std::string local_timestamp() {
@@ -105,11 +67,6 @@ bool is_addon_local(std::string local) {
   return local.rfind("scenery/", 0) != 0;
 }
 
-struct FileFacts {
-  std::string name, local;
-  bool addon = false;
-};
-
 // The grid: the library's magdec.bgl when it has one that reads, else the model.
 DeclinationGrid library_grid(Database& index) {
   Statement s = index.prepare(
@@ -121,37 +78,6 @@ DeclinationGrid library_grid(Database& index) {
     if (read_magdec_bgl(scenery_index::path_from_utf8(s.text(0)), grid, error)) return grid;
   }
   return model_grid();
-}
-
-// The planner's facts of one airport that follow from its parts.
-struct Counts {
-  std::int64_t gate = 0, ga_ramp = 0, cargo = 0, mil_cargo = 0, mil_combat = 0;
-  std::int64_t hard = 0, soft = 0, water = 0;
-  std::optional<std::string> largest_ramp, largest_gate;
-};
-
-
-// Parking codes in the order of their BGL values: the largest ramp or gate
-// is the one of the highest value.
-constexpr const char* kRampOrder[] = {"RGA", "RGAS", "RGAM", "RGAL", "RE"};
-constexpr const char* kGateOrder[] = {"GS", "GM", "GH", "GE"};
-
-int rank_in(const std::string& code, std::span<const char* const> order) {
-  for (std::size_t i = 0; i < order.size(); ++i)
-    if (code == order[i]) return static_cast<int>(i);
-  return -1;
-}
-
-void take_largest(std::optional<std::string>& largest, const std::string& code, std::span<const char* const> order) {
-  if (!largest || rank_in(code, order) > rank_in(*largest, order)) largest = code;
-}
-
-void count_parking(Counts& c, const std::string& code) {
-  if (rank_in(code, kGateOrder) >= 0) ++c.gate, take_largest(c.largest_gate, code, kGateOrder);
-  else if (rank_in(code, kRampOrder) >= 0) ++c.ga_ramp, take_largest(c.largest_ramp, code, kRampOrder);
-  else if (code == "RC") ++c.cargo;
-  else if (code == "RMC") ++c.mil_cargo;
-  else if (code == "RMCB") ++c.mil_combat;
 }
 
 class Writer {
@@ -167,6 +93,7 @@ class Writer {
     write_airports();
     write_navaids();
     write_boundaries();
+    out_.exec(kIndexSql);
   }
 
  private:
@@ -224,265 +151,38 @@ class Writer {
   }
 
   void write_airports();
-  void write_airport(const ExportAirport& a, const FileFacts& file, std::int64_t id);
-  void write_parts(const ExportAirport& a, std::int64_t id, const std::map<std::string, std::int64_t>& ends,
-                   Counts& counts, Bounds& bounds);
-  std::int64_t write_runway(const ExportAirport& a, std::int64_t airport_id, const RunwayPart& r,
-                            std::map<std::string, std::int64_t>& ends, Bounds& bounds);
   void write_navaids();
   void write_boundaries();
-
-  std::int64_t altitude_ft(const Position& p, const ExportAirport& a) const {
-    return feet(p.elevation_m.value_or(a.at.elevation_m.value_or(0)));
-  }
 
   Database& index_;
   Database& out_;
   ExportSummary& summary_;
   DeclinationGrid grid_;
   std::unordered_map<std::int64_t, FileFacts> files_;
-  // ILS idents by airport ident and runway end name.
-  std::map<std::pair<std::string, std::string>, std::string> ils_of_end_;
   // Runway end ids by airport ident and end name, for the ILS.
-  std::map<std::pair<std::string, std::string>, std::int64_t> end_ids_;
-  std::int64_t next_end_ = 1, next_runway_ = 1, next_start_ = 1, next_helipad_ = 1, next_com_ = 1,
-               next_parking_ = 1, next_airport_file_ = 1;
+  std::map<EndKey, std::int64_t> end_ids_;
 };
 
 }  // namespace
 
 void Writer::write_airports() {
-  const std::vector<ExportAirport> airports = read_export_airports(index_);
   // The ILS of each runway end, to name it on the end.
   Statement ils = index_.prepare(
       "SELECT airport_ident, runway, ident FROM navaids WHERE kind = 'ILS' AND airport_ident IS NOT NULL AND "
       "runway IS NOT NULL ORDER BY navaid_id");
-  while (ils.step()) ils_of_end_[{ils.text(0), runway_end_name(ils.text(1))}] = ils.text(2);
+  std::map<EndKey, std::string> ils_of_end;
+  while (ils.step()) ils_of_end[{ils.text(0), runway_end_name(ils.text(1))}] = ils.text(2);
+  AirportRows rows(out_, grid_, files_, std::move(ils_of_end));
   std::int64_t airport_id = 0;
-  for (const ExportAirport& a : airports) {
+  each_export_airport(index_, [&](const ExportAirport& a) {
     auto file = files_.find(a.file_id);
     // Every airport joins to its file and area: the planner fails on one that does not.
-    if (file == files_.end()) continue;
-    write_airport(a, file->second, ++airport_id);
+    if (file == files_.end()) return;
+    rows.write(a, file->second, ++airport_id);
     ++summary_.airports;
-  }
-}
-
-std::int64_t Writer::write_runway(const ExportAirport& a, std::int64_t airport_id, const RunwayPart& r,
-                                  std::map<std::string, std::int64_t>& ends, Bounds& bounds) {
-  const LonLat centre{r.centre.lon, r.centre.lat};
-  const LonLat primary = moved(centre, r.heading_deg + 180.0, r.length_m / 2);
-  const LonLat secondary = moved(centre, r.heading_deg, r.length_m / 2);
-  bounds.add(centre), bounds.add(primary), bounds.add(secondary);
-  const std::int64_t alt = altitude_ft(r.centre, a);
-  static const char* const kEndColumns =
-      "runway_end_id, name, end_type, offset_threshold, blast_pad, overrun, has_closed_markings, has_stol_markings, "
-      "is_takeoff, is_landing, is_pattern, has_end_lights, has_reils, has_touchdown_lights, ils_ident, heading, "
-      "altitude, lonx, laty";
-  Statement end = insert(out_, "runway_end", kEndColumns, 19);
-  std::int64_t ids[2] = {0, 0};
-  const std::string names[2] = {runway_end_name(r.primary), runway_end_name(r.secondary)};
-  const LonLat at[2] = {primary, secondary};
-  for (int i = 0; i < 2; ++i) {
-    ids[i] = next_end_++;
-    // A name the planner cannot read stays the index's ident.
-    const std::string name = names[i].empty() ? (i ? r.secondary : r.primary) : names[i];
-    end.bind(1, ids[i]).bind(2, name).bind(3, std::string_view(i ? "S" : "P"));
-    for (int c = 4; c <= 8; ++c) end.bind(c, std::int64_t{0});
-    end.bind(9, std::int64_t{1}).bind(10, std::int64_t{1}).bind(11, std::string_view("N"));
-    for (int c = 12; c <= 14; ++c) end.bind(c, std::int64_t{0});
-    auto ils = ils_of_end_.find({a.ident, name});
-    if (ils != ils_of_end_.end()) end.bind(15, ils->second);
-    else end.bind_null(15);
-    end.bind(16, std::fmod(r.heading_deg + (i ? 180.0 : 0.0), 360.0)).bind(17, alt);
-    end.bind(18, at[i].lon).bind(19, at[i].lat);
-    run(end);
-    ends.emplace(name, ids[i]);
-    end_ids_.emplace(std::pair{a.ident, name}, ids[i]);
-  }
-  Statement runway = insert(out_, "runway",
-                            "runway_id, airport_id, primary_end_id, secondary_end_id, surface, length, width, "
-                            "heading, pattern_altitude, marking_flags, has_center_red, primary_lonx, primary_laty, "
-                            "secondary_lonx, secondary_laty, altitude, lonx, laty",
-                            18);
-  runway.bind(1, next_runway_++).bind(2, airport_id).bind(3, ids[0]).bind(4, ids[1]);
-  bind_opt(runway, 5, code_of(CodeTable::surface, r.surface));
-  runway.bind(6, feet(r.length_m)).bind(7, feet(r.width_m)).bind(8, r.heading_deg);
-  runway.bind(9, std::int64_t{0}).bind(10, std::int64_t{0}).bind(11, std::int64_t{0});
-  runway.bind(12, primary.lon).bind(13, primary.lat).bind(14, secondary.lon).bind(15, secondary.lat);
-  runway.bind(16, alt).bind(17, centre.lon).bind(18, centre.lat);
-  run(runway);
-  ++summary_.runways;
-  return ids[0];
-}
-
-namespace {
-
-double metres_between(LonLat a, LonLat b) {
-  const double north = (b.lat - a.lat) * 111320.0;
-  const double east = normal_lon(b.lon - a.lon) * 111320.0 * std::cos(a.lat * 3.14159265358979 / 180.0);
-  return std::hypot(east, north);
-}
-
-// The lowest frequency of a COM type, or nothing.
-std::optional<std::int64_t> lowest(const ExportAirport& a, std::string_view type) {
-  std::optional<std::int64_t> out;
-  for (const ComPart& c : a.coms)
-    if (c.type == type && c.frequency_mhz > 0 && (!out || khz(c.frequency_mhz) < *out)) out = khz(c.frequency_mhz);
-  return out;
-}
-
-}  // namespace
-
-void Writer::write_parts(const ExportAirport& a, std::int64_t id, const std::map<std::string, std::int64_t>& ends,
-                         Counts& counts, Bounds& bounds) {
-  Statement start = insert(out_, "start",
-                           "start_id, airport_id, runway_end_id, runway_name, type, heading, number, altitude, lonx, "
-                           "laty",
-                           10);
-  std::vector<std::pair<LonLat, std::int64_t>> helipad_starts;
-  std::int64_t helipad_number = 0;
-  for (const StartPart& st : a.starts) {
-    const std::optional<std::string> type = code_of(CodeTable::start_type, st.type);
-    const bool helipad = type && *type == "H";
-    const std::string name = helipad ? std::string() : runway_end_name(st.runway);
-    const std::int64_t sid = next_start_++;
-    start.bind(1, sid).bind(2, id);
-    auto end = ends.find(name);
-    if (end != ends.end()) start.bind(3, end->second);
-    else start.bind_null(3);
-    bind_text(start, 4, name);
-    bind_opt(start, 5, type);
-    start.bind(6, st.heading_deg);
-    bind_opt(start, 7, helipad ? std::optional<std::int64_t>(++helipad_number) : std::nullopt);
-    start.bind(8, altitude_ft(st.at, a)).bind(9, st.at.lon).bind(10, st.at.lat);
-    run(start);
-    bounds.add({st.at.lon, st.at.lat});
-    if (helipad) helipad_starts.emplace_back(LonLat{st.at.lon, st.at.lat}, sid);
-  }
-  Statement helipad = insert(out_, "helipad",
-                             "helipad_id, airport_id, start_id, surface, type, length, width, heading, "
-                             "is_transparent, is_closed, altitude, lonx, laty",
-                             13);
-  for (const HelipadPart& h : a.helipads) {
-    const LonLat at{h.centre.lon, h.centre.lat};
-    helipad.bind(1, next_helipad_++).bind(2, id);
-    helipad.bind_null(3);
-    for (const auto& [pos, sid] : helipad_starts)
-      if (metres_between(at, pos) <= kHelipadStartMetres) {
-        helipad.bind(3, sid);
-        break;
-      }
-    bind_opt(helipad, 4, code_of(CodeTable::surface, h.surface));
-    bind_opt(helipad, 5, code_of(CodeTable::helipad_type, h.type));
-    helipad.bind(6, feet(h.length_m)).bind(7, feet(h.width_m)).bind(8, h.heading_deg);
-    helipad.bind(9, std::int64_t{0}).bind(10, std::int64_t{0}).bind(11, altitude_ft(h.centre, a));
-    helipad.bind(12, at.lon).bind(13, at.lat);
-    run(helipad);
-    bounds.add(at);
-  }
-  Statement com = insert(out_, "com", "com_id, airport_id, type, frequency, name", 5);
-  for (const ComPart& c : a.coms) {
-    com.bind(1, next_com_++).bind(2, id);
-    bind_opt(com, 3, code_of(CodeTable::com, c.type));
-    com.bind(4, khz(c.frequency_mhz));
-    bind_text(com, 5, c.name);
-    run(com);
-  }
-  Statement parking = insert(out_, "parking",
-                             "parking_id, airport_id, type, name, number, airline_codes, radius, heading, "
-                             "has_jetway, lonx, laty",
-                             11);
-  for (const ParkingPart& p : a.parkings) {
-    const std::optional<std::string> type = code_of(CodeTable::parking_type, p.type);
-    if (type && *type == "V") continue;  // vehicle spots are no parking for the planner
-    if (type) count_parking(counts, *type);
-    parking.bind(1, next_parking_++).bind(2, id);
-    bind_opt(parking, 3, type);
-    bind_opt(parking, 4, code_of(CodeTable::parking_name, p.name));
-    parking.bind(5, p.number);
-    bind_text(parking, 6, p.airline_codes);
-    parking.bind(7, static_cast<double>(feet(p.radius_m))).bind(8, p.heading_deg).bind(9, std::int64_t{0});
-    parking.bind(10, p.at.lon).bind(11, p.at.lat);
-    run(parking);
-    bounds.add({p.at.lon, p.at.lat});
-  }
-}
-
-void Writer::write_airport(const ExportAirport& a, const FileFacts& file, std::int64_t id) {
-  Bounds bounds;
-  bounds.add({a.at.lon, a.at.lat});
-  Counts counts;
-  std::map<std::string, std::int64_t> ends;
-  const RunwayPart* longest = nullptr;
-  std::int64_t ends_with_ils = 0;
-  for (const RunwayPart& r : a.runways) {
-    write_runway(a, id, r, ends, bounds);
-    const std::optional<std::string> surface = code_of(CodeTable::surface, r.surface);
-    const SurfaceClass cls = surface_class(surface.value_or(""));
-    ++(cls == SurfaceClass::hard ? counts.hard : cls == SurfaceClass::water ? counts.water : counts.soft);
-    for (const std::string& ident : {r.primary, r.secondary})
-      if (ils_of_end_.count({a.ident, runway_end_name(ident)})) ++ends_with_ils;
-  }
-  // The longest runway; water runways only where there is no other.
-  for (const RunwayPart& r : a.runways) {
-    const bool water = surface_class(code_of(CodeTable::surface, r.surface).value_or("")) == SurfaceClass::water;
-    if (water && counts.hard + counts.soft > 0) continue;
-    if (!longest || r.length_m > longest->length_m) longest = &r;
-  }
-  write_parts(a, id, ends, counts, bounds);
-  const std::int64_t parkings = counts.gate + counts.ga_ramp + counts.cargo + counts.mil_cargo + counts.mil_combat;
-  const std::int64_t helipads = static_cast<std::int64_t>(a.helipads.size());
-  // One star each for taxiways, parking (helipads too), aprons and being an
-  // add-on; the tower's star only with one of those.  No taxiways, aprons
-  // or tower objects are exported.
-  const std::int64_t rating = (parkings + helipads > 0 ? 1 : 0) + (file.addon ? 1 : 0);
-  static const char* const kColumns =
-      "airport_id, file_id, ident, name, city, state, country, region, fuel_flags, has_avgas, has_jetfuel, "
-      "has_tower_object, tower_frequency, atis_frequency, awos_frequency, asos_frequency, unicom_frequency, "
-      "is_closed, is_military, is_addon, num_com, num_parking_gate, num_parking_ga_ramp, num_parking_cargo, "
-      "num_parking_mil_cargo, num_parking_mil_combat, num_approach, num_runway_hard, num_runway_soft, "
-      "num_runway_water, num_runway_light, num_runway_end_closed, num_runway_end_vasi, num_runway_end_als, "
-      "num_runway_end_ils, num_apron, num_taxi_path, num_helipad, num_jetway, num_starts, longest_runway_length, "
-      "longest_runway_width, longest_runway_heading, longest_runway_surface, num_runways, largest_parking_ramp, "
-      "largest_parking_gate, rating, is_3d, scenery_local_path, bgl_filename, left_lonx, top_laty, right_lonx, "
-      "bottom_laty, mag_var, altitude, lonx, laty";
-  Statement s = insert(out_, "airport", kColumns, 59);
-  s.bind(1, id).bind(2, a.file_id).bind(3, a.ident);
-  bind_text(s, 4, a.name), bind_text(s, 5, a.city), bind_text(s, 6, a.state), bind_text(s, 7, a.country);
-  bind_text(s, 8, a.region);
-  for (int c = 9; c <= 12; ++c) s.bind(c, std::int64_t{0});
-  const char* const kMainComs[] = {"TOWER", "ATIS", "AWOS", "ASOS", "UNICOM"};
-  for (int i = 0; i < 5; ++i) bind_opt(s, 13 + i, lowest(a, kMainComs[i]));
-  std::int64_t coms = 0;
-  for (const ComPart& c : a.coms) coms += c.frequency_mhz > 0 ? 1 : 0;
-  s.bind(18, std::int64_t{0}).bind(19, std::int64_t{is_military_name(a.name)}).bind(20, std::int64_t{file.addon});
-  s.bind(21, coms).bind(22, counts.gate).bind(23, counts.ga_ramp).bind(24, counts.cargo).bind(25, counts.mil_cargo);
-  s.bind(26, counts.mil_combat).bind(27, std::int64_t{0}).bind(28, counts.hard).bind(29, counts.soft);
-  s.bind(30, counts.water);
-  for (int c = 31; c <= 34; ++c) s.bind(c, std::int64_t{0});
-  s.bind(35, ends_with_ils).bind(36, std::int64_t{0}).bind(37, std::int64_t{0}).bind(38, helipads);
-  s.bind(39, std::int64_t{0}).bind(40, static_cast<std::int64_t>(a.starts.size()));
-  s.bind(41, longest ? feet(longest->length_m) : 0).bind(42, longest ? feet(longest->width_m) : 0);
-  s.bind(43, longest ? longest->heading_deg : 0.0);
-  bind_opt(s, 44, longest ? code_of(CodeTable::surface, longest->surface) : std::nullopt);
-  s.bind(45, static_cast<std::int64_t>(a.runways.size()));
-  bind_opt(s, 46, counts.largest_ramp);
-  bind_opt(s, 47, counts.largest_gate);
-  s.bind(48, rating).bind(49, std::int64_t{0});
-  bind_text(s, 50, file.local);
-  bind_text(s, 51, file.name);
-  s.bind(52, bounds.west()).bind(53, bounds.north()).bind(54, bounds.east()).bind(55, bounds.south());
-  // The decoder writes west positive; the planner wants east positive.
-  s.bind(56, a.magvar_deg ? -*a.magvar_deg : declination_at(grid_, a.at.lon, a.at.lat));
-  s.bind(57, feet(a.at.elevation_m.value_or(0))).bind(58, a.at.lon).bind(59, a.at.lat);
-  run(s);
-  Statement af = insert(out_, "airport_file", "airport_file_id, file_id, ident", 3);
-  for (std::int64_t f : a.defining_files) {
-    if (!files_.count(f)) continue;
-    af.bind(1, next_airport_file_++).bind(2, f).bind(3, a.ident);
-    run(af);
-  }
+  });
+  summary_.runways = static_cast<std::size_t>(rows.runways());
+  end_ids_ = rows.end_ids();
 }
 
 namespace {

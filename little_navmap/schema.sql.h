@@ -383,6 +383,11 @@ CREATE TABLE boundary (
   min_laty double NOT NULL,
   geometry BLOB
 );
+)sql";
+
+// The indexes the planner's lookups use, made once the rows are in: one
+// sort is quicker than keeping them up to date row by row.
+inline constexpr const char* kIndexSql = R"sql(
 CREATE INDEX airport_ident ON airport(ident);
 CREATE INDEX runway_airport ON runway(airport_id);
 CREATE INDEX start_airport ON start(airport_id);

@@ -22,7 +22,14 @@ std::string ascii_upper(std::string text) {
 
 #ifdef _WIN32
 bool is_separator(char c) { return c == '/' || c == '\\'; }
-bool same_names(const std::string& a, const std::string& b) { return ascii_lower(a) == ascii_lower(b); }
+// Windows names: letter case aside, and either separator.
+std::string name_key(std::string text) {
+  text = ascii_lower(std::move(text));
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  return text;
+}
+bool same_names(const std::string& a, const std::string& b) { return name_key(a) == name_key(b); }
 #else
 bool is_separator(char c) { return c == '/'; }
 bool same_names(const std::string& a, const std::string& b) { return a == b; }

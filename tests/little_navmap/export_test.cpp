@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -17,7 +20,9 @@
 #include "little_navmap/geometry.h"
 #include "little_navmap/magdec.h"
 #include "scenery_index/answers.h"
+#include "fsdata/runway.h"
 #include "scenery_index/database.h"
+#include "scenery_index/merged_airport.h"
 #include "scenery_index/scan.h"
 #include "scenery_index/scenery_cfg.h"
 #include "tests/support/temp_folder.h"
@@ -37,20 +42,36 @@ std::string demo_bytes() {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// An airport KSEA of one runway, a start, a tower frequency and a gate:
-// `runway` names the runway, so that two definitions differ.
-std::vector<std::uint8_t> ksea(std::uint32_t number, double lat) {
+// An airport KSEA of one runway, a start, a tower frequency, a small
+// taxiway network (two points, a gate, a taxi path, a path to the gate and
+// a runway path), an apron and a tower: `number` names the runway and
+// `lat` places it all, so that two definitions differ; `delete_flags`, when
+// not 0, adds a DeleteAirport record of those flags.
+std::vector<std::uint8_t> ksea(std::uint32_t number, double lat, std::uint32_t delete_flags = 0) {
   AirportFields a;
   a.ident = "KSEA";
   a.name = "Seattle Tacoma";
   a.position = {lat, -122.3};
   a.alt_mm = 130000;
+  a.tower = true;
+  a.tower_position = {lat + 0.003, -122.305};
+  a.tower_alt_mm = 160000;
+  if (delete_flags) a.delete_airport = {delete_airport_record({.flags = delete_flags})};
   a.subrecords = {
       runway_record({.surface = 4, .number = number, .designator = 1, .center = {lat, -122.3}, .alt_mm = 130000,
                      .length = 3000, .width = 45, .heading = 160}),
       start_record({.number = number, .type = 1, .designator = 1, .position = {lat + 0.01, -122.3}, .heading = 160}),
       com_record({.type = 6, .frequency_hz = 119900000, .name = "Seattle Tower"}),
-      taxiway_parkings_record({{}}),
+      taxiway_points_record({{.type = 1, .orientation = 0, .position = {lat + 0.001, -122.302}},
+                             {.type = 2, .orientation = 1, .position = {lat + 0.002, -122.302}}}),
+      taxiway_parkings_record({{},
+                               {.push_back = 1, .name = 12, .type = 9, .number = 3, .radius = 20, .heading = 90,
+                                .position = {lat + 0.002, -122.303}}}),
+      taxiway_paths_record({{.type = 1, .start = 0, .end = 1, .number_or_name = 0, .surface = 4, .width = 20},
+                            {.type = 3, .start = 1, .end = 1, .surface = 4, .width = 15},
+                            {.type = 2, .start = 0, .end = 1, .surface = 4, .width = 45}}),
+      taxi_names_record({"A"}),
+      apron_record(4, {{lat + 0.001, -122.304}, {lat + 0.002, -122.304}, {lat + 0.002, -122.303}}),
   };
   BglBuilder bgl(1);
   bgl.add_section(0x03, {Subsection({airport_record(a)})});
@@ -63,7 +84,8 @@ const char* const kCfg =
     "[Area.003]\r\nTitle=Off\r\nLocal=Addon Scenery\\Off\r\nActive=FALSE\r\nLayer=3\r\n";
 
 // A small library: the demo file and a KSEA in the stock area, a KSEA of
-// another runway in an add-on area over it, a third in an inactive area.
+// another runway in an add-on area over it that deletes the frequencies
+// below it, a third in an inactive area.
 struct Library {
   TempFolder t;
   std::unique_ptr<Database> db;
@@ -71,7 +93,8 @@ struct Library {
   Library() {
     t.write("fs9/Scenery/Base/scenery/demo.bgl", demo_bytes());
     t.write("fs9/Scenery/Base/scenery/AP_KSEA.bgl", text_of(ksea(16, 47.45)));
-    t.write("fs9/Addon Scenery/KSEA/scenery/AF2_KSEA.bgl", text_of(ksea(17, 47.46)));
+    // It deletes every frequency below it.
+    t.write("fs9/Addon Scenery/KSEA/scenery/AF2_KSEA.bgl", text_of(ksea(17, 47.46, 0x08)));
     t.write("fs9/Addon Scenery/Off/scenery/OFF_KSEA.bgl", text_of(ksea(18, 47.47)));
     t.write("fs9/scenery.cfg", kCfg);
     std::string error;
@@ -95,6 +118,12 @@ struct Library {
   }
 };
 
+std::string fixed(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.5f", v);
+  return text;
+}
+
 // The export's rows of one text column, one line each.
 struct Export {
   // A connection of its own in memory, the export attached to it as x.
@@ -108,6 +137,22 @@ struct Export {
     std::string out;
     Statement s = db->prepare(sql);
     while (s.step()) out += s.text(0) + "\n";
+    return out;
+  }
+  // The rows' first `columns` columns joined by '|', decimals with five
+  // places, NULL as '-'.
+  std::string lines(int columns, const std::string& sql) {
+    std::string out;
+    Statement s = db->prepare(sql);
+    while (s.step()) {
+      for (int c = 0; c < columns; ++c) {
+        const std::string text = s.is_null(c) ? "-" : s.text(c);
+        char* end = nullptr;
+        const bool decimal = text.find('.') != std::string::npos && (std::strtod(text.c_str(), &end), *end == '\0');
+        out += (c ? "|" : "") + (decimal ? fixed(s.real(c)) : text);
+      }
+      out += "\n";
+    }
     return out;
   }
   std::int64_t count(const std::string& sql) {
@@ -211,7 +256,8 @@ TEST(LittleNavmapExport, RowsAreWhatThePlannerNeeds) {
       {"parts of airports that are not there",
        "SELECT count(*) FROM (SELECT airport_id FROM x.runway UNION ALL SELECT airport_id FROM x.start UNION ALL "
        "SELECT airport_id FROM x.com UNION ALL SELECT airport_id FROM x.parking UNION ALL SELECT airport_id FROM "
-       "x.helipad) p WHERE airport_id NOT IN (SELECT airport_id FROM x.airport)", 0},
+       "x.helipad UNION ALL SELECT airport_id FROM x.taxi_path UNION ALL SELECT airport_id FROM x.apron) p WHERE "
+       "airport_id NOT IN (SELECT airport_id FROM x.airport)", 0},
       {"one row per ident", "SELECT count(*) - count(DISTINCT ident) FROM x.airport", 0},
       {"files of inactive areas", "SELECT count(*) FROM x.bgl_file WHERE filename = 'OFF_KSEA.bgl'", 0},
       {"airspaces with their outline", "SELECT count(*) FROM x.boundary WHERE length(geometry) > 4 + 8 * 3", 1},
@@ -220,7 +266,8 @@ TEST(LittleNavmapExport, RowsAreWhatThePlannerNeeds) {
 }
 
 // The airports in effect with their runways, starts and frequencies, as
-// the index's answers give them.
+// the index's answers give them, the parts merged: the add-on's KSEA keeps
+// the stock runway and start but deletes the stock frequency.
 TEST(LittleNavmapExport, AirportsReadBackAsTheIndexAnswers) {
   Library lib;
   ASSERT_EQ(lib.export_to("out.sqlite"), "");
@@ -234,6 +281,8 @@ TEST(LittleNavmapExport, AirportsReadBackAsTheIndexAnswers) {
     expected += "\n";
   }
   EXPECT_EQ(expected, "KHPF|demo.bgl|16/34|09/27\nKSEA|AF2_KSEA.bgl|17L/35R\n");
+  // The merged airport: the lower definition's runway too.
+  expected = "KHPF|demo.bgl|16/34|09/27\nKSEA|AF2_KSEA.bgl|17L/35R|16L/34R\n";
   EXPECT_EQ(x.rows("SELECT a.ident || '|' || f.filename || coalesce('|' || (SELECT group_concat(p.name || '/' || "
                    "s.name, '|') FROM x.runway r JOIN x.runway_end p ON p.runway_end_id = r.primary_end_id JOIN "
                    "x.runway_end s ON s.runway_end_id = r.secondary_end_id WHERE r.airport_id = a.airport_id), '') "
@@ -241,14 +290,14 @@ TEST(LittleNavmapExport, AirportsReadBackAsTheIndexAnswers) {
             expected);
   EXPECT_EQ(x.rows("SELECT a.ident || '|' || s.runway_name || '|' || (s.runway_end_id IS NOT NULL) || '|' || "
                    "s.type FROM x.start s JOIN x.airport a USING (airport_id) ORDER BY a.ident"),
-            "KHPF|16|1|R\nKSEA|17L|1|R\n");
+            "KHPF|16|1|R\nKSEA|17L|1|R\nKSEA|16L|1|R\n");
   EXPECT_EQ(x.rows("SELECT a.ident || '|' || c.type || '|' || c.frequency FROM x.com c JOIN x.airport a USING "
                    "(airport_id) ORDER BY a.ident, c.frequency"),
             "KHPF|T|118300\nKHPF|G|121700\nKHPF|ATIS|127650\nKSEA|T|119900\n");
   EXPECT_EQ(x.rows("SELECT ident || '|' || tower_frequency || '|' || num_runways || '|' || longest_runway_length "
                    "|| '|' || is_addon || '|' || (num_parking_gate + num_parking_ga_ramp) FROM x.airport "
                    "ORDER BY ident"),
-            "KHPF|118300|2|9843|0|2\nKSEA|119900|1|9843|1|0\n");
+            "KHPF|118300|2|9843|0|2\nKSEA|119900|2|9843|1|2\n");
   // Every active file that defines the ident, the one in effect among them.
   EXPECT_EQ(x.rows("SELECT af.ident || '|' || f.filename FROM x.airport_file af JOIN x.bgl_file f ON "
                    "f.bgl_file_id = af.file_id ORDER BY af.ident, f.filename"),
@@ -261,6 +310,106 @@ TEST(LittleNavmapExport, AirportsReadBackAsTheIndexAnswers) {
   EXPECT_EQ(x.rows("SELECT type || '|' || name || '|' || min_altitude_type || '|' || max_altitude || '|' || "
                    "hex(substr(geometry, 1, 12)) FROM x.boundary"),
             "CC|Harbor Class C|AGL|4000|0000005BC2F50000423E0000\n");
+}
+
+// The merged airports' parts as the export writes them, one line each:
+// what the export's rows must read back as.
+struct MergedLines {
+  std::string airports, runways, coms, parking, taxi_paths;
+};
+
+std::string at_text(const fsdata::GeoPoint& p) { return fixed(p.lon) + "|" + fixed(p.lat); }
+
+void add_taxi_lines(const fsdata::Airport& m, std::string& out) {
+  auto point = [&](long index) -> const fsdata::TaxiwayPoint* {
+    for (const fsdata::TaxiwayPoint& p : m.network.points)
+      if (p.index == index) return &p;
+    return nullptr;
+  };
+  for (const fsdata::TaxiwayPath& p : m.network.paths) {
+    const std::optional<std::string> type = code_of(CodeTable::taxi_path_type, p.type);
+    if (!type) continue;
+    const fsdata::TaxiwayPoint* start = point(p.start);
+    std::string end;
+    if (p.type == "PARKING") {
+      for (const fsdata::Parking& spot : m.parkings)
+        if (spot.index == p.end && end.empty()) end = at_text(spot.centre) + "|P";
+    } else if (const fsdata::TaxiwayPoint* e = point(p.end)) {
+      end = at_text(e->at) + "|" + code_of(CodeTable::taxi_point_type, e->type).value_or("");
+    }
+    if (!start || end.empty()) continue;
+    std::string name;
+    for (const fsdata::TaxiName& n : m.network.names)
+      if (n.index == p.name && name.empty()) name = n.name;
+    out += m.ident + "|" + *type + "|" + (name.empty() ? "-" : name) + "|" + at_text(start->at) + "|" + end + "\n";
+  }
+}
+
+MergedLines merged_lines(Database& db) {
+  MergedLines out;
+  scenery_index::Transaction read(db, scenery_index::Transaction::read);
+  for (const std::vector<scenery_index::Definition>& group : scenery_index::ranked_definitions(db)) {
+    const std::optional<scenery_index::MergedAirport> merged =
+        scenery_index::find_merged_airport(db, group.front().ident);
+    if (!merged) continue;
+    const fsdata::Airport& m = merged->airport;
+    out.airports += m.ident + "|" + merged->definitions.front().place.file_name + "|" +
+                    std::to_string(m.runways.size()) + "|" + std::to_string(m.aprons.size()) + "\n";
+    for (const fsdata::Runway& r : m.runways)
+      out.runways += m.ident + "|" + runway_end_name(fsdata::runway_ident(r.number, r.designator)) + "/" +
+                     runway_end_name(fsdata::far_end_ident(r.number, r.designator)) + "|" + at_text(r.centre) + "\n";
+    for (const fsdata::Com& c : m.coms)
+      out.coms += m.ident + "|" + code_of(CodeTable::com, c.type).value_or("-") + "|" +
+                  std::to_string(std::llround(c.frequency * 1000)) + "\n";
+    for (const fsdata::Parking& p : m.parkings)
+      out.parking += m.ident + "|" + code_of(CodeTable::parking_name, p.base_name).value_or("-") + "|" +
+                     std::to_string(p.number) + "|" + code_of(CodeTable::push_back, p.push_back).value_or("-") + "|" +
+                     at_text(p.centre) + "\n";
+    add_taxi_lines(m, out.taxi_paths);
+  }
+  return out;
+}
+
+// Every ident's merged airport read back from the export: the airport of
+// the file in effect, and every runway, frequency, parking spot and taxi
+// path of every definition that no higher DeleteAirport removes.
+TEST(LittleNavmapExport, AirportsReadBackAsTheMergedAirports) {
+  Library lib;
+  ASSERT_EQ(lib.export_to("out.sqlite"), "");
+  Export x(lib.t / "out.sqlite");
+  const MergedLines expected = merged_lines(*lib.db);
+  EXPECT_EQ(x.lines(4, "SELECT a.ident, f.filename, num_runways, num_apron FROM x.airport a JOIN x.bgl_file f ON "
+                    "f.bgl_file_id = a.file_id ORDER BY a.airport_id"),
+            expected.airports);
+  EXPECT_EQ(x.lines(4, "SELECT a.ident, p.name || '/' || s.name, r.lonx, r.laty FROM x.runway r JOIN x.airport a USING "
+                    "(airport_id) JOIN x.runway_end p ON p.runway_end_id = r.primary_end_id JOIN x.runway_end s ON "
+                    "s.runway_end_id = r.secondary_end_id ORDER BY r.runway_id"),
+            expected.runways);
+  EXPECT_EQ(x.lines(3, "SELECT a.ident, c.type, c.frequency FROM x.com c JOIN x.airport a USING (airport_id) ORDER BY "
+                    "c.com_id"),
+            expected.coms);
+  EXPECT_EQ(x.lines(6, "SELECT a.ident, p.name, p.number, pushback, p.lonx, p.laty FROM x.parking p JOIN x.airport a "
+                    "USING (airport_id) ORDER BY p.parking_id"),
+            expected.parking);
+  EXPECT_EQ(x.lines(8, "SELECT a.ident, t.type, t.name, start_lonx, start_laty, end_lonx, end_laty, end_type FROM "
+                    "x.taxi_path t JOIN x.airport a USING (airport_id) ORDER BY t.taxi_path_id"),
+            expected.taxi_paths);
+  // Both KSEA networks, the add-on's first, each path at its own
+  // definition's points; the runway paths left out.
+  EXPECT_EQ(x.lines(10, "SELECT t.type, t.name, surface, width, start_type, start_dir, start_laty, end_type, end_dir, "
+                    "end_laty FROM x.taxi_path t JOIN x.airport a USING (airport_id) WHERE ident = 'KSEA' ORDER BY "
+                    "taxi_path_id"),
+            "T|A|A|66.00000|N|F|47.46100|HS|R|47.46200\nP|A|A|49.00000|HS|R|47.46200|P|-|47.46200\n"
+            "T|A|A|66.00000|N|F|47.45100|HS|R|47.45200\nP|A|A|49.00000|HS|R|47.45200|P|-|47.45200\n");
+  EXPECT_EQ(x.lines(7, "SELECT ident, num_taxi_path, num_apron, num_parking_gate, rating, tower_altitude, tower_laty "
+                    "FROM x.airport ORDER BY ident"),
+            "KHPF|2|1|1|3|394|47.50391\nKSEA|4|2|2|4|525|47.46300\n");
+  EXPECT_EQ(x.lines(4, "SELECT count(*), hex(substr(vertices, 1, 4)), length(vertices), is_draw_surface FROM x.apron "
+                    "JOIN x.airport USING (airport_id) WHERE ident = 'KSEA'"),
+            "2|00000003|28|1\n");
+  EXPECT_EQ(x.count("SELECT count(*) FROM x.taxi_path WHERE airport_id NOT IN (SELECT airport_id FROM x.airport) OR "
+                    "width <= 0"),
+            0);
 }
 
 // A file that is there stays unless the export is asked to replace it;
