@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -351,6 +352,9 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       }
       to_read.push_back(&f);
     }
+    // A first scan writes rows and deletes none: the indexes wait for its rows.
+    std::optional<DeferredIndexes> deferred;
+    if (known.empty()) deferred.emplace(db);
     DecodePool pool(thread_count(options.threads));
     HeaderFeed feed(to_read, pool);
     ContentWriter content(db);
@@ -371,8 +375,14 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       upsert.step();
       const std::int64_t file_id = upsert.int64(0);
       upsert.reset();
-      touch(file_id);
-      content.clear(file_id);
+      // A file new to the database has no rows to replace.
+      if (known.count(f.path_text)) {
+        touch(file_id);
+        content.clear(file_id);
+      } else {
+        known.emplace(f.path_text, Known{file_id, area_ids[f.area], f.size, f.mtime_ns, kContentLevel,
+                                         lib.areas[f.area].active, true});
+      }
       const std::vector<std::int64_t> ids = content.write(file_id, d.document);
       for (const fsdata::Airport& a : d.document.airports) touched.insert(a.ident);
       if (counted(f))
@@ -398,6 +408,7 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       library_changed = true;
       if (k.active) ++summary.removed;
     }
+    if (deferred) deferred->restore();
     CheckRun checks;
     CheckScope scope;
     scope.library_changed = library_changed || !to_read.empty();
