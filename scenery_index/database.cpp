@@ -212,6 +212,14 @@ std::string Database::explain(int code) const {
   }
 }
 
+ForeignKeysOff::ForeignKeysOff(Database& db) : db_(db), were_on_(single_int(db, "PRAGMA foreign_keys") != 0) {
+  db.exec("PRAGMA foreign_keys = OFF");
+}
+
+ForeignKeysOff::~ForeignKeysOff() {
+  if (were_on_) sqlite3_exec(db_.db_, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+}
+
 namespace {
 
 // Tells whether `db` is ours, for this library, of our schema version.

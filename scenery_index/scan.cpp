@@ -258,6 +258,13 @@ void write_library_facts(Database& db, const Library& lib) {
   s.bind(1, std::string_view("last_scan")).bind(2, std::string_view(stamp)).step();
 }
 
+// True when the database holds no area, file or merged airport.
+bool holds_nothing(Database& db) {
+  Statement s = db.prepare("SELECT NOT EXISTS (SELECT 1 FROM areas) AND NOT EXISTS (SELECT 1 FROM files) AND "
+                           "NOT EXISTS (SELECT 1 FROM merged_airports)");
+  return s.step() && s.int64(0) != 0;
+}
+
 // True, with `error` set, when the scan is asked to stop: the caller
 // leaves, and its transaction rolls back.
 bool cancelled(const ScanOptions& options, std::string& error) {
@@ -312,7 +319,17 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
   const auto counted = [&](const Found& f) { return lib.areas[f.area].active; };
   summary.files = static_cast<std::size_t>(std::count_if(found.begin(), found.end(), counted));
   try {
-    Transaction scan(db);
+    // A scan into a database that holds nothing deletes nothing: it leaves
+    // out the foreign keys' checks.  Should another program fill the
+    // database before the transaction begins, the scan keeps them.
+    std::optional<ForeignKeysOff> keys_off;
+    if (holds_nothing(db)) keys_off.emplace(db);
+    std::optional<Transaction> scan(std::in_place, db);
+    if (keys_off && !holds_nothing(db)) {
+      scan.reset();
+      keys_off.reset();
+      scan.emplace(db);
+    }
     // Read before the areas are written: the files of areas that are gone
     // leave with them and count as removed.
     std::map<std::string, Known> known = known_files(db);
@@ -427,7 +444,7 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     // The mark of a finished scan is written with what it found: a
     // database that lacks it holds no complete scan.
     write_library_facts(db, lib);
-    scan.commit();
+    scan->commit();
     read_back(db, summary);
   } catch (const DatabaseError& e) {
     error = db.explain(e.code);
