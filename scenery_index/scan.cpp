@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <exception>
 #include <map>
 #include <optional>
 #include <set>
@@ -68,6 +69,19 @@ bool file_facts(const fs::path& file, std::int64_t& size, std::int64_t& mtime_ns
   mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return true;
 #endif
+}
+
+// Decodes a file and checks each of its airports alone (check_alone) on the
+// thread that decodes it, where the airport is at hand.  A check that
+// fails leaves the file's airports to the checks after the scan.
+DecodedFile decode_and_check(const fs::path& file) {
+  DecodedFile d = decode_file(file);
+  try {
+    for (const fsdata::Airport& a : d.document.airports) d.alone.push_back(check_alone(default_checker(), a));
+  } catch (const std::exception&) {
+    d.alone.clear();
+  }
+  return d;
 }
 
 // Classifies the headers of the files to read, on the scan's thread and a
@@ -372,11 +386,11 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     // A first scan writes rows and deletes none: the indexes wait for its rows.
     std::optional<DeferredIndexes> deferred;
     if (known.empty()) deferred.emplace(db);
-    DecodePool pool(thread_count(options.threads));
+    DecodePool pool(thread_count(options.threads), options.check ? FileDecoder(decode_file) : decode_and_check);
     HeaderFeed feed(to_read, pool);
     ContentWriter content(db);
-    // The active areas' airports as decoded, for the checks.
-    std::unordered_map<std::int64_t, fsdata::Airport> decoded;
+    // The checks of the active areas' airports decoded, each taken alone.
+    std::unordered_map<std::int64_t, LoneCheck> alone;
     ScanProgress progress;
     progress.total = to_read.size();
     for (std::size_t i = 0; i < to_read.size(); ++i) {
@@ -402,9 +416,8 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       }
       const std::vector<std::int64_t> ids = content.write(file_id, d.document);
       for (const fsdata::Airport& a : d.document.airports) touched.insert(a.ident);
-      if (counted(f))
-        for (std::size_t k = 0; k < ids.size(); ++k)
-          decoded.insert_or_assign(ids[k], std::move(d.document.airports[k]));
+      if (counted(f) && d.alone.size() == ids.size())
+        for (std::size_t k = 0; k < ids.size(); ++k) alone.insert_or_assign(ids[k], std::move(d.alone[k]));
       if (counted(f)) {
         summary.decoded += d.bytes_read > 0;
         summary.bytes_decoded += d.bytes_read;
@@ -431,7 +444,7 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     scope.library_changed = library_changed || !to_read.empty();
     // Areas that moved or changed may change any ident's ranking.
     scope.idents = areas_layout(db) == layout_before ? &touched : nullptr;
-    scope.decoded = std::move(decoded);
+    scope.alone = std::move(alone);
     scope.cancel = options.cancel;
     // A checker the caller gives may keep state: it runs on this thread.
     scope.threads = options.check ? 1 : thread_count(options.threads);
