@@ -133,6 +133,24 @@ struct ContentWriter::Statements {
   Statement point, path, taxi_name, apron_vertex, approach, mark;
 };
 
+DeferredIndexes::DeferredIndexes(Database& db) : db_(db) {
+  std::string tables;
+  for (const char* t : kContentTables) tables += std::string(tables.empty() ? "'" : ", '") + t + "'";
+  Statement s = db.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
+                           "tbl_name IN (" + tables + ") ORDER BY rowid");
+  std::vector<std::string> names;
+  while (s.step()) {
+    names.push_back(s.text(0));
+    sql_.push_back(s.text(1));
+  }
+  for (const std::string& name : names) db.exec(("DROP INDEX \"" + name + "\"").c_str());
+}
+
+void DeferredIndexes::restore() {
+  for (const std::string& sql : sql_) db_.exec(sql.c_str());
+  sql_.clear();
+}
+
 ContentWriter::ContentWriter(Database& db) : s_(std::make_unique<Statements>(db)), db_(db) {}
 ContentWriter::~ContentWriter() = default;
 

@@ -14,6 +14,31 @@
 
 namespace scenery_index {
 
+// The tables a facility file's rows go to.
+inline constexpr const char* kContentTables[] = {
+    "airports",      "runways",         "helipads",      "starts",          "coms",
+    "parking_spots", "taxiway_counts",  "navaids",       "airport_deletes", "airport_delete_items",
+    "exclusions",    "scenery_objects", "boundaries",    "boundary_steps",  "taxiway_points",
+    "taxiway_paths", "taxi_names",      "apron_vertices", "approaches",     "airport_marks",
+};
+
+// The secondary indexes of the content tables, dropped while a scan into a
+// database that holds no file writes its rows, and made again after them:
+// SQLite builds an index from the finished table in one sort, much faster
+// than it keeps one up row by row.  In the scan's transaction, so a scan
+// that fails leaves them as they were.
+class DeferredIndexes {
+ public:
+  // Drops the indexes; throws DatabaseError.
+  explicit DeferredIndexes(Database& db);
+  // Makes them again, as the schema has them; throws DatabaseError.
+  void restore();
+
+ private:
+  Database& db_;
+  std::vector<std::string> sql_;  // each index's CREATE INDEX statement
+};
+
 // The statements are prepared once and used for every file of a scan.
 class ContentWriter {
  public:

@@ -212,6 +212,14 @@ std::string Database::explain(int code) const {
   }
 }
 
+ForeignKeysOff::ForeignKeysOff(Database& db) : db_(db), were_on_(single_int(db, "PRAGMA foreign_keys") != 0) {
+  db.exec("PRAGMA foreign_keys = OFF");
+}
+
+ForeignKeysOff::~ForeignKeysOff() {
+  if (were_on_) sqlite3_exec(db_.db_, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+}
+
 namespace {
 
 // Tells whether `db` is ours, for this library, of our schema version.
@@ -259,8 +267,14 @@ void create_schema(Database& db, std::string_view library_key) {
 
 std::unique_ptr<Database> Database::connect(const fs::path& file, bool to_write, int busy_timeout_ms,
                                             std::string& error) {
+  // SQLite's count of the memory it holds takes a lock of the process on
+  // every allocation; we never read it.  Only before SQLite starts: later
+  // the call is refused, which does no harm.
+  static const int kNoMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)kNoMemoryCount;
   sqlite3* raw = nullptr;
-  const int flags = to_write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  // A connection is used by one thread at a time: it needs no lock of its own.
+  const int flags = (to_write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(utf8_of(file).c_str(), &raw, flags, nullptr);
   std::unique_ptr<Database> db(new Database(raw, file));
   if (rc != SQLITE_OK) {

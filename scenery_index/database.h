@@ -119,6 +119,7 @@ class Database {
 
  private:
   friend class Transaction;
+  friend class ForeignKeysOff;
   Database(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {}
   static std::unique_ptr<Database> open_to_read(const fs::path& file, std::string_view library_key, int busy_timeout_ms,
                                                 std::string& error);
@@ -151,6 +152,23 @@ class Transaction {
  private:
   Database& db_;
   bool open_ = true;
+};
+
+// The foreign keys' checks left out while it lives, for writes that delete
+// nothing: each row written then skips the look-up of its parent.  Made
+// and ended outside a transaction (SQLite ignores the switch inside one);
+// the connection's setting is restored when it ends.
+class ForeignKeysOff {
+ public:
+  // Throws DatabaseError.
+  explicit ForeignKeysOff(Database& db);
+  ~ForeignKeysOff();
+  ForeignKeysOff(const ForeignKeysOff&) = delete;
+  ForeignKeysOff& operator=(const ForeignKeysOff&) = delete;
+
+ private:
+  Database& db_;
+  bool were_on_;
 };
 
 // Closes `db`; when this open made it, also removes its file and journal,

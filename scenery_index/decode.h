@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "scenery_index/classify.h"
+#include "scenery_index/findings.h"
 #include "fsdata/document.h"
 
 namespace scenery_index {
@@ -28,6 +30,9 @@ struct DecodedFile {
   // decoded); empty for the other kinds.
   fsdata::Document document;
   std::uint64_t bytes_read = 0;
+  // The checks of each of document.airports taken alone, when the scan
+  // has them made where the file is decoded; else empty.
+  std::vector<LoneCheck> alone;
 };
 
 DecodedFile decode_library_file(const std::filesystem::path& file, std::size_t document_limit = kDocumentLimit);

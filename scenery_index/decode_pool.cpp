@@ -22,11 +22,15 @@ unsigned thread_count(unsigned asked) {
   return std::clamp(n, 1u, kMaxThreads);
 }
 
-// Two files for each thread: one being decoded, one done and waiting for
-// the caller, so a worker rarely waits for room.
+// Eight files for each thread: one being decoded, the others done and
+// waiting for the caller, so a worker rarely waits for room while the
+// caller writes the rows of a large file (as long as several small files
+// take to decode).
+constexpr std::size_t kSlotsPerThread = 8;
+
 DecodePool::DecodePool(unsigned threads, FileDecoder decode, ThreadStarter start)
-    : decode_(std::move(decode)), slots_(2 * std::size_t{std::clamp(threads, 1u, kMaxThreads)}) {
-  const unsigned n = static_cast<unsigned>(slots_.size() / 2);
+    : decode_(std::move(decode)), slots_(kSlotsPerThread * std::size_t{std::clamp(threads, 1u, kMaxThreads)}) {
+  const unsigned n = static_cast<unsigned>(slots_.size() / kSlotsPerThread);
   workers_.reserve(n - 1);
   for (unsigned i = 1; i < n; ++i) {
     try {
@@ -67,6 +71,15 @@ DecodedFile DecodePool::take() {
     lock.unlock();
     ++taken_;
     return decode_guarded(slot(n).file);
+  }
+  // While a worker decodes it, this thread decodes the files after it
+  // that no worker has started, rather than wait.
+  while (!slot(n).result && next_ < added_) {
+    const std::size_t later = next_++;
+    lock.unlock();
+    DecodedFile r = decode_guarded(slot(later).file);
+    lock.lock();
+    slot(later).result = std::move(r);
   }
   waiting_for_ = n;
   ready_.wait(lock, [&] { return slot(n).result.has_value(); });

@@ -2,11 +2,13 @@
 // own thread classifies headers and writes the database.
 //
 // The caller adds files and takes their results in the order it added
-// them.  At most 2 × threads files are added and not yet taken, so the
+// them.  At most 8 × threads files are added and not yet taken, so the
 // documents in memory do not grow with the library.  A file no worker has
 // started when its turn comes is decoded on the caller's thread, so the
 // caller never waits for a file nobody is working on: with one thread (or
-// when no worker could be started) every file is decoded there.
+// when no worker could be started) every file is decoded there.  While the
+// caller waits for a file a worker has, it decodes the later files no
+// worker has started.
 //
 // A worker wakes only when a file is added while it waits, and the caller
 // only when the result it waits for is in.

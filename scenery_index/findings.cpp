@@ -113,26 +113,28 @@ class FindingsWriter {
     drop_.reset();
   }
 
-  // `known`: the ident has rows to replace.
-  void write(const std::string& ident, const std::string& inputs, const MergedAirport& merged,
-             const std::vector<airport_checks::Finding>& found, bool known) {
+  // `known`: the ident has rows to replace.  `sources`: those of the
+  // findings' elements, in their order.
+  void write(const std::string& ident, const std::string& inputs, const std::vector<airport_checks::Finding>& found,
+             const std::vector<std::optional<PartSource>>& sources, bool known) {
     if (known) drop(ident);
     std::int64_t counts[3] = {};
     for (const airport_checks::Finding& f : found) ++counts[static_cast<int>(f.severity)];
     airport_.bind(1, ident).bind(2, inputs).bind(3, counts[0]).bind(4, counts[1]).bind(5, counts[2]).step();
     airport_.reset();
+    std::size_t next = 0;
     for (const airport_checks::Finding& f : found) {
       finding_.bind(1, ident).bind(2, f.rule).bind(3, std::string_view(airport_checks::severity_word(f.severity)));
       finding_.bind(4, f.text).bind(5, f.at.lat).bind(6, f.at.lon).step();
       finding_.reset();
       const std::int64_t id = db_.last_insert_id();
-      for (const airport_checks::Element& e : f.elements) write_element(id, merged, e);
+      for (const airport_checks::Element& e : f.elements)
+        write_element(id, e, next < sources.size() ? sources[next++] : std::nullopt);
     }
   }
 
  private:
-  void write_element(std::int64_t finding, const MergedAirport& merged, const airport_checks::Element& e) {
-    const std::optional<PartSource> source = part_source(merged, e.kind, e.index);
+  void write_element(std::int64_t finding, const airport_checks::Element& e, const std::optional<PartSource>& source) {
     element_.bind(1, finding).bind(2, e.kind).bind(3, std::int64_t{e.index});
     element_.bind(4, std::int64_t{source ? source->index : -1});
     element_.bind(5, source ? source->place.record_offset : static_cast<std::int64_t>(e.offset));
@@ -147,6 +149,35 @@ class FindingsWriter {
 };
 
 }  // namespace
+
+namespace {
+
+Place with_offset(Place place, std::int64_t record_offset) {
+  place.record_offset = record_offset;
+  return place;
+}
+
+// The sources of the findings' elements in the merged airport, in their order.
+std::vector<std::optional<PartSource>> element_sources(const MergedAirport& merged,
+                                                       const std::vector<airport_checks::Finding>& found) {
+  std::vector<std::optional<PartSource>> out;
+  for (const airport_checks::Finding& f : found)
+    for (const airport_checks::Element& e : f.elements) out.push_back(part_source(merged, e.kind, e.index));
+  return out;
+}
+
+}  // namespace
+
+LoneCheck check_alone(const AirportChecker& check, const fsdata::Airport& airport) {
+  std::vector<Definition> one(1);
+  std::vector<fsdata::Airport> airports;
+  airports.push_back(as_stored(airport));
+  const MergedAirport merged = merge_definitions(std::move(one), std::move(airports));
+  LoneCheck out;
+  out.findings = check(merged.airport);
+  out.sources = element_sources(merged, out.findings);
+  return out;
+}
 
 namespace {
 
@@ -195,9 +226,10 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
     const std::vector<Definition>* group;
     std::string inputs;
     bool known;
+    LoneCheck* lone;  // the group's definition checked alone, when it has one and no other
   };
   std::vector<Changed> changed;
-  std::unordered_set<std::int64_t> ids;
+  std::unordered_set<std::int64_t> ids;  // the definitions to read
   for (const std::vector<Definition>& group : groups) {
     std::string inputs = inputs_of(group, stamps, shared);
     const auto known = stored.find(group.front().ident);
@@ -205,17 +237,16 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
     const bool same = was_checked && known->second == inputs;
     if (was_checked) stored.erase(known);
     if (same) continue;
-    changed.push_back({&group, std::move(inputs), was_checked});
-    for (const Definition& d : group) ids.insert(d.airport_id);
+    const auto lone = group.size() == 1 && !hidden_by_cfg(group.front(), cfg)
+                          ? scope.alone.find(group.front().airport_id)
+                          : scope.alone.end();
+    changed.push_back({&group, std::move(inputs), was_checked, lone == scope.alone.end() ? nullptr : &lone->second});
+    if (!changed.back().lone)
+      for (const Definition& d : group) ids.insert(d.airport_id);
   }
-  for (auto& [id, airport] : scope.decoded)
-    if (ids.count(id)) reader.provide(id, std::move(airport));
-  scope.decoded.clear();
   // Many definitions are read a table at a time.
   constexpr std::size_t kPreloadFrom = 2000;
-  std::size_t to_read = 0;
-  for (std::int64_t id : ids) to_read += !reader.has(id);
-  if (to_read >= kPreloadFrom) reader.preload(ids);
+  if (ids.size() >= kPreloadFrom) reader.preload(ids);
   // A batch at a time: merged from the database and written on this
   // thread, checked on every thread, so the airports in memory stay few.
   constexpr std::size_t kBatch = 256;
@@ -225,7 +256,10 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
     if (scope.cancel && scope.cancel->load()) return false;
     const std::size_t n = std::min(kBatch, changed.size() - first);
     merged.clear();
-    for (std::size_t i = 0; i < n; ++i) merged.push_back(merge_group(reader, *changed[first + i].group, cfg));
+    for (std::size_t i = 0; i < n; ++i) {
+      const Changed& c = changed[first + i];
+      merged.push_back(c.lone ? std::nullopt : merge_group(reader, *c.group, cfg));
+    }
     found.assign(n, {});
     for_each_on_threads(n, scope.threads, [&](std::size_t i) {
       if (merged[i]) found[i] = check(merged[i]->airport);
@@ -233,9 +267,17 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
     for (std::size_t i = 0; i < n; ++i) {
       const Changed& c = changed[first + i];
       ++run.checked;
-      // Every definition hidden by an Exclude= line: nothing to check.
-      writer.write(c.group->front().ident, c.inputs, merged[i] ? *merged[i] : MergedAirport{}, std::move(found[i]),
-                   c.known);
+      const std::string& ident = c.group->front().ident;
+      if (c.lone) {
+        for (std::optional<PartSource>& source : c.lone->sources)
+          if (source) source->place = with_offset(c.group->front().place, source->place.record_offset);
+        writer.write(ident, c.inputs, c.lone->findings, c.lone->sources, c.known);
+      } else if (merged[i]) {
+        writer.write(ident, c.inputs, found[i], element_sources(*merged[i], found[i]), c.known);
+      } else {
+        // Every definition hidden by an Exclude= line: nothing to check.
+        writer.write(ident, c.inputs, {}, {}, c.known);
+      }
     }
   }
   // What is left was checked before and is defined no more.

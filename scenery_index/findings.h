@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 
 #include "airport_checks/finding.h"
 #include "scenery_index/database.h"
+#include "scenery_index/merged_airport.h"
 #include "fsdata/document.h"
 
 namespace scenery_index {
@@ -31,6 +33,22 @@ struct CheckRun {
   std::size_t dropped = 0;  // idents no active area defines any more
 };
 
+// The checks of one definition taken alone, as the merged airport of an
+// ident it is the only definition of (most are): made on the thread that
+// decoded it, so that a scan keeps what they found rather than the
+// airport.
+struct LoneCheck {
+  std::vector<airport_checks::Finding> findings;
+  // The source of each element of each finding, in their order: its
+  // index in its definition and record offset (the place's other fields
+  // are those of the definition, filled in when written); nothing for an
+  // element that names no part.
+  std::vector<std::optional<PartSource>> sources;
+};
+
+// Checks `airport` (as decoded) alone; throws what `check` throws.
+LoneCheck check_alone(const AirportChecker& check, const fsdata::Airport& airport);
+
 // What a scan may have changed, for the checks.
 struct CheckScope {
   // False when no file was read, dropped or moved and the areas are as they
@@ -39,8 +57,10 @@ struct CheckScope {
   // The idents of the files read, dropped or moved; null when any ident
   // may have changed (the areas did).
   const std::set<std::string>* idents = nullptr;
-  // The airports decoded in this scan, by airport_id: they are not read back.
-  std::unordered_map<std::int64_t, fsdata::Airport> decoded;
+  // The definitions decoded in this scan and checked alone with the same
+  // checker, by airport_id: an ident defined by one of them alone is not
+  // read back.  Any other definition is read from the database.
+  std::unordered_map<std::int64_t, LoneCheck> alone;
   const std::atomic<bool>* cancel = nullptr;
   // Threads that run the checks, the scan's own among them; a checker
   // that is not thread-safe takes 1.

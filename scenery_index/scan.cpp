@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <exception>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -67,6 +69,19 @@ bool file_facts(const fs::path& file, std::int64_t& size, std::int64_t& mtime_ns
   mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return true;
 #endif
+}
+
+// Decodes a file and checks each of its airports alone (check_alone) on the
+// thread that decodes it, where the airport is at hand.  A check that
+// fails leaves the file's airports to the checks after the scan.
+DecodedFile decode_and_check(const fs::path& file) {
+  DecodedFile d = decode_file(file);
+  try {
+    for (const fsdata::Airport& a : d.document.airports) d.alone.push_back(check_alone(default_checker(), a));
+  } catch (const std::exception&) {
+    d.alone.clear();
+  }
+  return d;
 }
 
 // Classifies the headers of the files to read, on the scan's thread and a
@@ -257,6 +272,13 @@ void write_library_facts(Database& db, const Library& lib) {
   s.bind(1, std::string_view("last_scan")).bind(2, std::string_view(stamp)).step();
 }
 
+// True when the database holds no area, file or merged airport.
+bool holds_nothing(Database& db) {
+  Statement s = db.prepare("SELECT NOT EXISTS (SELECT 1 FROM areas) AND NOT EXISTS (SELECT 1 FROM files) AND "
+                           "NOT EXISTS (SELECT 1 FROM merged_airports)");
+  return s.step() && s.int64(0) != 0;
+}
+
 // True, with `error` set, when the scan is asked to stop: the caller
 // leaves, and its transaction rolls back.
 bool cancelled(const ScanOptions& options, std::string& error) {
@@ -311,7 +333,17 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
   const auto counted = [&](const Found& f) { return lib.areas[f.area].active; };
   summary.files = static_cast<std::size_t>(std::count_if(found.begin(), found.end(), counted));
   try {
-    Transaction scan(db);
+    // A scan into a database that holds nothing deletes nothing: it leaves
+    // out the foreign keys' checks.  Should another program fill the
+    // database before the transaction begins, the scan keeps them.
+    std::optional<ForeignKeysOff> keys_off;
+    if (holds_nothing(db)) keys_off.emplace(db);
+    std::optional<Transaction> scan(std::in_place, db);
+    if (keys_off && !holds_nothing(db)) {
+      scan.reset();
+      keys_off.reset();
+      scan.emplace(db);
+    }
     // Read before the areas are written: the files of areas that are gone
     // leave with them and count as removed.
     std::map<std::string, Known> known = known_files(db);
@@ -351,11 +383,14 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       }
       to_read.push_back(&f);
     }
-    DecodePool pool(thread_count(options.threads));
+    // A first scan writes rows and deletes none: the indexes wait for its rows.
+    std::optional<DeferredIndexes> deferred;
+    if (known.empty()) deferred.emplace(db);
+    DecodePool pool(thread_count(options.threads), options.check ? FileDecoder(decode_file) : decode_and_check);
     HeaderFeed feed(to_read, pool);
     ContentWriter content(db);
-    // The active areas' airports as decoded, for the checks.
-    std::unordered_map<std::int64_t, fsdata::Airport> decoded;
+    // The checks of the active areas' airports decoded, each taken alone.
+    std::unordered_map<std::int64_t, LoneCheck> alone;
     ScanProgress progress;
     progress.total = to_read.size();
     for (std::size_t i = 0; i < to_read.size(); ++i) {
@@ -371,13 +406,18 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       upsert.step();
       const std::int64_t file_id = upsert.int64(0);
       upsert.reset();
-      touch(file_id);
-      content.clear(file_id);
+      // A file new to the database has no rows to replace.
+      if (known.count(f.path_text)) {
+        touch(file_id);
+        content.clear(file_id);
+      } else {
+        known.emplace(f.path_text, Known{file_id, area_ids[f.area], f.size, f.mtime_ns, kContentLevel,
+                                         lib.areas[f.area].active, true});
+      }
       const std::vector<std::int64_t> ids = content.write(file_id, d.document);
       for (const fsdata::Airport& a : d.document.airports) touched.insert(a.ident);
-      if (counted(f))
-        for (std::size_t k = 0; k < ids.size(); ++k)
-          decoded.insert_or_assign(ids[k], std::move(d.document.airports[k]));
+      if (counted(f) && d.alone.size() == ids.size())
+        for (std::size_t k = 0; k < ids.size(); ++k) alone.insert_or_assign(ids[k], std::move(d.alone[k]));
       if (counted(f)) {
         summary.decoded += d.bytes_read > 0;
         summary.bytes_decoded += d.bytes_read;
@@ -398,12 +438,13 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       library_changed = true;
       if (k.active) ++summary.removed;
     }
+    if (deferred) deferred->restore();
     CheckRun checks;
     CheckScope scope;
     scope.library_changed = library_changed || !to_read.empty();
     // Areas that moved or changed may change any ident's ranking.
     scope.idents = areas_layout(db) == layout_before ? &touched : nullptr;
-    scope.decoded = std::move(decoded);
+    scope.alone = std::move(alone);
     scope.cancel = options.cancel;
     // A checker the caller gives may keep state: it runs on this thread.
     scope.threads = options.check ? 1 : thread_count(options.threads);
@@ -416,7 +457,7 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     // The mark of a finished scan is written with what it found: a
     // database that lacks it holds no complete scan.
     write_library_facts(db, lib);
-    scan.commit();
+    scan->commit();
     read_back(db, summary);
   } catch (const DatabaseError& e) {
     error = db.explain(e.code);

@@ -59,7 +59,10 @@ struct ScanOptions {
   // the error "cancelled", leaving the database as it was.
   const std::atomic<bool>* cancel = nullptr;
   // The checks run on each merged airport whose inputs changed; empty: the
-  // table of rules (default_checker).
+  // table of rules (default_checker), which checks each airport decoded
+  // alone on the thread that decodes it, so that an ident with one
+  // definition needs no second look.  A checker given runs after the
+  // files, on the scan's thread, on definitions read back.
   AirportChecker check;
 };
 

@@ -225,6 +225,30 @@ TEST(Content, RescansReplaceAndDropAFilesRows) {
   EXPECT_EQ(rows(*lib.db, "SELECT count(*) FROM scenery_objects"), "1\n");
 }
 
+// A first scan writes its rows before the indexes: after it, and after a
+// re-scan, the schema is the one a new database has, and the rows keep
+// their foreign keys.
+TEST(Content, AFirstScanLeavesTheSchemaAsItWas) {
+  Library lib;
+  const char* const kSchema = "SELECT type || ' ' || name || ' ' || coalesce(sql, '') FROM sqlite_master "
+                              "WHERE name NOT LIKE 'sqlite_%' ORDER BY name";
+  const std::string schema = rows(*lib.db, kSchema);
+  ASSERT_NE(schema.find("index taxiway_paths_airport "), std::string::npos);
+  fs::path a = lib.put("a.bgl", airport_file("KAAA", true));
+  lib.put("b.bgl", airport_file("KBBB", false));
+  EXPECT_EQ(lib.scan().decoded, 2u);
+  EXPECT_EQ(rows(*lib.db, kSchema), schema);
+  lib.put("a.bgl", airport_file("KXYZ", true));
+  fs::last_write_time(a, fs::last_write_time(a) + std::chrono::seconds(5));
+  EXPECT_EQ(lib.scan().decoded, 1u);
+  EXPECT_EQ(rows(*lib.db, kSchema), schema);
+  EXPECT_EQ(rows(*lib.db, "SELECT ident FROM airports ORDER BY ident"), "KBBB\nKXYZ\n");
+  EXPECT_EQ(rows(*lib.db, "SELECT count(*) FROM runways"), "4\n");
+  EXPECT_EQ(rows(*lib.db, "SELECT count(*) FROM airport_delete_items"), "2\n");
+  EXPECT_EQ(rows(*lib.db, "SELECT count(*) FROM pragma_foreign_key_check"), "0\n");
+  EXPECT_EQ(rows(*lib.db, "SELECT foreign_keys FROM pragma_foreign_keys"), "1\n");
+}
+
 // A runway of designator byte 5 (the decoder's BOTH) is runway A at both
 // ends; the rows of a file read by the version before, which called it B,
 // are read again although the file has not changed.

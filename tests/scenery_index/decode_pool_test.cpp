@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -120,6 +121,41 @@ TEST(DecodePool, WhatADecodingThrowsIsThatFilesProblem) {
     DecodePool pool(threads, decode);
     EXPECT_EQ(decode_all(pool, files), expected);
   }
+}
+
+// While the caller waits for a file a worker decodes, it decodes the
+// files after it that no worker has started.
+TEST(DecodePool, WhileItWaitsTheCallerDecodesLaterFiles) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool a_started = false, b_done = false;
+  std::thread::id b_thread;
+  const auto decode = [&](const fs::path& file) {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (file == "a.bgl") {
+      a_started = true;
+      changed.notify_all();
+      changed.wait_for(lock, std::chrono::seconds(10), [&] { return b_done; });
+    } else {
+      b_thread = std::this_thread::get_id();
+      b_done = true;
+      changed.notify_all();
+    }
+    DecodedFile d;
+    d.kind = {FileKind::facility, file.string()};
+    return d;
+  };
+  DecodePool pool(2, decode);
+  ASSERT_EQ(pool.workers(), 1u);
+  pool.add("a.bgl");
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return a_started; });
+  }
+  pool.add("b.bgl");
+  EXPECT_EQ(pool.take().kind.reason, "a.bgl");
+  EXPECT_EQ(b_thread, std::this_thread::get_id());
+  EXPECT_EQ(pool.take().kind.reason, "b.bgl");
 }
 
 // A scan that stops early leaves files added and not taken; the pool ends

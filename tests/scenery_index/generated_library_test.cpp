@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "scenery_index/database.h"
+#include "scenery_index/findings.h"
+#include "scenery_index/named_library.h"
+#include "scenery_index/scan.h"
 #include "tests/support/temp_folder.h"
 #include "vexscan/vexscan.h"
 
@@ -117,6 +121,47 @@ TEST(GeneratedLibrary, ListsEveryPlantedErrorWhereTheScanFindsItsAirport) {
     EXPECT_NE(story.str().find(fs::path(rows[i][4]).filename().string()), std::string::npos)
         << rows[i][0] << " is not defined in " << rows[i][4] << "\n" << story.str();
   }
+}
+
+// The rows of the checks' tables, one line each, in the order written.
+std::string checks_rows(Database& db) {
+  std::string out;
+  for (const char* sql :
+       {"SELECT ident || '|' || inputs || '|' || errors || '|' || warnings || '|' || notes FROM merged_airports "
+        "ORDER BY rowid",
+        "SELECT finding_id || '|' || ident || '|' || rule || '|' || severity || '|' || text || '|' || lat_deg || "
+        "'|' || lon_deg FROM findings ORDER BY rowid",
+        "SELECT finding_id || '|' || kind || '|' || merged_index || '|' || element_index || '|' || record_offset || "
+        "'|' || coalesce(path, '-') FROM finding_elements ORDER BY rowid"})
+    for (Statement s = db.prepare(sql); s.step();) out += s.text(0) + "\n";
+  return out;
+}
+
+// The checks a scan makes of each airport alone, where it is decoded,
+// store what the checks of the merged airports read back from the
+// database store: every planted error, the layered idents among them.
+TEST(GeneratedLibrary, AirportsCheckedAloneAsReadBackAndMerged) {
+  TempFolder t;
+  const fs::path dir = t / "fs9";
+  ASSERT_EQ(make_library(dir, "0.01"), 0);
+  NamedLibrary named;
+  std::string error;
+  ASSERT_TRUE(name_library({(dir / "scenery.cfg").string()}, "", named, error)) << error;
+  std::string stored[2];
+  for (int read_back = 0; read_back < 2; ++read_back) {
+    auto db = Database::open(t / ("lib" + std::to_string(read_back) + ".sqlite"), named.key, {}, error);
+    ASSERT_TRUE(db) << error;
+    ScanOptions options;
+    options.threads = 3;
+    // A checker of the caller's own is run after the scan, on definitions read back.
+    if (read_back) options.check = [](const fsdata::Airport& a) { return default_checker()(a); };
+    ScanSummary summary;
+    ASSERT_TRUE(scan_library(*db, named.lib, summary, error, options)) << error;
+    EXPECT_GT(summary.checked, 300u);
+    stored[read_back] = checks_rows(*db);
+  }
+  EXPECT_NE(stored[0].find("|error|"), std::string::npos);
+  EXPECT_TRUE(stored[0] == stored[1]) << "the lone checks store other rows";
 }
 
 TEST(GeneratedLibrary, RefusesAFolderItDidNotWrite) {
