@@ -16,17 +16,43 @@ SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell)
     for (std::int64_t x = lo.x; x <= hi.x; ++x)
       for (std::int64_t y = lo.y; y <= hi.y; ++y) entries_.push_back({key(x, y), i});
   }
-  std::sort(entries_.begin(), entries_.end(),
-            [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.item < b.item; });
+  if (!sort_by_counting())
+    std::sort(entries_.begin(), entries_.end(),
+              [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.item < b.item; });
 }
 
-std::pair<std::size_t, std::size_t> SpatialGrid::cell_range(std::int64_t x, std::int64_t y) const {
-  const std::uint64_t k = key(x, y);
-  const auto lo = std::lower_bound(entries_.begin(), entries_.end(), k,
+// The entries were added item by item, so a stable sort by cell alone
+// gives the order by cell and item.  When the cells in use lie in a
+// rectangle of not many more cells than entries (at every airport but one
+// laid out to be hostile), counting each cell's entries sorts them in one
+// pass.
+bool SpatialGrid::sort_by_counting() {
+  if (entries_.empty()) return false;
+  std::uint64_t lo_x = UINT64_MAX, hi_x = 0, lo_y = UINT64_MAX, hi_y = 0;
+  for (const Entry& e : entries_) {
+    lo_x = std::min(lo_x, e.key >> 32);
+    hi_x = std::max(hi_x, e.key >> 32);
+    lo_y = std::min(lo_y, e.key & 0xFFFFFFFFu);
+    hi_y = std::max(hi_y, e.key & 0xFFFFFFFFu);
+  }
+  const std::uint64_t limit = 4 * static_cast<std::uint64_t>(entries_.size()) + 64;
+  const std::uint64_t width = hi_x - lo_x + 1, height = hi_y - lo_y + 1;
+  if (width > limit || height > limit / width) return false;
+  // A cell's place in the rectangle of cells in use, row by row of x.
+  const auto place = [&](std::uint64_t k) { return ((k >> 32) - lo_x) * height + ((k & 0xFFFFFFFFu) - lo_y); };
+  std::vector<std::size_t> next(width * height + 1, 0);
+  for (const Entry& e : entries_) ++next[place(e.key) + 1];
+  for (std::size_t c = 1; c < next.size(); ++c) next[c] += next[c - 1];
+  std::vector<Entry> sorted(entries_.size());
+  for (const Entry& e : entries_) sorted[next[place(e.key)]++] = e;
+  entries_ = std::move(sorted);
+  return true;
+}
+
+std::size_t SpatialGrid::first_at(std::uint64_t k) const {
+  const auto at = std::lower_bound(entries_.begin(), entries_.end(), k,
                                    [](const Entry& e, std::uint64_t v) { return e.key < v; });
-  auto hi = lo;
-  while (hi != entries_.end() && hi->key == k) ++hi;
-  return {static_cast<std::size_t>(lo - entries_.begin()), static_cast<std::size_t>(hi - entries_.begin())};
+  return static_cast<std::size_t>(at - entries_.begin());
 }
 
 }  // namespace airport_checks

@@ -106,8 +106,10 @@ class SpatialGrid {
     return (static_cast<std::uint64_t>(x + (std::int64_t{1} << 31)) << 32) |
            static_cast<std::uint32_t>(y + (std::int64_t{1} << 31));
   }
-  // The entries of one cell, as a range of entries_.
-  std::pair<std::size_t, std::size_t> cell_range(std::int64_t x, std::int64_t y) const;
+  // The first entry of a cell at or after key `k`, in entries_.
+  std::size_t first_at(std::uint64_t k) const;
+  // Sorts entries_ by counting, when the cells in use are few; false when not.
+  bool sort_by_counting();
 
   std::vector<Box> boxes_;
   double cell_;
@@ -150,10 +152,14 @@ template <typename F>
 void SpatialGrid::each_in(const Box& query, Budget& budget, F f) const {
   const Cell lo = cell_of(query.lo), hi = cell_of(query.hi);
   for (std::int64_t x = lo.x; x <= hi.x; ++x) {
+    // The cells of one x follow each other in entries_: one search finds
+    // the column's first, and each next cell is a step on from the last.
+    std::size_t at = first_at(key(x, lo.y));
     for (std::int64_t y = lo.y; y <= hi.y; ++y) {
       if (!budget.spend()) return;
-      const auto [begin, end] = cell_range(x, y);
-      for (std::size_t e = begin; e < end; ++e) {
+      const std::uint64_t k = key(x, y);
+      while (at < entries_.size() && entries_[at].key < k) ++at;
+      for (std::size_t e = at; e < entries_.size() && entries_[e].key == k; ++e) {
         if (!budget.spend()) return;
         const std::uint32_t i = entries_[e].item;
         const Box& b = boxes_[i];

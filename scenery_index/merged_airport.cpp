@@ -88,6 +88,13 @@ class Renumbering {
   bool dense_ = false;
 };
 
+// Room for `more` parts in a merged list and in its origins.
+template <typename T>
+void reserve_more(std::size_t more, std::vector<T>& parts, std::vector<PartOrigin>& origins) {
+  parts.reserve(parts.size() + more);
+  origins.reserve(origins.size() + more);
+}
+
 // A DeleteAirport record of a definition above the one being merged.
 struct HigherDelete {
   const fsdata::AirportDelete* record;
@@ -106,16 +113,16 @@ class Merger {
     keep_each(k, a.runways, m.runways, out_.origins.runways, [&](const fsdata::Runway& r) {
       const std::string ends[] = {fsdata::runway_ident(r.number, r.designator),
                                   fsdata::far_end_ident(r.number, r.designator)};
-      return removal(k, r.offset, "runway", ends[0] + "/" + ends[1], [&](const fsdata::AirportDelete& d) {
+      return removal(k, r.offset, "runway", [&] { return ends[0] + "/" + ends[1]; }, [&](const fsdata::AirportDelete& d) {
         return has_word(d.all, "runways") || names_ident(d.runways, ends[0]) || names_ident(d.runways, ends[1]);
       });
     });
     keep_each(k, a.helipads, m.helipads, out_.origins.helipads, [&](const fsdata::Helipad& h) {
-      return removal(k, h.offset, "helipad", joined(h.type, position_text(h.centre)),
+      return removal(k, h.offset, "helipad", [&] { return joined(h.type, position_text(h.centre)); },
                      [](const fsdata::AirportDelete& d) { return has_word(d.all, "helipads"); });
     });
     keep_each(k, a.coms, m.coms, out_.origins.coms, [&](const fsdata::Com& c) {
-      return removal(k, c.offset, "frequency", c.type + " " + frequency_text(c.frequency),
+      return removal(k, c.offset, "frequency", [&] { return c.type + " " + frequency_text(c.frequency); },
                      [&](const fsdata::AirportDelete& d) {
                        return has_word(d.all, "frequencies") || names_frequency(d.frequencies, c.frequency);
                      });
@@ -123,14 +130,14 @@ class Merger {
     keep_each(k, a.marks, m.marks, out_.origins.marks, [&](const fsdata::Mark& mark) {
       if (mark.kind == fsdata::MarkKind::Tower) return k != 0;  // the header's: the definition in effect's
       if (mark.kind != fsdata::MarkKind::Start) return false;
-      return removal(k, mark.offset, "start", joined(mark.type, mark.runway), [&](const fsdata::AirportDelete& d) {
+      return removal(k, mark.offset, "start", [&] { return joined(mark.type, mark.runway); }, [&](const fsdata::AirportDelete& d) {
         return has_word(d.all, "starts") || names_ident(d.starts, mark.runway);
       });
     });
     network(k, a);
     aprons(k, a);
     keep_each(k, a.approaches, m.approaches, out_.origins.approaches, [&](const fsdata::Approach& p) {
-      return removal(k, p.offset, "approach", joined(p.type, p.runway),
+      return removal(k, p.offset, "approach", [&] { return joined(p.type, p.runway); },
                      [](const fsdata::AirportDelete& d) { return has_word(d.all, "approaches"); });
     });
     if (k == 0) {
@@ -165,12 +172,13 @@ class Merger {
     return nullptr;
   }
 
-  // True, with the removal listed, when a higher delete removes the part.
-  template <typename Test>
-  bool removal(std::size_t k, std::uint64_t offset, const char* kind, std::string what, Test deletes) {
+  // True, with the removal listed, when a higher delete removes the part;
+  // what() names it, only then.
+  template <typename What, typename Test>
+  bool removal(std::size_t k, std::uint64_t offset, const char* kind, What what, Test deletes) {
     const HigherDelete* by = deleter(deletes);
     if (!by) return false;
-    out_.removed.push_back({kind, std::move(what), k, offset, by->definition, by->record->offset});
+    out_.removed.push_back({kind, what(), k, offset, by->definition, by->record->offset});
     return true;
   }
 
@@ -190,9 +198,10 @@ class Merger {
     const fsdata::TaxiwayNetwork& n = a.network;
     const bool any = !n.points.empty() || !n.paths.empty() || !n.names.empty() || !a.parkings.empty();
     if (!any) return;
-    const std::string what = std::to_string(n.points.size()) + " points, " + std::to_string(a.parkings.size()) +
-                             " parking spots, " + std::to_string(n.paths.size()) + " paths, " +
-                             std::to_string(n.names.size()) + " names";
+    const auto what = [&] {
+      return std::to_string(n.points.size()) + " points, " + std::to_string(a.parkings.size()) + " parking spots, " +
+             std::to_string(n.paths.size()) + " paths, " + std::to_string(n.names.size()) + " names";
+    };
     if (removal(k, a.offset, "taxiways", what,
                 [](const fsdata::AirportDelete& d) { return has_word(d.all, "taxiways"); }))
       return;
@@ -211,7 +220,12 @@ class Merger {
     next_point_ = points.next_base();
     next_parking_ = parkings.next_base();
     next_name_ = names.next_base();
-    for (fsdata::TaxiwayPoint p : n.points) {
+    MergedOrigins& o = out_.origins;
+    reserve_more(n.points.size(), m.network.points, o.points);
+    reserve_more(a.parkings.size(), m.parkings, o.parkings);
+    reserve_more(n.names.size(), m.network.names, o.names);
+    reserve_more(n.paths.size(), m.network.paths, o.paths);
+    for (fsdata::TaxiwayPoint& p : a.network.points) {
       out_.origins.points.push_back({k, p.index});
       p.index = points(p.index);
       m.network.points.push_back(std::move(p));
@@ -221,12 +235,12 @@ class Merger {
       p.index = parkings(p.index);
       m.parkings.push_back(std::move(p));
     }
-    for (fsdata::TaxiName t : n.names) {
+    for (fsdata::TaxiName& t : a.network.names) {
       out_.origins.names.push_back({k, t.index});
       t.index = names(t.index);
       m.network.names.push_back(std::move(t));
     }
-    for (fsdata::TaxiwayPath p : n.paths) {
+    for (fsdata::TaxiwayPath& p : a.network.paths) {
       out_.origins.paths.push_back({k, -1});
       p.end = (p.type == "PARKING" ? parkings : points)(p.end);
       p.start = points(p.start);
@@ -243,7 +257,7 @@ class Merger {
     fsdata::Airport& m = out_.airport;
     for (std::size_t i = 0; i < a.aprons.size(); ++i) {
       const std::uint64_t offset = i < a.apron_offsets.size() ? a.apron_offsets[i] : 0;
-      const std::string what = "apron " + std::to_string(i) + ", " + std::to_string(a.aprons[i].size()) + " vertices";
+      const auto what = [&] { return "apron " + std::to_string(i) + ", " + std::to_string(a.aprons[i].size()) + " vertices"; };
       if (removal(k, offset, "apron", what, [](const fsdata::AirportDelete& d) { return has_word(d.all, "aprons"); }))
         continue;
       m.aprons.push_back(std::move(a.aprons[i]));
