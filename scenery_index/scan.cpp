@@ -408,6 +408,9 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       upsert.reset();
       // A file new to the database has no rows to replace.
       if (known.count(f.path_text)) {
+        // The database held it before (no path is listed twice), so the
+        // foreign keys that delete its rows are on.
+        assert(!keys_off);
         touch(file_id);
         content.clear(file_id);
       } else {
