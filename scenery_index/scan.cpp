@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
-#include <exception>
 #include <map>
 #include <optional>
 #include <set>
@@ -78,7 +77,7 @@ DecodedFile decode_and_check(const fs::path& file) {
   DecodedFile d = decode_file(file);
   try {
     for (const fsdata::Airport& a : d.document.airports) d.alone.push_back(check_alone(default_checker(), a));
-  } catch (const std::exception&) {
+  } catch (...) {
     d.alone.clear();
   }
   return d;
