@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
-#include <exception>
 #include <map>
 #include <optional>
 #include <set>
@@ -78,7 +77,7 @@ DecodedFile decode_and_check(const fs::path& file) {
   DecodedFile d = decode_file(file);
   try {
     for (const fsdata::Airport& a : d.document.airports) d.alone.push_back(check_alone(default_checker(), a));
-  } catch (const std::exception&) {
+  } catch (...) {
     d.alone.clear();
   }
   return d;
@@ -408,6 +407,9 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
       upsert.reset();
       // A file new to the database has no rows to replace.
       if (known.count(f.path_text)) {
+        // The database held it before (no path is listed twice), so the
+        // foreign keys that delete its rows are on.
+        assert(!keys_off);
         touch(file_id);
         content.clear(file_id);
       } else {
