@@ -6,6 +6,7 @@
 
 #include "fsdata/runway.h"
 #include "scenery_index/report.h"
+#include "scenery_index/text_util.h"
 
 namespace scenery_index {
 
@@ -27,18 +28,6 @@ struct PartLine {
   std::uint64_t offset;
 };
 
-std::string fixed(double v, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-  return buffer;
-}
-
-std::string hex(std::uint64_t offset) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "0x%llX", static_cast<unsigned long long>(offset));
-  return buffer;
-}
-
 const char* mark_word(fsdata::MarkKind kind) {
   switch (kind) {
     case fsdata::MarkKind::Start: return "start";
@@ -54,7 +43,7 @@ std::string mark_label(const fsdata::Mark& m) {
     case fsdata::MarkKind::Start: return m.type + " " + m.runway;
     case fsdata::MarkKind::Ils: return m.ident + " " + m.runway;
     case fsdata::MarkKind::TaxiwaySign: return m.label;
-    default: return fixed(m.at.lat, 6) + "," + fixed(m.at.lon, 6);
+    default: return fixed_text(m.at.lat, 6) + "," + fixed_text(m.at.lon, 6);
   }
 }
 
@@ -82,7 +71,7 @@ std::vector<PartLine> part_lines(const MergedAirport& m) {
     out.push_back({mark_word(a.marks[i].kind), of_kind[static_cast<std::size_t>(a.marks[i].kind)]++, -1,
                    mark_label(a.marks[i]), &o.marks[i], a.marks[i].offset});
   add_lines(out, "com", a.coms, o.coms,
-            [](const fsdata::Com& c) { return c.type + " " + fixed(c.frequency, 3) + " " + c.name; });
+            [](const fsdata::Com& c) { return c.type + " " + fixed_text(c.frequency, 3) + " " + c.name; });
   add_lines(out, "taxiway point", a.network.points, o.points, [](const fsdata::TaxiwayPoint& p) { return p.type; });
   add_lines(out, "parking", a.parkings, o.parkings, [](const fsdata::Parking& p) { return p.name + " " + p.type; });
   add_lines(out, "taxiway path", a.network.paths, o.paths, [](const fsdata::TaxiwayPath& p) {
@@ -124,7 +113,7 @@ const Definition& definition_of(const MergedAirport& m, std::size_t k) { return 
 
 std::string source_text(const MergedAirport& m, std::size_t k, std::uint64_t offset) {
   const Place& p = definition_of(m, k).place;
-  return p.path + " at " + hex(offset) + " (layer " + std::to_string(p.layer) + ", area \"" + p.area_title + "\")";
+  return p.path + " at " + hex_offset(offset) + " (layer " + std::to_string(p.layer) + ", area \"" + p.area_title + "\")";
 }
 
 void json_source(JsonWriter& j, const MergedAirport& m, std::size_t k, std::uint64_t offset) {
@@ -164,12 +153,12 @@ void write_merged_text(const MergedAirport& m, const std::vector<StoredFinding>&
         << source_text(m, r.by_definition, r.by_offset) << "\n";
   out << "  Findings: " << findings.size() << "\n";
   for (const StoredFinding& f : findings) {
-    out << "    " << f.severity << " " << f.rule << ": " << f.text << " at " << fixed(f.lat_deg, 6) << ","
-        << fixed(f.lon_deg, 6) << "\n";
+    out << "    " << f.severity << " " << f.rule << ": " << f.text << " at " << fixed_text(f.lat_deg, 6) << ","
+        << fixed_text(f.lon_deg, 6) << "\n";
     for (const StoredElement& e : f.elements) {
       out << "      " << e.kind << " " << e.merged_index;
       if (e.index >= 0) out << " (" << e.index << ")";
-      out << ": " << (e.path.empty() ? "?" : e.path) << " at " << hex(static_cast<std::uint64_t>(e.record_offset))
+      out << ": " << (e.path.empty() ? "?" : e.path) << " at " << hex_offset(static_cast<std::uint64_t>(e.record_offset))
           << "\n";
     }
   }

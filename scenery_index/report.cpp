@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "fsdata/runway.h"
+#include "scenery_index/text_util.h"
 
 namespace scenery_index {
 
@@ -48,18 +49,6 @@ void append_number(std::string& out, double v) {
   out.append(buffer, r.ptr);
 }
 
-std::string fixed(double v, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-  return buffer;
-}
-
-std::string hex_offset(std::int64_t offset) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "0x%llX", static_cast<unsigned long long>(offset));
-  return buffer;
-}
-
 std::string area_text(std::int64_t layer, const std::string& title) {
   return "layer " + std::to_string(layer) + ", area \"" + title + "\"";
 }
@@ -69,11 +58,11 @@ std::string place_text(const Place& p) {
   return area_text(p.layer, p.area_title) + ": " + p.path + " at " + hex_offset(p.record_offset);
 }
 
-std::string position_text(double lat, double lon) { return fixed(lat, 6) + "," + fixed(lon, 6); }
+std::string position_text(double lat, double lon) { return fixed_text(lat, 6) + "," + fixed_text(lon, 6); }
 
 std::string rect_text(const Rect& r) {
-  return "north " + fixed(r.north, 6) + ", south " + fixed(r.south, 6) + ", west " + fixed(r.west, 6) + ", east " +
-         fixed(r.east, 6) + (r.west > r.east ? " (across 180°)" : "");
+  return "north " + fixed_text(r.north, 6) + ", south " + fixed_text(r.south, 6) + ", west " + fixed_text(r.west, 6) + ", east " +
+         fixed_text(r.east, 6) + (r.west > r.east ? " (across 180°)" : "");
 }
 
 std::string parts_text(const std::vector<RemovedPart>& parts) {
@@ -104,7 +93,7 @@ void write_definition_line(const Definition& d, const char* indent, std::ostream
 
 void write_runway_line(const RunwayFacts& r, std::ostream& out) {
   out << "      runway " << r.designator << "/" << r.secondary << ": centre " << position_text(r.lat_deg, r.lon_deg)
-      << ", heading " << fixed(r.heading_deg, 2) << ", " << fixed(r.length_m, 1) << " m x " << fixed(r.width_m, 1)
+      << ", heading " << fixed_text(r.heading_deg, 2) << ", " << fixed_text(r.length_m, 1) << " m x " << fixed_text(r.width_m, 1)
       << " m" << (r.surface.empty() ? "" : ", ") << r.surface << "\n";
 }
 

@@ -4,6 +4,8 @@
 #ifndef SCENERY_INDEX_TEXT_UTIL_H
 #define SCENERY_INDEX_TEXT_UTIL_H
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -48,6 +50,20 @@ inline std::string_view trim(std::string_view s) {
   std::size_t first = s.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
   return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+// A record offset as the reports write it: "0x1A0".
+inline std::string hex_offset(std::uint64_t offset) {
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "0x%llX", static_cast<unsigned long long>(offset));
+  return buffer;
+}
+
+// `v` with `decimals` decimals, as printf writes it.
+inline std::string fixed_text(double v, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  return buffer;
 }
 
 }  // namespace scenery_index

@@ -1,17 +1,19 @@
 #include "vexscan/check_command.h"
 
-#include <cinttypes>
 #include <cstdio>
 
 #include "airport_checks/checks.h"
 #include "scenery_index/decode.h"
 #include "scenery_index/paths.h"
 #include "scenery_index/report.h"
+#include "scenery_index/text_util.h"
 #include "vexscan/vexscan.h"
 
 namespace vexscan {
 
 namespace {
+
+using scenery_index::hex_offset;
 
 using airport_checks::Finding;
 using airport_checks::Severity;
@@ -60,12 +62,6 @@ std::string counts_text(const Counts& c) {
   return text.empty() ? "no findings" : text;
 }
 
-std::string hex(std::uint64_t offset) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%" PRIX64, offset);
-  return text;
-}
-
 std::string position(fsdata::GeoPoint p) {
   char text[64];
   std::snprintf(text, sizeof text, "%.6f %.6f", p.lat, p.lon);
@@ -84,7 +80,7 @@ void write_finding_text(const Finding& f, std::ostream& out) {
   out << "    " << airport_checks::severity_word(f.severity) << " " << f.rule << ": " << f.text << "\n";
   out << "      at " << position(f.at);
   for (const airport_checks::Element& e : f.elements)
-    out << "; " << e.kind << " " << e.index << " at offset " << hex(e.offset);
+    out << "; " << e.kind << " " << e.index << " at offset " << hex_offset(e.offset);
   out << "\n";
 }
 
@@ -96,7 +92,7 @@ void write_text(const std::vector<CheckedFile>& files, const Counts& total, std:
     for (const CheckedAirport& a : f.airports) {
       Counts c;
       c.add(a.findings);
-      out << "  " << a.airport->ident << " " << a.airport->name << " (offset " << hex(a.airport->offset)
+      out << "  " << a.airport->ident << " " << a.airport->name << " (offset " << hex_offset(a.airport->offset)
           << "): " << counts_text(c) << "\n";
       for (const Finding& finding : a.findings) write_finding_text(finding, out);
     }
