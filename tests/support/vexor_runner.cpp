@@ -246,16 +246,39 @@ VexorResult collect(const VexorRun& run, const TempFolder& dir, std::string raw_
 
 }  // namespace
 
+namespace {
+
+// Decoders a test keeps waiting with their input mapped.
+int stalled_decoders = 0;
+
+// Under wine a process's handles are closed by the wine server after the
+// process has ended, not before, so the next decoder may still find the
+// mapping name of the one before it.  Windows closes them first; a test
+// that wants the name in use keeps a StalledVexor, and its second run is
+// taken as it comes.
+bool mapping_name_left_behind(const VexorRun& run, const std::string& console, int exit_code) {
+  return !decoder_for(run).runner.empty() && stalled_decoders == 0 && exit_code == 183 &&
+         console.find("File mapping failed, object already exists") != std::string::npos;
+}
+
+}  // namespace
+
 VexorResult run_vexor(const VexorRun& run, const TempFolder& dir) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
-  pid_t pid = start_decoder(run, dir, pipe_fds[1], pipe_fds[0]);
-  close(pipe_fds[1]);
-  std::string console;
-  read_to_end(pipe_fds[0], console);
-  close(pipe_fds[0]);
-  int exit_code = wait_for_exit(pid);
-  return collect(run, dir, std::move(console), exit_code);
+  for (int attempt = 0;; ++attempt) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = start_decoder(run, dir, pipe_fds[1], pipe_fds[0]);
+    close(pipe_fds[1]);
+    std::string console;
+    read_to_end(pipe_fds[0], console);
+    close(pipe_fds[0]);
+    int exit_code = wait_for_exit(pid);
+    if (attempt < 50 && mapping_name_left_behind(run, console, exit_code)) {
+      usleep(20000);
+      continue;
+    }
+    return collect(run, dir, std::move(console), exit_code);
+  }
 }
 
 StalledVexor::StalledVexor(const VexorRun& run, const TempFolder& dir) : run_(run), dir_(dir) {
@@ -266,6 +289,7 @@ StalledVexor::StalledVexor(const VexorRun& run, const TempFolder& dir) : run_(ru
   pid_ = start_decoder(run, dir, pipe_fds[1], pipe_fds[0]);
   close(pipe_fds[1]);
   console_fd_ = pipe_fds[0];
+  ++stalled_decoders;
 }
 
 StalledVexor::~StalledVexor() {
@@ -298,5 +322,6 @@ VexorResult StalledVexor::finish() {
   console_fd_ = -1;
   int exit_code = wait_for_exit(pid_);
   pid_ = -1;
+  --stalled_decoders;
   return collect(run_, dir_, std::move(console_), exit_code);
 }
