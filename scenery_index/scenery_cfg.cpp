@@ -91,11 +91,24 @@ std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
   return out;
 }
 
+// UTF-16 written without its byte-order mark: the first two characters are
+// ASCII, each with a zero byte, which no line of a text file in a code page
+// holds.  Returns 'L' or 'B' for the byte order, 0 when it is not.
+char utf16_without_mark(std::string_view text) {
+  if (text.size() < 4) return 0;
+  auto ascii = [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; };
+  if (ascii(text[0]) && text[1] == 0 && ascii(text[2]) && text[3] == 0) return 'L';
+  if (text[0] == 0 && ascii(text[1]) && text[2] == 0 && ascii(text[3])) return 'B';
+  return 0;
+}
+
 // The whole file as UTF-8: after a UTF-16 byte-order mark UTF-16, after a
-// UTF-8 one UTF-8, else UTF-8 when valid and code page 1252 when not.
+// UTF-8 one UTF-8, UTF-16 when it plainly is one without its mark, else
+// UTF-8 when valid and code page 1252 when not.
 std::string text_as_utf8(std::string_view text) {
   if (text.substr(0, 2) == "\xFF\xFE") return utf16_to_utf8(text.substr(2), false);
   if (text.substr(0, 2) == "\xFE\xFF") return utf16_to_utf8(text.substr(2), true);
+  if (char order = utf16_without_mark(text)) return utf16_to_utf8(text, order == 'B');
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text = text.substr(3);
   return cp1252_to_utf8(text);
 }

@@ -104,9 +104,9 @@ TEST(SceneryCfg, AreasAndDiagnostics) {
   }
 }
 
-// `text` as UTF-16 with its byte-order mark.
-std::string utf16(std::u16string_view text, bool big_endian) {
-  std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+// `text` as UTF-16, with its byte-order mark unless told.
+std::string utf16(std::u16string_view text, bool big_endian, bool mark = true) {
+  std::string out = !mark ? "" : big_endian ? "\xFE\xFF" : "\xFF\xFE";
   for (char16_t u : text) {
     const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
     out += big_endian ? hi : lo;
@@ -131,6 +131,10 @@ TEST(SceneryCfg, EncodingsAndLineEnds) {
       {"UTF-16 little-endian, CR LF",
        utf16(u"[Area.1]\r\nTitle=Sc\u00E8nes\r\nLocal=a\r\nActive=maybe\r\nLayer=1\r\n", false)},
       {"UTF-16 big-endian, CR alone", utf16(u"[Area.1]\rTitle=Sc\u00E8nes\rLocal=a\rActive=maybe\rLayer=1\r", true)},
+      {"UTF-16 little-endian without its mark",
+       utf16(u"[Area.1]\r\nTitle=Sc\u00E8nes\r\nLocal=a\r\nActive=maybe\r\nLayer=1\r\n", false, false)},
+      {"UTF-16 big-endian without its mark",
+       utf16(u"[Area.1]\nTitle=Sc\u00E8nes\nLocal=a\nActive=maybe\nLayer=1\n", true, false)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
