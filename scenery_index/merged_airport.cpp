@@ -19,19 +19,25 @@ bool has_word(const std::vector<std::string>& words, std::string_view word) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
+// A delete's single item names this runway end or start.
+bool item_names(const std::string& item, std::string_view ident) { return !ident.empty() && iequals(trim(item), ident); }
+
+// A delete's single item names this frequency.
+bool item_names(const std::string& item, double mhz) {
+  char* end = nullptr;
+  const double v = std::strtod(item.c_str(), &end);
+  return end != item.c_str() && std::fabs(v - mhz) < 0.0005;
+}
+
 bool names_ident(const std::vector<std::string>& items, std::string_view ident) {
-  if (ident.empty()) return false;
   for (const std::string& item : items)
-    if (iequals(trim(item), ident)) return true;
+    if (item_names(item, ident)) return true;
   return false;
 }
 
 bool names_frequency(const std::vector<std::string>& items, double mhz) {
-  for (const std::string& item : items) {
-    char* end = nullptr;
-    const double v = std::strtod(item.c_str(), &end);
-    if (end != item.c_str() && std::fabs(v - mhz) < 0.0005) return true;
-  }
+  for (const std::string& item : items)
+    if (item_names(item, mhz)) return true;
   return false;
 }
 
@@ -203,8 +209,10 @@ class Merger {
              std::to_string(n.paths.size()) + " paths, " + std::to_string(n.names.size()) + " names";
     };
     if (removal(k, a.offset, "taxiways", what,
-                [](const fsdata::AirportDelete& d) { return has_word(d.all, "taxiways"); }))
+                [](const fsdata::AirportDelete& d) { return has_word(d.all, "taxiways"); })) {
+      out_.removed.back().parkings = a.parkings.size();
       return;
+    }
     Renumbering points, parkings, names;
     for (const fsdata::TaxiwayPoint& p : n.points) points.add(p.index);
     for (const fsdata::Parking& p : a.parkings) parkings.add(p.index);
@@ -273,9 +281,68 @@ class Merger {
 
 }  // namespace
 
+namespace {
+
+// Whether a definition below `k` has a part that `has` accepts.
+template <typename Has>
+bool below_has(const std::vector<fsdata::Airport>& airports, std::size_t k, Has has) {
+  for (std::size_t j = k + 1; j < airports.size(); ++j)
+    if (has(airports[j])) return true;
+  return false;
+}
+
+bool has_runway_end(const fsdata::Airport& a, const std::string& item) {
+  for (const fsdata::Runway& r : a.runways)
+    if (item_names(item, std::string_view(fsdata::runway_ident(r.number, r.designator))) ||
+        item_names(item, std::string_view(fsdata::far_end_ident(r.number, r.designator))))
+      return true;
+  return false;
+}
+
+bool has_start(const fsdata::Airport& a, const std::string& item) {
+  for (const fsdata::Mark& m : a.marks)
+    if (m.kind == fsdata::MarkKind::Start && item_names(item, std::string_view(m.runway))) return true;
+  return false;
+}
+
+bool has_frequency(const fsdata::Airport& a, const std::string& item) {
+  for (const fsdata::Com& c : a.coms)
+    if (item_names(item, c.frequency)) return true;
+  return false;
+}
+
+// The single runways, starts and frequencies the DeleteAirport records
+// name that no lower definition has, with the test the merge uses to
+// remove them.  Read before the merge moves the parts away.
+std::vector<MergedVoidDelete> void_deletes(const std::vector<fsdata::Airport>& airports) {
+  using Has = bool (*)(const fsdata::Airport&, const std::string&);
+  struct Single {
+    const char* kind;
+    std::vector<std::string> fsdata::AirportDelete::*items;
+    Has has;
+  };
+  static const Single kSingles[] = {{"runway", &fsdata::AirportDelete::runways, has_runway_end},
+                                    {"start", &fsdata::AirportDelete::starts, has_start},
+                                    {"frequency", &fsdata::AirportDelete::frequencies, has_frequency}};
+  std::vector<MergedVoidDelete> out;
+  for (std::size_t k = 0; k < airports.size(); ++k)
+    for (std::size_t r = 0; r < airports[k].deletes.size(); ++r) {
+      const fsdata::AirportDelete& d = airports[k].deletes[r];
+      for (const Single& single : kSingles)
+        for (const std::string& item : d.*single.items)
+          if (!below_has(airports, k, [&](const fsdata::Airport& a) { return single.has(a, item); }))
+            out.push_back({single.kind, item, k, r, d.offset});
+    }
+  return out;
+}
+
+}  // namespace
+
 MergedAirport merge_definitions(std::vector<Definition> definitions, std::vector<fsdata::Airport> airports) {
   MergedAirport out;
   out.definitions = std::move(definitions);
+  if (airports.size() > out.definitions.size()) airports.resize(out.definitions.size());
+  out.void_deletes = void_deletes(airports);
   Merger merger(out);
   for (std::size_t k = 0; k < airports.size() && k < out.definitions.size(); ++k) merger.add(k, airports[k]);
   return out;
