@@ -472,17 +472,20 @@ std::string thresholds_overlap(Site& s) {
   return at("runway", 0);
 }
 
+// Across the field's runway, so that its number is its own.
 std::string dummy_runway(Site& s) {
   Runway d = s.l.runways[0];
   d.centre = d.at(0, -500);
-  d.length = 400;
+  d.heading = std::fmod(d.heading + 90, 360.0);
+  d.number = runway_number(d.heading);
+  d.length = 8;
   d.width = 8;
   d.surface = kGrass;
   d.markings = d.lights = 0;
   d.nested.clear();
   s.l.runways.push_back(d);
-  s.l.starts.push_back({.number = d.number, .type = 1, .at = d.at(-150, 0), .heading = d.heading});
-  s.l.starts.push_back({.number = runway_number(d.heading + 180), .type = 1, .at = d.at(150, 0),
+  s.l.starts.push_back({.number = d.number, .type = 1, .at = d.at(-3, 0), .heading = d.heading});
+  s.l.starts.push_back({.number = runway_number(d.heading + 180), .type = 1, .at = d.at(3, 0),
                         .heading = std::fmod(d.heading + 180, 360.0)});
   return at("runway", s.l.runways.size() - 1);
 }
@@ -714,7 +717,7 @@ const Plant kPlants[] = {
     {"34", "", kMedium, number_vs_heading, "a runway numbered 50 degrees off its heading"},
     {"35", "", kMedium, bad_designator, "a runway with designator 9"},
     {"36", "", kMedium, thresholds_overlap, "offset thresholds longer than the runway together"},
-    {"37", "", {.size = 0, .network = false}, dummy_runway, "a grass runway 8 m wide (an ATC dummy)"},
+    {"37", "", {.size = 0, .network = false}, dummy_runway, "a grass runway 8 m long (an ATC dummy)"},
     {"38", "", kMedium, far_element, "an apron 20 km from the airport"},
     {"39", "", kMedium, parkings_overlap, "a parking spot whose centre lies inside another"},
     {"40", "", kMedium, duplicate_parking, "two parking spots of one name and number"},
