@@ -801,8 +801,10 @@ class Library {
     std::string id = ident;
     if (id.empty()) id = truth_ident_;
     if (std::string(cause) == "planted") ++out_.totals.planted;
+    const layout::PlantedRule* fires = layout::planted_rule(rule);
+    if (!fires) throw std::logic_error("no check is named for planted rule " + rule);
     truth_ += id + "\t" + rule + "\t" + cause + "\t" + (also.empty() ? "-" : also) + "\t" + file.generic_string() +
-              "\t" + where + "\t" + what + "\n";
+              "\t" + where + "\t" + what + "\t" + fires->id + "\t" + (fires->one_file ? "file" : "library") + "\n";
   }
 
   // A new airport for a planted error: its own ident (Q...), a place in
@@ -922,7 +924,7 @@ class Library {
     }
   }
 
-  std::string truth_ = "ident\trule\tcause\talso\tfile\twhere\tplanted\n";
+  std::string truth_ = "ident\trule\tcause\talso\tfile\twhere\tplanted\tcheck\tview\n";
   std::string truth_ident_;
   std::size_t common_ = 0;
   std::vector<std::size_t> packages_;
