@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -309,9 +310,11 @@ Bytes exclusion_over(const Airport& a) {
 }
 
 // Deletes what the stock airport of the same ident has: everything, or
-// its runways, starts and frequencies one by one.
-Bytes delete_for(Rng& rng, const Airport& stock) {
-  if (rng.one_in(2)) return delete_airport_record({.flags = 0x20 | 0x40 | 0x08 | 0x80});
+// its runways, starts and first frequency (`com`, when it has one) one by
+// one; `single` says which.
+Bytes delete_for(Rng& rng, const Airport& stock, const layout::Com* com, bool& single) {
+  single = !rng.one_in(2);
+  if (!single) return delete_airport_record({.flags = 0x20 | 0x40 | 0x08 | 0x80});
   DeleteAirportFields d;
   const std::vector<RunwayPlace> runways = runways_of(stock);
   for (std::size_t i = 0; i < runways.size(); ++i) {
@@ -320,7 +323,7 @@ Bytes delete_for(Rng& rng, const Airport& stock) {
     d.runways.push_back({.surface = stock.size == 0 ? 1u : 4u, .number = number, .designator = designator});
     d.starts.push_back({.number = number, .designator = designator, .type = 1});
   }
-  d.frequencies.push_back({.type = 3, .frequency_hz = 122800000});
+  if (com) d.frequencies.push_back({.type = com->type, .frequency_hz = static_cast<std::uint32_t>(com->hz)});
   return delete_airport_record(d);
 }
 
@@ -629,7 +632,14 @@ class Library {
                           fs::path("Addon Scenery") / folder);
     area.active = p != 16;
     if (p % 4 == 2) area.excludes.push_back(cfg_exclude(main.airport.position, p % 8 == 2));
+    cfg_hides_stock_ = p % 4 == 2;
     write_addon_file(area, {main});
+    cfg_hides_stock_ = false;
+    // The Exclude= line hides the stock airport: what the delete names
+    // one by one, nothing below has.
+    if (p % 4 == 2 && main.replaces && single_delete_)
+      truth("c8", "layering", "", area.folder / "scenery" / ("AF2_" + main.airport.ident + ".bgl"), "delete 0",
+            "single deletes of a stock airport that an Exclude= line of the add-on's area hides", main.airport.ident);
     for (int i = 1, n = scaled(29, 1); i < n; ++i) write_addon_file(area, {some_addon(4)});
     write_unsound_files(area, p);
     write_object_library(area, main.airport, scaled(26, 1));
@@ -726,15 +736,20 @@ class Library {
   void write_facility(const fs::path& relative, const std::vector<Airport>& airports,
                       const std::vector<AddonAirport>& addons) {
     Facility f;
+    single_delete_ = false;
     for (std::size_t i = 0; i < airports.size(); ++i) {
-      AirportFields fields = airport_fields(rng_, airports[i], addons.empty() ? kStockLayout : kAddonLayout);
+      const LaidOut laid = lay_out(rng_, airports[i], addons.empty() ? kStockLayout : kAddonLayout);
+      AirportFields fields = fields_of(airports[i], laid);
+      if (addons.empty() && !laid.layout.coms.empty()) stock_com_[airports[i].ident] = laid.layout.coms.front();
       const AddonAirport* addon = i < addons.size() ? &addons[i] : nullptr;
       if (addon && addon->replaces) {
         ++out_.totals.redefined;
         if (!rng_.one_in(4)) {
-          fields.delete_airport.push_back(delete_for(rng_, *addon->replaces));
+          const auto com = stock_com_.find(addon->replaces->ident);
+          fields.delete_airport.push_back(
+              delete_for(rng_, *addon->replaces, com == stock_com_.end() ? nullptr : &com->second, single_delete_));
           ++out_.totals.deletes;
-        } else if (addon->replaces->size != airports[i].size) {
+        } else if (addon->replaces->size != airports[i].size && !cfg_hides_stock_) {
           truth("c6", "layering", "", relative, "runway 0",
                 "an add-on without a delete over a stock airport with a shorter runway", airports[i].ident);
         }
@@ -936,6 +951,9 @@ class Library {
   std::vector<std::size_t> order_;
   std::size_t cursor_ = 0;
   std::vector<const Airport*> redone_;
+  std::map<std::string, layout::Com> stock_com_;  // each stock airport's first frequency
+  bool single_delete_ = false;  // the last facility file deleted parts of a stock airport one by one
+  bool cfg_hides_stock_ = false;  // an Exclude= line hides the stock airport the file being written redoes
   std::uint64_t region_next_[kRegionCount] = {};
   int addon_next_ = 0;
 };
