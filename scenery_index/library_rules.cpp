@@ -164,7 +164,7 @@ void parking_wiped(const MergedAirport& merged, std::vector<Sourced>& out) {
     Sourced s = start(kParkingWiped,
                       file_of(merged, r.by_definition) + " deletes the taxiways of the add-on in " +
                           file_of(merged, r.definition) + ": its " + std::to_string(r.parkings) +
-                          " parking spots go, " + std::to_string(left) + " are left",
+                          " parking spots go, and the airport keeps " + std::to_string(left),
                       merged);
     add_element(s, merged, r.by_definition, "delete", delete_index_at(merged, r.by_definition, r.by_offset), -1,
                 r.by_offset);

@@ -127,7 +127,7 @@ TEST(LibraryRules, FireWhereTheLayersSayAndOnlyThere) {
        {{kLow, "AF2_KAAA.bgl", {.runways = {16}, .parkings = 5}},
         {kHigh, "KAAA_AFCAD.bgl", {.runways = {16}, .parkings = 1, .deletes = kDeleteAll}}},
        {"addon-parking-wiped warning KAAA_AFCAD.bgl deletes the taxiways of the add-on in AF2_KAAA.bgl: its 5 "
-        "parking spots go, 1 are left | delete 0 -1 KAAA_AFCAD.bgl | airport -1 -1 AF2_KAAA.bgl"}},
+        "parking spots go, and the airport keeps 1 | delete 0 -1 KAAA_AFCAD.bgl | airport -1 -1 AF2_KAAA.bgl"}},
       {"an add-on on top that keeps the parking below",
        {{kLow, "AF2_KAAA.bgl", {.runways = {16}, .parkings = 5}},
         {kHigh, "KAAA_AFCAD.bgl", {.runways = {16}, .parkings = 1, .deletes = DeleteAirportFields{.flags = 0x20}}}},
