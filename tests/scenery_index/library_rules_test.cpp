@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "airport_checks/checks.h"
 #include "scenery_index/database.h"
 #include "scenery_index/findings.h"
 #include "scenery_index/named_library.h"
@@ -165,6 +169,21 @@ TEST(LibraryRules, FireWhereTheLayersSayAndOnlyThere) {
        {}},
   };
   for (const Case& c : cases) EXPECT_EQ(library_findings(c.files), c.found) << c.what;
+}
+
+// The library's rule ids are their own, beside the airport checks', and
+// the rules' table in the docs lists each.
+TEST(LibraryRules, IdsAreTheirOwnAndDocumented) {
+  std::set<std::string> ids;
+  for (const airport_checks::Rule* rule : airport_checks::all_rules()) ids.insert(rule->info.id);
+  std::ifstream in(std::string(VEXOR_SOURCE_DIR) + "/docs/checks.md");
+  const std::string docs((std::istreambuf_iterator<char>(in)), {});
+  for (const airport_checks::RuleInfo& rule : library_rules()) {
+    EXPECT_TRUE(ids.insert(rule.id).second) << rule.id;
+    EXPECT_NE(docs.find(std::string("| `") + rule.id + "` | " + airport_checks::severity_word(rule.severity) + " |"),
+              std::string::npos)
+        << rule.id;
+  }
 }
 
 }  // namespace
