@@ -28,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -484,6 +485,7 @@ class Library {
     write_base_areas();
     write_regions();
     write_addons();
+    write_kept_runways_truth();
     write_planted();
     out_.text("planted_errors.tsv", truth_);
     out_.text("scenery.cfg", cfg_text());
@@ -592,7 +594,20 @@ class Library {
   void write_addon_file(const Area& area, const std::vector<AddonAirport>& addons) {
     std::vector<Airport> airports;
     for (const AddonAirport& a : addons) airports.push_back(a.airport);
+    area_active_ = area.active;
     write_facility(area.folder / "scenery" / ("AF2_" + addons.front().airport.ident + ".bgl"), airports, addons);
+    area_active_ = true;
+  }
+
+  // The add-ons that redo a stock airport with other runways and no
+  // delete, where the stock runways stay: no other active add-on of the
+  // ident deletes them (every add-on lies above the stock) and no
+  // Exclude= line hides the lower definitions.
+  void write_kept_runways_truth() {
+    for (const auto& [file, ident] : kept_runways_)
+      if (!stock_runways_deleted_.count(ident) && !cfg_hidden_.count(ident))
+        truth("c6", "layering", "", file, "runway 0",
+              "an add-on without a delete over a stock airport with a shorter runway", ident);
   }
 
   // The add-on areas: the common folder with hundreds of single files,
@@ -632,9 +647,8 @@ class Library {
                           fs::path("Addon Scenery") / folder);
     area.active = p != 16;
     if (p % 4 == 2) area.excludes.push_back(cfg_exclude(main.airport.position, p % 8 == 2));
-    cfg_hides_stock_ = p % 4 == 2;
+    if (p % 4 == 2 && area.active) cfg_hidden_.insert(main.airport.ident);
     write_addon_file(area, {main});
-    cfg_hides_stock_ = false;
     // The Exclude= line hides the stock airport: what the delete names
     // one by one, nothing below has.
     if (p % 4 == 2 && main.replaces && single_delete_)
@@ -749,9 +763,9 @@ class Library {
           fields.delete_airport.push_back(
               delete_for(rng_, *addon->replaces, com == stock_com_.end() ? nullptr : &com->second, single_delete_));
           ++out_.totals.deletes;
-        } else if (addon->replaces->size != airports[i].size && !cfg_hides_stock_) {
-          truth("c6", "layering", "", relative, "runway 0",
-                "an add-on without a delete over a stock airport with a shorter runway", airports[i].ident);
+          if (area_active_) stock_runways_deleted_.insert(airports[i].ident);
+        } else if (addon->replaces->size != airports[i].size && area_active_) {
+          kept_runways_.emplace_back(relative, airports[i].ident);
         }
         if (addon->exclude) {
           f.exclusions.push_back(exclusion_over(*addon->replaces));
@@ -953,7 +967,12 @@ class Library {
   std::vector<const Airport*> redone_;
   std::map<std::string, layout::Com> stock_com_;  // each stock airport's first frequency
   bool single_delete_ = false;  // the last facility file deleted parts of a stock airport one by one
-  bool cfg_hides_stock_ = false;  // an Exclude= line hides the stock airport the file being written redoes
+  bool area_active_ = true;  // the area of the add-on file being written
+  // What the c6 layering lines need: the add-on files without a delete
+  // over a stock airport with other runways, the idents whose stock
+  // runways an active add-on deletes, and those an Exclude= line hides.
+  std::vector<std::pair<fs::path, std::string>> kept_runways_;
+  std::set<std::string> stock_runways_deleted_, cfg_hidden_;
   std::uint64_t region_next_[kRegionCount] = {};
   int addon_next_ = 0;
 };

@@ -15,6 +15,7 @@
 
 #include "scenery_index/database.h"
 #include "scenery_index/findings.h"
+#include "scenery_index/library_rules.h"
 #include "scenery_index/named_library.h"
 #include "scenery_index/scan.h"
 #include "tests/support/temp_folder.h"
@@ -169,12 +170,19 @@ TEST(GeneratedLibrary, ChecksFindEveryPlantedErrorAtItsAirport) {
   auto opened = Database::open(db, named.key, {}, error);
   ASSERT_TRUE(opened) << error;
   std::set<std::string> in_library;
-  for (const StoredFinding& f : all_findings(*opened)) in_library.insert(f.ident + " " + f.rule);
+  std::map<std::string, std::set<std::string>> library_rule_idents;  // by rule: where the library's own fired
+  for (const StoredFinding& f : all_findings(*opened)) {
+    in_library.insert(f.ident + " " + f.rule);
+    for (const airport_checks::RuleInfo& rule : library_rules())
+      if (f.rule == rule.id) library_rule_idents[f.rule].insert(f.ident);
+  }
   std::ostringstream report, report_err;
   ASSERT_LE(run_vexscan({"--db", db, "--no-scan", "--report", "checks"}, report, report_err), 1) << report_err.str();
   std::size_t files = 0, layered = 0;
+  std::map<std::string, std::set<std::string>> truth_idents;  // every line, layering ones too
   for (std::size_t i = 1; i < rows.size(); ++i) {
     const std::vector<std::string>& r = rows[i];
+    if (r.size() == 9u && library_rule_idents.count(r[kCheck])) truth_idents[r[kCheck]].insert(r[kIdent]);
     if (r.size() != 9u || r[kCause] != "planted") continue;
     const std::string wanted = r[kIdent] + " " + r[kCheck];
     SCOPED_TRACE(r[kRule] + " " + wanted + " in " + r[kFile]);
@@ -189,6 +197,9 @@ TEST(GeneratedLibrary, ChecksFindEveryPlantedErrorAtItsAirport) {
   }
   EXPECT_GT(files, 50u);
   EXPECT_EQ(layered, 5u);
+  // The library's own rules fire where planted_errors.tsv says, and nowhere else.
+  EXPECT_EQ(library_rule_idents.size(), library_rules().size());
+  EXPECT_EQ(truth_idents, library_rule_idents);
 }
 
 // The rows of the checks' tables, one line each, in the order written.
