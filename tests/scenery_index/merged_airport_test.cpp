@@ -18,6 +18,7 @@
 
 #include "scenery_index/content.h"
 #include "scenery_index/decode.h"
+#include "scenery_index/library_rules.h"
 #include "scenery_index/database.h"
 #include "tests/support/temp_folder.h"
 
@@ -377,8 +378,15 @@ TEST(MergedAirport, MutatedFilesMergeAndCheck) {
     for (const fsdata::Airport& a : decoded.document.airports) {
       const std::optional<MergedAirport> m = find_merged_airport(lib.db(), a.ident);
       if (!m) continue;
-      for (const airport_checks::Finding& f : airport_checks::check_airport(m->airport))
-        for (const airport_checks::Element& e : f.elements) (void)part_source(*m, e.kind, e.index);
+      std::vector<airport_checks::Finding> found = airport_checks::check_airport(m->airport);
+      std::vector<std::optional<PartSource>> sources;
+      for (const airport_checks::Finding& f : found)
+        for (const airport_checks::Element& e : f.elements) sources.push_back(part_source(*m, e.kind, e.index));
+      // The library's rules too: each element of theirs comes with its source.
+      add_library_findings(*m, found, sources);
+      std::size_t elements = 0;
+      for (const airport_checks::Finding& f : found) elements += f.elements.size();
+      EXPECT_EQ(sources.size(), elements);
     }
   }
 }
