@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -19,27 +20,47 @@ bool has_word(const std::vector<std::string>& words, std::string_view word) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-// A delete's single item names this runway end or start.
-bool item_names(const std::string& item, std::string_view ident) { return !ident.empty() && iequals(trim(item), ident); }
+// Idents (letter case aside) and frequencies (within 0.0005 MHz), as a
+// DeleteAirport record's single entries name runway ends, starts and
+// frequencies: a look-up, so that neither the entries nor the parts are
+// walked for each of the other.
+class NameSet {
+ public:
+  void add(std::string_view ident) {
+    if (!ident.empty()) idents_.insert(to_lower(ident));
+  }
+  // A frequency of no finite value matches nothing.
+  void add(double mhz) {
+    if (std::isfinite(mhz)) mhz_.insert(mhz);
+  }
+  bool has(std::string_view ident) const { return !ident.empty() && idents_.count(to_lower(ident)) != 0; }
+  bool has(double mhz) const {
+    if (!std::isfinite(mhz)) return false;
+    const auto near = mhz_.upper_bound(mhz - 0.0005);
+    return near != mhz_.end() && *near < mhz + 0.0005;
+  }
 
-// A delete's single item names this frequency.
-bool item_names(const std::string& item, double mhz) {
+ private:
+  std::set<std::string> idents_;
+  std::set<double> mhz_;
+};
+
+// The frequency a delete's single entry names; NaN for text that is no number.
+double entry_mhz(const std::string& item) {
   char* end = nullptr;
   const double v = std::strtod(item.c_str(), &end);
-  return end != item.c_str() && std::fabs(v - mhz) < 0.0005;
+  return end == item.c_str() ? std::nan("") : v;
 }
 
-bool names_ident(const std::vector<std::string>& items, std::string_view ident) {
-  for (const std::string& item : items)
-    if (item_names(item, ident)) return true;
-  return false;
-}
-
-bool names_frequency(const std::vector<std::string>& items, double mhz) {
-  for (const std::string& item : items)
-    if (item_names(item, mhz)) return true;
-  return false;
-}
+// The single entries of one DeleteAirport record.
+struct SingleEntries {
+  explicit SingleEntries(const fsdata::AirportDelete& d) {
+    for (const std::string& item : d.runways) runways.add(trim(item));
+    for (const std::string& item : d.starts) starts.add(trim(item));
+    for (const std::string& item : d.frequencies) frequencies.add(entry_mhz(item));
+  }
+  NameSet runways, starts, frequencies;
+};
 
 std::string frequency_text(double mhz) {
   char buffer[32];
@@ -105,6 +126,7 @@ void reserve_more(std::size_t more, std::vector<T>& parts, std::vector<PartOrigi
 struct HigherDelete {
   const fsdata::AirportDelete* record;
   std::size_t definition;
+  SingleEntries entries;
 };
 
 class Merger {
@@ -119,32 +141,32 @@ class Merger {
     keep_each(k, a.runways, m.runways, out_.origins.runways, [&](const fsdata::Runway& r) {
       const std::string ends[] = {fsdata::runway_ident(r.number, r.designator),
                                   fsdata::far_end_ident(r.number, r.designator)};
-      return removal(k, r.offset, "runway", [&] { return ends[0] + "/" + ends[1]; }, [&](const fsdata::AirportDelete& d) {
-        return has_word(d.all, "runways") || names_ident(d.runways, ends[0]) || names_ident(d.runways, ends[1]);
+      return removal(k, r.offset, "runway", [&] { return ends[0] + "/" + ends[1]; }, [&](const HigherDelete& d) {
+        return has_word(d.record->all, "runways") || d.entries.runways.has(ends[0]) || d.entries.runways.has(ends[1]);
       });
     });
     keep_each(k, a.helipads, m.helipads, out_.origins.helipads, [&](const fsdata::Helipad& h) {
       return removal(k, h.offset, "helipad", [&] { return joined(h.type, position_text(h.centre)); },
-                     [](const fsdata::AirportDelete& d) { return has_word(d.all, "helipads"); });
+                     [](const HigherDelete& d) { return has_word(d.record->all, "helipads"); });
     });
     keep_each(k, a.coms, m.coms, out_.origins.coms, [&](const fsdata::Com& c) {
       return removal(k, c.offset, "frequency", [&] { return c.type + " " + frequency_text(c.frequency); },
-                     [&](const fsdata::AirportDelete& d) {
-                       return has_word(d.all, "frequencies") || names_frequency(d.frequencies, c.frequency);
+                     [&](const HigherDelete& d) {
+                       return has_word(d.record->all, "frequencies") || d.entries.frequencies.has(c.frequency);
                      });
     });
     keep_each(k, a.marks, m.marks, out_.origins.marks, [&](const fsdata::Mark& mark) {
       if (mark.kind == fsdata::MarkKind::Tower) return k != 0;  // the header's: the definition in effect's
       if (mark.kind != fsdata::MarkKind::Start) return false;
-      return removal(k, mark.offset, "start", [&] { return joined(mark.type, mark.runway); }, [&](const fsdata::AirportDelete& d) {
-        return has_word(d.all, "starts") || names_ident(d.starts, mark.runway);
+      return removal(k, mark.offset, "start", [&] { return joined(mark.type, mark.runway); }, [&](const HigherDelete& d) {
+        return has_word(d.record->all, "starts") || d.entries.starts.has(mark.runway);
       });
     });
     network(k, a);
     aprons(k, a);
     keep_each(k, a.approaches, m.approaches, out_.origins.approaches, [&](const fsdata::Approach& p) {
       return removal(k, p.offset, "approach", [&] { return joined(p.type, p.runway); },
-                     [](const fsdata::AirportDelete& d) { return has_word(d.all, "approaches"); });
+                     [](const HigherDelete& d) { return has_word(d.record->all, "approaches"); });
     });
     if (k == 0) {
       for (const fsdata::AirportDelete& d : a.deletes) {
@@ -152,7 +174,7 @@ class Merger {
         out_.origins.deletes.push_back({k, -1});
       }
     }
-    for (const fsdata::AirportDelete& d : a.deletes) higher_.push_back({&d, k});
+    for (const fsdata::AirportDelete& d : a.deletes) higher_.push_back({&d, k, SingleEntries(d)});
   }
 
  private:
@@ -174,7 +196,7 @@ class Merger {
   template <typename Test>
   const HigherDelete* deleter(Test deletes) const {
     for (const HigherDelete& h : higher_)
-      if (deletes(*h.record)) return &h;
+      if (deletes(h)) return &h;
     return nullptr;
   }
 
@@ -209,7 +231,7 @@ class Merger {
              std::to_string(n.paths.size()) + " paths, " + std::to_string(n.names.size()) + " names";
     };
     if (removal(k, a.offset, "taxiways", what,
-                [](const fsdata::AirportDelete& d) { return has_word(d.all, "taxiways"); })) {
+                [](const HigherDelete& d) { return has_word(d.record->all, "taxiways"); })) {
       out_.removed.back().parkings = a.parkings.size();
       return;
     }
@@ -266,7 +288,7 @@ class Merger {
     for (std::size_t i = 0; i < a.aprons.size(); ++i) {
       const std::uint64_t offset = i < a.apron_offsets.size() ? a.apron_offsets[i] : 0;
       const auto what = [&] { return "apron " + std::to_string(i) + ", " + std::to_string(a.aprons[i].size()) + " vertices"; };
-      if (removal(k, offset, "apron", what, [](const fsdata::AirportDelete& d) { return has_word(d.all, "aprons"); }))
+      if (removal(k, offset, "apron", what, [](const HigherDelete& d) { return has_word(d.record->all, "aprons"); }))
         continue;
       m.aprons.push_back(std::move(a.aprons[i]));
       m.apron_offsets.push_back(offset);
@@ -283,56 +305,54 @@ class Merger {
 
 namespace {
 
-// Whether a definition below `k` has a part that `has` accepts.
-template <typename Has>
-bool below_has(const std::vector<fsdata::Airport>& airports, std::size_t k, Has has) {
-  for (std::size_t j = k + 1; j < airports.size(); ++j)
-    if (has(airports[j])) return true;
-  return false;
-}
+// What the definitions below a DeleteAirport record have that its single
+// entries may name, as the merge matches them.  Filled from the bottom up,
+// so that each record is held against those below it in time near-linear
+// in their size.
+class PartsBelow {
+ public:
+  void add(const fsdata::Airport& a) {
+    for (const fsdata::Runway& r : a.runways) {
+      runway_ends_.add(fsdata::runway_ident(r.number, r.designator));
+      runway_ends_.add(fsdata::far_end_ident(r.number, r.designator));
+    }
+    for (const fsdata::Mark& m : a.marks)
+      if (m.kind == fsdata::MarkKind::Start) starts_.add(m.runway);
+    for (const fsdata::Com& c : a.coms) frequencies_.add(c.frequency);
+  }
+  bool has_runway_end(const std::string& item) const { return runway_ends_.has(trim(item)); }
+  bool has_start(const std::string& item) const { return starts_.has(trim(item)); }
+  bool has_frequency(const std::string& item) const { return frequencies_.has(entry_mhz(item)); }
 
-bool has_runway_end(const fsdata::Airport& a, const std::string& item) {
-  for (const fsdata::Runway& r : a.runways)
-    if (item_names(item, std::string_view(fsdata::runway_ident(r.number, r.designator))) ||
-        item_names(item, std::string_view(fsdata::far_end_ident(r.number, r.designator))))
-      return true;
-  return false;
-}
-
-bool has_start(const fsdata::Airport& a, const std::string& item) {
-  for (const fsdata::Mark& m : a.marks)
-    if (m.kind == fsdata::MarkKind::Start && item_names(item, std::string_view(m.runway))) return true;
-  return false;
-}
-
-bool has_frequency(const fsdata::Airport& a, const std::string& item) {
-  for (const fsdata::Com& c : a.coms)
-    if (item_names(item, c.frequency)) return true;
-  return false;
-}
+ private:
+  NameSet runway_ends_, starts_, frequencies_;
+};
 
 // The single runways, starts and frequencies the DeleteAirport records
-// name that no lower definition has, with the test the merge uses to
-// remove them.  Read before the merge moves the parts away.
+// name that no lower definition has.  Read before the merge moves the
+// parts away.
 std::vector<MergedVoidDelete> void_deletes(const std::vector<fsdata::Airport>& airports) {
-  using Has = bool (*)(const fsdata::Airport&, const std::string&);
   struct Single {
     const char* kind;
     std::vector<std::string> fsdata::AirportDelete::*items;
-    Has has;
+    bool (PartsBelow::*has)(const std::string&) const;
   };
-  static const Single kSingles[] = {{"runway", &fsdata::AirportDelete::runways, has_runway_end},
-                                    {"start", &fsdata::AirportDelete::starts, has_start},
-                                    {"frequency", &fsdata::AirportDelete::frequencies, has_frequency}};
-  std::vector<MergedVoidDelete> out;
-  for (std::size_t k = 0; k < airports.size(); ++k)
+  static const Single kSingles[] = {{"runway", &fsdata::AirportDelete::runways, &PartsBelow::has_runway_end},
+                                    {"start", &fsdata::AirportDelete::starts, &PartsBelow::has_start},
+                                    {"frequency", &fsdata::AirportDelete::frequencies, &PartsBelow::has_frequency}};
+  std::vector<std::vector<MergedVoidDelete>> of(airports.size());  // by definition
+  PartsBelow below;
+  for (std::size_t k = airports.size(); k-- > 0;) {
     for (std::size_t r = 0; r < airports[k].deletes.size(); ++r) {
       const fsdata::AirportDelete& d = airports[k].deletes[r];
       for (const Single& single : kSingles)
         for (const std::string& item : d.*single.items)
-          if (!below_has(airports, k, [&](const fsdata::Airport& a) { return single.has(a, item); }))
-            out.push_back({single.kind, item, k, r, d.offset});
+          if (!(below.*single.has)(item)) of[k].push_back({single.kind, item, k, r, d.offset});
     }
+    below.add(airports[k]);
+  }
+  std::vector<MergedVoidDelete> out;
+  for (std::vector<MergedVoidDelete>& v : of) std::move(v.begin(), v.end(), std::back_inserter(out));
   return out;
 }
 

@@ -408,6 +408,34 @@ TEST(MergedAirport, PreloadedAsReadOneByOne) {
   }
 }
 
+// Single deletes are held against the parts below by look-up, not one by
+// one: a record of 20,000 entries over 20,000 runways merges at once, and
+// only the entries that match nothing are named.
+TEST(MergedAirport, ManySingleDeletesOverManyRunways) {
+  constexpr int kMany = 20000;
+  std::vector<fsdata::Airport> airports(2);
+  fsdata::AirportDelete d;
+  d.offset = 0x40;
+  for (int i = 0; i < kMany; ++i) d.runways.push_back("X" + std::to_string(i));
+  d.runways.push_back(" 34 ");
+  d.frequencies = {"122.8004", "nan", "121.5"};
+  airports[0].deletes.push_back(d);
+  fsdata::Runway r;
+  r.number = "16";
+  r.designator = "NONE";
+  airports[1].runways.assign(kMany, r);
+  airports[1].coms.push_back({122.8, "UNICOM", "Unicom", 0x80});
+  airports[1].coms.push_back({std::nan(""), "TOWER", "Tower", 0x90});
+  const MergedAirport m = merge_definitions(std::vector<Definition>(2), std::move(airports));
+  ASSERT_EQ(m.void_deletes.size(), static_cast<std::size_t>(kMany) + 2);
+  EXPECT_EQ(m.void_deletes.front().item, "X0");
+  EXPECT_EQ(m.void_deletes[kMany].item, "nan");
+  EXPECT_EQ(m.void_deletes.back().item, "121.5");
+  EXPECT_EQ(m.void_deletes.back().kind, "frequency");
+  EXPECT_EQ(m.void_deletes.back().offset, 0x40u);
+  EXPECT_TRUE(m.airport.runways.empty());
+}
+
 TEST(MergedAirport, NothingForAnIdentNoActiveAreaDefines) {
   Library lib;
   lib.add({"Off", 9, false, "AF2.bgl", runway(0x20, "17")});
