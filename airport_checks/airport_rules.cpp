@@ -217,13 +217,18 @@ void runways_all_closed(const Airport& a, std::vector<Finding>& found) {
 constexpr double kIlsCourseWarn = 5.0;  // degrees
 constexpr double kIlsCourseError = 90.0;
 constexpr double kIlsLateral = 100.0;  // metres from the extended centre line
+// A localizer stands past the far end of the runway it serves; the decoder
+// ties one to a runway only on its centre line and on that side of its
+// centre, so one short of that end lies on the runway.
+constexpr double kIlsShortOfEnd = 100.0;  // metres
 
 constexpr RuleInfo kIlsRunwayMissing{"ils-runway-missing", Severity::error, "an ILS whose runway end the airport lacks",
                                      ""};
 constexpr RuleInfo kIlsCourse{"ils-course", Severity::error, "a localizer course off its runway end's heading",
                               "5 degrees (warning), 90 degrees (error)"};
 constexpr RuleInfo kIlsOffCentreline{"ils-off-centreline", Severity::warning,
-                                     "a localizer away from its runway's extended centre line, or before its threshold",
+                                     "a localizer away from its runway's extended centre line, or short of its far "
+                                     "end: on the runway or before its threshold",
                                      "100 m"};
 
 // The end an ILS serves: its runway's primary end, or the far one.
@@ -272,12 +277,16 @@ void ils_off_centreline(const Airport& a, std::vector<Finding>& found) {
     if (!end) return;
     const Vec p = plane.at(ils.at);
     const double lateral = lateral_distance(*end, p);
-    const bool before = dot(p - end->threshold, end->along) < 0;
-    if (!(lateral > kIlsLateral) && !before) return;
+    const double along = dot(p - end->threshold, end->along);
+    const double short_of_end = a.runways[end->runway].length - along;
+    if (!(lateral > kIlsLateral) && !(along < 0) && !(short_of_end > kIlsShortOfEnd)) return;
     add(found, kIlsOffCentreline, Severity::warning,
         lateral > kIlsLateral
             ? text("ILS %s lies %.0f m from the centre line of runway %s", ils.label.c_str(), lateral, ident.c_str())
-            : text("ILS %s lies before the threshold of runway %s", ils.label.c_str(), ident.c_str()),
+        : along < 0
+            ? text("ILS %s lies before the threshold of runway %s", ils.label.c_str(), ident.c_str())
+            : text("ILS %s lies on runway %s, %.0f m short of its far end", ils.label.c_str(), ident.c_str(),
+                   short_of_end),
         ils.at, {mark_element("ils", ils, i), runway_element(a, end->runway)});
   });
 }

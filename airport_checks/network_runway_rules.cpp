@@ -493,8 +493,13 @@ void check_hold_short_dead_end(const fsdata::Airport& a, std::vector<Finding>& f
   }
 }
 
+// A link within this distance of the last runway node at either end is
+// an entry at that end, not an exit: runway paths often run on a little
+// past the first taxiway.
+constexpr double kExitFromEnd = 100.0;  // metres (ours)
 constexpr RuleInfo kNoExit{"runway-no-exit", Severity::note,
-                           "a runway with no taxi link leaving it between its two ends: AI must backtrack", ""};
+                           "a runway with no taxi link leaving it between its two ends: AI must backtrack",
+                           "100 m from the runway nodes at its ends (ours)"};
 
 void check_no_exit(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkScope scope(a);
@@ -507,9 +512,9 @@ void check_no_exit(const fsdata::Airport& a, std::vector<Finding>& found) {
     for (const std::size_t p : chains[r])
       for (const long n : {g.from(p), g.to(p)}) nodes.emplace_back(frames[r].along_of(g.at(n)), n);
     std::sort(nodes.begin(), nodes.end());
-    const long first = nodes.front().second, last = nodes.back().second;
+    const double first = nodes.front().first, last = nodes.back().first;
     const bool exit = std::any_of(nodes.begin(), nodes.end(), [&](const auto& x) {
-      return x.second != first && x.second != last && has_taxi_link(g, x.second);
+      return x.first - first > kExitFromEnd && last - x.first > kExitFromEnd && has_taxi_link(g, x.second);
     });
     if (exit) continue;
     add(found, kNoExit, Severity::note, runway_name(frames[r]) + " has no exit between its ends", a.runways[r].centre,

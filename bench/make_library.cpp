@@ -27,6 +27,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -309,9 +311,11 @@ Bytes exclusion_over(const Airport& a) {
 }
 
 // Deletes what the stock airport of the same ident has: everything, or
-// its runways, starts and frequencies one by one.
-Bytes delete_for(Rng& rng, const Airport& stock) {
-  if (rng.one_in(2)) return delete_airport_record({.flags = 0x20 | 0x40 | 0x08 | 0x80});
+// its runways, starts and first frequency (`com`, when it has one) one by
+// one; `single` says which.
+Bytes delete_for(Rng& rng, const Airport& stock, const layout::Com* com, bool& single) {
+  single = !rng.one_in(2);
+  if (!single) return delete_airport_record({.flags = 0x20 | 0x40 | 0x08 | 0x80});
   DeleteAirportFields d;
   const std::vector<RunwayPlace> runways = runways_of(stock);
   for (std::size_t i = 0; i < runways.size(); ++i) {
@@ -320,7 +324,7 @@ Bytes delete_for(Rng& rng, const Airport& stock) {
     d.runways.push_back({.surface = stock.size == 0 ? 1u : 4u, .number = number, .designator = designator});
     d.starts.push_back({.number = number, .designator = designator, .type = 1});
   }
-  d.frequencies.push_back({.type = 3, .frequency_hz = 122800000});
+  if (com) d.frequencies.push_back({.type = com->type, .frequency_hz = static_cast<std::uint32_t>(com->hz)});
   return delete_airport_record(d);
 }
 
@@ -481,6 +485,7 @@ class Library {
     write_base_areas();
     write_regions();
     write_addons();
+    write_kept_runways_truth();
     write_planted();
     out_.text("planted_errors.tsv", truth_);
     out_.text("scenery.cfg", cfg_text());
@@ -589,7 +594,20 @@ class Library {
   void write_addon_file(const Area& area, const std::vector<AddonAirport>& addons) {
     std::vector<Airport> airports;
     for (const AddonAirport& a : addons) airports.push_back(a.airport);
+    area_active_ = area.active;
     write_facility(area.folder / "scenery" / ("AF2_" + addons.front().airport.ident + ".bgl"), airports, addons);
+    area_active_ = true;
+  }
+
+  // The add-ons that redo a stock airport with other runways and no
+  // delete, where the stock runways stay: no other active add-on of the
+  // ident deletes them (every add-on lies above the stock) and no
+  // Exclude= line hides the lower definitions.
+  void write_kept_runways_truth() {
+    for (const auto& [file, ident] : kept_runways_)
+      if (!stock_runways_deleted_.count(ident) && !cfg_hidden_.count(ident))
+        truth("c6", "layering", "", file, "runway 0",
+              "an add-on without a delete over a stock airport with a shorter runway", ident);
   }
 
   // The add-on areas: the common folder with hundreds of single files,
@@ -629,7 +647,13 @@ class Library {
                           fs::path("Addon Scenery") / folder);
     area.active = p != 16;
     if (p % 4 == 2) area.excludes.push_back(cfg_exclude(main.airport.position, p % 8 == 2));
+    if (p % 4 == 2 && area.active) cfg_hidden_.insert(main.airport.ident);
     write_addon_file(area, {main});
+    // The Exclude= line hides the stock airport: what the delete names
+    // one by one, nothing below has.
+    if (p % 4 == 2 && main.replaces && single_delete_)
+      truth("c8", "layering", "", area.folder / "scenery" / ("AF2_" + main.airport.ident + ".bgl"), "delete 0",
+            "single deletes of a stock airport that an Exclude= line of the add-on's area hides", main.airport.ident);
     for (int i = 1, n = scaled(29, 1); i < n; ++i) write_addon_file(area, {some_addon(4)});
     write_unsound_files(area, p);
     write_object_library(area, main.airport, scaled(26, 1));
@@ -726,17 +750,22 @@ class Library {
   void write_facility(const fs::path& relative, const std::vector<Airport>& airports,
                       const std::vector<AddonAirport>& addons) {
     Facility f;
+    single_delete_ = false;
     for (std::size_t i = 0; i < airports.size(); ++i) {
-      AirportFields fields = airport_fields(rng_, airports[i], addons.empty() ? kStockLayout : kAddonLayout);
+      const LaidOut laid = lay_out(rng_, airports[i], addons.empty() ? kStockLayout : kAddonLayout);
+      AirportFields fields = fields_of(airports[i], laid);
+      if (addons.empty() && !laid.layout.coms.empty()) stock_com_[airports[i].ident] = laid.layout.coms.front();
       const AddonAirport* addon = i < addons.size() ? &addons[i] : nullptr;
       if (addon && addon->replaces) {
         ++out_.totals.redefined;
         if (!rng_.one_in(4)) {
-          fields.delete_airport.push_back(delete_for(rng_, *addon->replaces));
+          const auto com = stock_com_.find(addon->replaces->ident);
+          fields.delete_airport.push_back(
+              delete_for(rng_, *addon->replaces, com == stock_com_.end() ? nullptr : &com->second, single_delete_));
           ++out_.totals.deletes;
-        } else if (addon->replaces->size != airports[i].size) {
-          truth("c6", "layering", "", relative, "runway 0",
-                "an add-on without a delete over a stock airport with a shorter runway", airports[i].ident);
+          if (area_active_) stock_runways_deleted_.insert(airports[i].ident);
+        } else if (addon->replaces->size != airports[i].size && area_active_) {
+          kept_runways_.emplace_back(relative, airports[i].ident);
         }
         if (addon->exclude) {
           f.exclusions.push_back(exclusion_over(*addon->replaces));
@@ -801,8 +830,10 @@ class Library {
     std::string id = ident;
     if (id.empty()) id = truth_ident_;
     if (std::string(cause) == "planted") ++out_.totals.planted;
+    const layout::PlantedRule* fires = layout::planted_rule(rule);
+    if (!fires) throw std::logic_error("no check is named for planted rule " + rule);
     truth_ += id + "\t" + rule + "\t" + cause + "\t" + (also.empty() ? "-" : also) + "\t" + file.generic_string() +
-              "\t" + where + "\t" + what + "\n";
+              "\t" + where + "\t" + what + "\t" + fires->id + "\t" + (fires->one_file ? "file" : "library") + "\n";
   }
 
   // A new airport for a planted error: its own ident (Q...), a place in
@@ -922,7 +953,7 @@ class Library {
     }
   }
 
-  std::string truth_ = "ident\trule\tcause\talso\tfile\twhere\tplanted\n";
+  std::string truth_ = "ident\trule\tcause\talso\tfile\twhere\tplanted\tcheck\tview\n";
   std::string truth_ident_;
   std::size_t common_ = 0;
   std::vector<std::size_t> packages_;
@@ -934,6 +965,14 @@ class Library {
   std::vector<std::size_t> order_;
   std::size_t cursor_ = 0;
   std::vector<const Airport*> redone_;
+  std::map<std::string, layout::Com> stock_com_;  // each stock airport's first frequency
+  bool single_delete_ = false;  // the last facility file deleted parts of a stock airport one by one
+  bool area_active_ = true;  // the area of the add-on file being written
+  // What the c6 layering lines need: the add-on files without a delete
+  // over a stock airport with other runways, the idents whose stock
+  // runways an active add-on deletes, and those an Exclude= line hides.
+  std::vector<std::pair<fs::path, std::string>> kept_runways_;
+  std::set<std::string> stock_runways_deleted_, cfg_hidden_;
   std::uint64_t region_next_[kRegionCount] = {};
   int addon_next_ = 0;
 };

@@ -472,17 +472,20 @@ std::string thresholds_overlap(Site& s) {
   return at("runway", 0);
 }
 
+// Across the field's runway, so that its number is its own.
 std::string dummy_runway(Site& s) {
   Runway d = s.l.runways[0];
   d.centre = d.at(0, -500);
-  d.length = 400;
+  d.heading = std::fmod(d.heading + 90, 360.0);
+  d.number = runway_number(d.heading);
+  d.length = 8;
   d.width = 8;
   d.surface = kGrass;
   d.markings = d.lights = 0;
   d.nested.clear();
   s.l.runways.push_back(d);
-  s.l.starts.push_back({.number = d.number, .type = 1, .at = d.at(-150, 0), .heading = d.heading});
-  s.l.starts.push_back({.number = runway_number(d.heading + 180), .type = 1, .at = d.at(150, 0),
+  s.l.starts.push_back({.number = d.number, .type = 1, .at = d.at(-3, 0), .heading = d.heading});
+  s.l.starts.push_back({.number = runway_number(d.heading + 180), .type = 1, .at = d.at(3, 0),
                         .heading = std::fmod(d.heading + 180, 360.0)});
   return at("runway", s.l.runways.size() - 1);
 }
@@ -714,7 +717,7 @@ const Plant kPlants[] = {
     {"34", "", kMedium, number_vs_heading, "a runway numbered 50 degrees off its heading"},
     {"35", "", kMedium, bad_designator, "a runway with designator 9"},
     {"36", "", kMedium, thresholds_overlap, "offset thresholds longer than the runway together"},
-    {"37", "", {.size = 0, .network = false}, dummy_runway, "a grass runway 8 m wide (an ATC dummy)"},
+    {"37", "", {.size = 0, .network = false}, dummy_runway, "a grass runway 8 m long (an ATC dummy)"},
     {"38", "", kMedium, far_element, "an apron 20 km from the airport"},
     {"39", "", kMedium, parkings_overlap, "a parking spot whose centre lies inside another"},
     {"40", "", kMedium, duplicate_parking, "two parking spots of one name and number"},
@@ -762,6 +765,85 @@ Plan plant_plan(const PlantShape& shape, double heading, Rng& rng) {
   plan.network = shape.network;
   plan.bare_runway = shape.bare_runway;
   return plan;
+}
+
+// By the numbers of the checks' notes, as the plants and the library's
+// own plants name them.  55, an airport redone far from the stock one it
+// deletes, shows as the stock parts its delete leaves 25 NM away.
+constexpr PlantedRule kPlantedRules[] = {
+    {"1", "path-dangling-index", true},
+    {"2", "duplicate-index", true},
+    {"3", "doubled-nodes", true},
+    {"4", "duplicate-path", true},
+    {"5", "zero-length-path", true},
+    {"6", "paths-cross", true},
+    {"7", "near-miss-junction", true},
+    {"8", "dead-end", true},
+    {"9", "orphan-point", true},
+    {"10", "disconnected-network", true},
+    {"11", "parking-unreachable", true},
+    {"12", "parking-not-linked", true},
+    {"13", "parking-path-kind", true},
+    {"14", "parking-many-links", true},
+    {"15", "short-path", true},
+    {"16", "long-path", true},
+    {"19", "runway-path-unknown-runway", true},
+    {"20", "runway-without-paths", true},
+    {"21", "runway-path-off-runway", true},
+    {"22", "runway-path-off-centreline", true},
+    {"23", "runway-path-not-parallel", true},
+    {"24", "runway-chain-broken", true},
+    {"25", "runway-chain-short", true},
+    {"26", "taxi-node-on-runway", true},
+    {"27", "runway-entry-without-hold-short", true},
+    {"28", "hold-short-on-runway", true},
+    {"29", "hold-short-too-close", true},
+    {"30", "hold-short-runway-node", true},
+    {"31", "hold-short-dead-end", true},
+    {"32", "runway-no-exit", true},
+    {"33", "runway-duplicate", true},
+    {"34", "runway-number-heading", true},
+    {"35", "runway-number-range", true},
+    {"36", "runway-thresholds-overlap", true},
+    {"37", "runway-tiny", true},
+    {"38", "element-far", true},
+    {"39", "parking-overlap", true},
+    {"40", "parking-duplicate", true},
+    {"41", "parking-radius", true},
+    {"42", "parking-too-large", true},
+    {"43", "parking-airline-codes", true},
+    {"44", "parking-name-type", true},
+    {"45", "tower-without-parking", true},
+    {"46", "com-range", true},
+    {"47", "com-raster", true},
+    {"48", "com-shared", true},
+    {"49", "ground-without-tower", true},
+    {"50", "helipad-size", true},
+    {"51", "airport-name", true},
+    {"52", "taxi-name-index", true},
+    {"53", "apron-self-crossing", true},
+    {"54", "delete-repeated", true},
+    {"55", "element-far", false},
+    {"c3", "ils-off-centreline", true},
+    {"c4", "runway-end-without-start", true},
+    {"c5", "start-off-runway", true},
+    {"c6", "runways-kept-under-addon", false},
+    {"c7", "delete-without-replacement", true},
+    {"c8", "delete-unmatched", false},
+    {"c9", "approach-runway-missing", true},
+    {"c10", "marker-off-ils", true},
+    {"c11", "ils-hold-short-without-ils", true},
+    {"c12", "runway-path-wrong-runway", true},
+    {"c13", "parking-faces-away", true},
+    {"c15", "runways-all-closed", true},
+    {"L1", "addon-parking-wiped", false},
+    {"L2", "defined-twice-in-area", false},
+};
+
+const PlantedRule* planted_rule(std::string_view number) {
+  for (const PlantedRule& r : kPlantedRules)
+    if (number == r.number) return &r;
+  return nullptr;
 }
 
 }  // namespace layout

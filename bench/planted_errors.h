@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/airport_layout.h"
@@ -42,6 +43,19 @@ struct Plant {
 };
 
 std::span<const Plant> airport_plants();
+
+// What a planted error must fire: the id of its check, by the rule's
+// number ("11", "c8", "L1"), and where it shows: in a check of its file
+// alone, or only in the library's merged airport (the layers of the
+// library, or a delete held against the definitions below it).
+struct PlantedRule {
+  const char* number;
+  const char* id;
+  bool one_file;
+};
+
+// The rule of `number`; nullptr for a number no plant has.
+const PlantedRule* planted_rule(std::string_view number);
 
 // The plan of a planted airport's clean layout: runways as the library
 // places them, frequencies drawn from `rng`.

@@ -19,8 +19,9 @@ namespace {
 // The columns of an airport definition, in the order read_definition takes them.
 const char* const kDefinitionColumns =
     "a.airport_id, a.ident, coalesce(a.name, ''), a.lat_deg, a.lon_deg, f.path, f.name, ar.position, ar.title, "
-    "ar.layer, a.record_offset, ar.active, f.kind, coalesce(f.reason, '')";
-constexpr int kDefinitionColumnCount = 14;
+    "ar.layer, a.record_offset, ar.active, f.kind, coalesce(f.reason, ''), "
+    "(ar.required = 1 OR replace(ar.local, '/', '\\') LIKE 'scenery\\%')";
+constexpr int kDefinitionColumnCount = 15;
 // The definitions of every area, and those of the active areas.
 const char* const kDefinitionsJoin =
     " FROM airports a JOIN files f ON f.file_id = a.file_id JOIN areas ar ON ar.area_id = f.area_id";
@@ -46,6 +47,7 @@ Definition read_definition(const Statement& s) {
   d.loaded = s.int64(11) != 0;
   d.damaged = s.int64(12) == static_cast<std::int64_t>(FileKind::damaged);
   if (d.damaged) d.damage = s.text(13);
+  d.stock = s.int64(14) != 0;
   return d;
 }
 

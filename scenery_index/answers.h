@@ -50,6 +50,10 @@ struct Definition {
   bool loaded = true;    // false in an inactive area: never in effect
   bool damaged = false;  // from a file the decoder found damaged
   std::string damage;    // that file's first damage line
+  // From a stock area: one scenery.cfg marks Required=TRUE, or whose
+  // Local= lies under the main folder's Scenery folder (Scenery\World,
+  // Scenery\NAMC ...), where FS2004 installs its own areas.
+  bool stock = false;
 };
 
 struct Conflict {

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "airport_checks/checks.h"
+#include "scenery_index/library_rules.h"
 #include "scenery_index/merged_airport.h"
 #include "scenery_index/schema.sql.h"
 
@@ -59,6 +60,7 @@ void for_each_on_threads(std::size_t n, unsigned threads, const std::function<vo
 std::string shared_inputs(Database& db) {
   std::string text = "level " + std::to_string(kContentLevel) + "\nrules";
   for (const airport_checks::Rule* rule : airport_checks::all_rules()) text += std::string(" ") + rule->info.id;
+  for (const airport_checks::RuleInfo& rule : library_rules()) text += std::string(" ") + rule.id;
   Statement s = db.prepare(
       "SELECT ar.position || ' ' || ar.layer || ' ' || c.line || ' ' || c.north_lat_deg || ' ' || c.west_lon_deg "
       "|| ' ' || c.south_lat_deg || ' ' || c.east_lon_deg || ' ' || c.categories FROM cfg_exclusions c "
@@ -83,7 +85,7 @@ std::string inputs_of(const std::vector<Definition>& group,
     const auto stamp = stamps.find(d.place.path);
     text += "\n" + d.place.path + " " + (stamp == stamps.end() ? "" : stamp->second) + " " +
             std::to_string(d.place.layer) + " " + std::to_string(d.place.area_order) + " " +
-            std::to_string(d.place.record_offset);
+            std::to_string(d.place.record_offset) + (d.stock ? " stock" : "");
   }
   return digest_hex(text);
 }
@@ -176,6 +178,7 @@ LoneCheck check_alone(const AirportChecker& check, const fsdata::Airport& airpor
   LoneCheck out;
   out.findings = check(merged.airport);
   out.sources = element_sources(merged, out.findings);
+  add_library_findings(merged, out.findings, out.sources);
   return out;
 }
 
@@ -273,7 +276,9 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
           if (source) source->place = with_offset(c.group->front().place, source->place.record_offset);
         writer.write(ident, c.inputs, c.lone->findings, c.lone->sources, c.known);
       } else if (merged[i]) {
-        writer.write(ident, c.inputs, found[i], element_sources(*merged[i], found[i]), c.known);
+        std::vector<std::optional<PartSource>> sources = element_sources(*merged[i], found[i]);
+        add_library_findings(*merged[i], found[i], sources);
+        writer.write(ident, c.inputs, found[i], sources, c.known);
       } else {
         // Every definition hidden by an Exclude= line: nothing to check.
         writer.write(ident, c.inputs, {}, {}, c.known);

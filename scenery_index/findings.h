@@ -22,7 +22,8 @@
 
 namespace scenery_index {
 
-// The checks a scan runs on each merged airport.
+// The checks a scan runs on each merged airport; the library's own rules
+// (library_rules.h) run beside them, whatever the checker.
 using AirportChecker = std::function<std::vector<airport_checks::Finding>(const fsdata::Airport&)>;
 
 // The table of rules, as airport_checks::check_airport runs it.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -19,21 +20,47 @@ bool has_word(const std::vector<std::string>& words, std::string_view word) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-bool names_ident(const std::vector<std::string>& items, std::string_view ident) {
-  if (ident.empty()) return false;
-  for (const std::string& item : items)
-    if (iequals(trim(item), ident)) return true;
-  return false;
+// Idents (letter case aside) and frequencies (within 0.0005 MHz), as a
+// DeleteAirport record's single entries name runway ends, starts and
+// frequencies: a look-up, so that neither the entries nor the parts are
+// walked for each of the other.
+class NameSet {
+ public:
+  void add(std::string_view ident) {
+    if (!ident.empty()) idents_.insert(to_lower(ident));
+  }
+  // A frequency of no finite value matches nothing.
+  void add(double mhz) {
+    if (std::isfinite(mhz)) mhz_.insert(mhz);
+  }
+  bool has(std::string_view ident) const { return !ident.empty() && idents_.count(to_lower(ident)) != 0; }
+  bool has(double mhz) const {
+    if (!std::isfinite(mhz)) return false;
+    const auto near = mhz_.upper_bound(mhz - 0.0005);
+    return near != mhz_.end() && *near < mhz + 0.0005;
+  }
+
+ private:
+  std::set<std::string> idents_;
+  std::set<double> mhz_;
+};
+
+// The frequency a delete's single entry names; NaN for text that is no number.
+double entry_mhz(const std::string& item) {
+  char* end = nullptr;
+  const double v = std::strtod(item.c_str(), &end);
+  return end == item.c_str() ? std::nan("") : v;
 }
 
-bool names_frequency(const std::vector<std::string>& items, double mhz) {
-  for (const std::string& item : items) {
-    char* end = nullptr;
-    const double v = std::strtod(item.c_str(), &end);
-    if (end != item.c_str() && std::fabs(v - mhz) < 0.0005) return true;
+// The single entries of one DeleteAirport record.
+struct SingleEntries {
+  explicit SingleEntries(const fsdata::AirportDelete& d) {
+    for (const std::string& item : d.runways) runways.add(trim(item));
+    for (const std::string& item : d.starts) starts.add(trim(item));
+    for (const std::string& item : d.frequencies) frequencies.add(entry_mhz(item));
   }
-  return false;
-}
+  NameSet runways, starts, frequencies;
+};
 
 std::string frequency_text(double mhz) {
   char buffer[32];
@@ -99,6 +126,7 @@ void reserve_more(std::size_t more, std::vector<T>& parts, std::vector<PartOrigi
 struct HigherDelete {
   const fsdata::AirportDelete* record;
   std::size_t definition;
+  SingleEntries entries;
 };
 
 class Merger {
@@ -113,32 +141,32 @@ class Merger {
     keep_each(k, a.runways, m.runways, out_.origins.runways, [&](const fsdata::Runway& r) {
       const std::string ends[] = {fsdata::runway_ident(r.number, r.designator),
                                   fsdata::far_end_ident(r.number, r.designator)};
-      return removal(k, r.offset, "runway", [&] { return ends[0] + "/" + ends[1]; }, [&](const fsdata::AirportDelete& d) {
-        return has_word(d.all, "runways") || names_ident(d.runways, ends[0]) || names_ident(d.runways, ends[1]);
+      return removal(k, r.offset, "runway", [&] { return ends[0] + "/" + ends[1]; }, [&](const HigherDelete& d) {
+        return has_word(d.record->all, "runways") || d.entries.runways.has(ends[0]) || d.entries.runways.has(ends[1]);
       });
     });
     keep_each(k, a.helipads, m.helipads, out_.origins.helipads, [&](const fsdata::Helipad& h) {
       return removal(k, h.offset, "helipad", [&] { return joined(h.type, position_text(h.centre)); },
-                     [](const fsdata::AirportDelete& d) { return has_word(d.all, "helipads"); });
+                     [](const HigherDelete& d) { return has_word(d.record->all, "helipads"); });
     });
     keep_each(k, a.coms, m.coms, out_.origins.coms, [&](const fsdata::Com& c) {
       return removal(k, c.offset, "frequency", [&] { return c.type + " " + frequency_text(c.frequency); },
-                     [&](const fsdata::AirportDelete& d) {
-                       return has_word(d.all, "frequencies") || names_frequency(d.frequencies, c.frequency);
+                     [&](const HigherDelete& d) {
+                       return has_word(d.record->all, "frequencies") || d.entries.frequencies.has(c.frequency);
                      });
     });
     keep_each(k, a.marks, m.marks, out_.origins.marks, [&](const fsdata::Mark& mark) {
       if (mark.kind == fsdata::MarkKind::Tower) return k != 0;  // the header's: the definition in effect's
       if (mark.kind != fsdata::MarkKind::Start) return false;
-      return removal(k, mark.offset, "start", [&] { return joined(mark.type, mark.runway); }, [&](const fsdata::AirportDelete& d) {
-        return has_word(d.all, "starts") || names_ident(d.starts, mark.runway);
+      return removal(k, mark.offset, "start", [&] { return joined(mark.type, mark.runway); }, [&](const HigherDelete& d) {
+        return has_word(d.record->all, "starts") || d.entries.starts.has(mark.runway);
       });
     });
     network(k, a);
     aprons(k, a);
     keep_each(k, a.approaches, m.approaches, out_.origins.approaches, [&](const fsdata::Approach& p) {
       return removal(k, p.offset, "approach", [&] { return joined(p.type, p.runway); },
-                     [](const fsdata::AirportDelete& d) { return has_word(d.all, "approaches"); });
+                     [](const HigherDelete& d) { return has_word(d.record->all, "approaches"); });
     });
     if (k == 0) {
       for (const fsdata::AirportDelete& d : a.deletes) {
@@ -146,7 +174,7 @@ class Merger {
         out_.origins.deletes.push_back({k, -1});
       }
     }
-    for (const fsdata::AirportDelete& d : a.deletes) higher_.push_back({&d, k});
+    for (const fsdata::AirportDelete& d : a.deletes) higher_.push_back({&d, k, SingleEntries(d)});
   }
 
  private:
@@ -168,7 +196,7 @@ class Merger {
   template <typename Test>
   const HigherDelete* deleter(Test deletes) const {
     for (const HigherDelete& h : higher_)
-      if (deletes(*h.record)) return &h;
+      if (deletes(h)) return &h;
     return nullptr;
   }
 
@@ -203,8 +231,10 @@ class Merger {
              std::to_string(n.paths.size()) + " paths, " + std::to_string(n.names.size()) + " names";
     };
     if (removal(k, a.offset, "taxiways", what,
-                [](const fsdata::AirportDelete& d) { return has_word(d.all, "taxiways"); }))
+                [](const HigherDelete& d) { return has_word(d.record->all, "taxiways"); })) {
+      out_.removed.back().parkings = a.parkings.size();
       return;
+    }
     Renumbering points, parkings, names;
     for (const fsdata::TaxiwayPoint& p : n.points) points.add(p.index);
     for (const fsdata::Parking& p : a.parkings) parkings.add(p.index);
@@ -258,7 +288,7 @@ class Merger {
     for (std::size_t i = 0; i < a.aprons.size(); ++i) {
       const std::uint64_t offset = i < a.apron_offsets.size() ? a.apron_offsets[i] : 0;
       const auto what = [&] { return "apron " + std::to_string(i) + ", " + std::to_string(a.aprons[i].size()) + " vertices"; };
-      if (removal(k, offset, "apron", what, [](const fsdata::AirportDelete& d) { return has_word(d.all, "aprons"); }))
+      if (removal(k, offset, "apron", what, [](const HigherDelete& d) { return has_word(d.record->all, "aprons"); }))
         continue;
       m.aprons.push_back(std::move(a.aprons[i]));
       m.apron_offsets.push_back(offset);
@@ -273,9 +303,66 @@ class Merger {
 
 }  // namespace
 
+namespace {
+
+// What the definitions below a DeleteAirport record have that its single
+// entries may name, as the merge matches them.  Filled from the bottom up,
+// so that each record is held against those below it in time near-linear
+// in their size.
+class PartsBelow {
+ public:
+  void add(const fsdata::Airport& a) {
+    for (const fsdata::Runway& r : a.runways) {
+      runway_ends_.add(fsdata::runway_ident(r.number, r.designator));
+      runway_ends_.add(fsdata::far_end_ident(r.number, r.designator));
+    }
+    for (const fsdata::Mark& m : a.marks)
+      if (m.kind == fsdata::MarkKind::Start) starts_.add(m.runway);
+    for (const fsdata::Com& c : a.coms) frequencies_.add(c.frequency);
+  }
+  bool has_runway_end(const std::string& item) const { return runway_ends_.has(trim(item)); }
+  bool has_start(const std::string& item) const { return starts_.has(trim(item)); }
+  bool has_frequency(const std::string& item) const { return frequencies_.has(entry_mhz(item)); }
+
+ private:
+  NameSet runway_ends_, starts_, frequencies_;
+};
+
+// The single runways, starts and frequencies the DeleteAirport records
+// name that no lower definition has.  Read before the merge moves the
+// parts away.
+std::vector<MergedVoidDelete> void_deletes(const std::vector<fsdata::Airport>& airports) {
+  struct Single {
+    const char* kind;
+    std::vector<std::string> fsdata::AirportDelete::*items;
+    bool (PartsBelow::*has)(const std::string&) const;
+  };
+  static const Single kSingles[] = {{"runway", &fsdata::AirportDelete::runways, &PartsBelow::has_runway_end},
+                                    {"start", &fsdata::AirportDelete::starts, &PartsBelow::has_start},
+                                    {"frequency", &fsdata::AirportDelete::frequencies, &PartsBelow::has_frequency}};
+  std::vector<std::vector<MergedVoidDelete>> of(airports.size());  // by definition
+  PartsBelow below;
+  for (std::size_t k = airports.size(); k-- > 0;) {
+    for (std::size_t r = 0; r < airports[k].deletes.size(); ++r) {
+      const fsdata::AirportDelete& d = airports[k].deletes[r];
+      for (const Single& single : kSingles)
+        for (const std::string& item : d.*single.items)
+          if (!(below.*single.has)(item)) of[k].push_back({single.kind, item, k, r, d.offset});
+    }
+    below.add(airports[k]);
+  }
+  std::vector<MergedVoidDelete> out;
+  for (std::vector<MergedVoidDelete>& v : of) std::move(v.begin(), v.end(), std::back_inserter(out));
+  return out;
+}
+
+}  // namespace
+
 MergedAirport merge_definitions(std::vector<Definition> definitions, std::vector<fsdata::Airport> airports) {
   MergedAirport out;
   out.definitions = std::move(definitions);
+  if (airports.size() > out.definitions.size()) airports.resize(out.definitions.size());
+  out.void_deletes = void_deletes(airports);
   Merger merger(out);
   for (std::size_t k = 0; k < airports.size() && k < out.definitions.size(); ++k) merger.add(k, airports[k]);
   return out;

@@ -55,6 +55,17 @@ struct MergedRemoval {
   std::uint64_t offset = 0;       // that part's record offset
   std::size_t by_definition = 0;  // the definition whose record removed it
   std::uint64_t by_offset = 0;    // that DeleteAirport record's offset
+  std::size_t parkings = 0;       // for "taxiways": the parking spots it held
+};
+
+// A single runway, start or frequency that a DeleteAirport record names
+// and that no definition below its own has: the delete removes nothing.
+struct MergedVoidDelete {
+  std::string kind;             // runway, start, frequency
+  std::string item;             // as the record names it: "09", "118.300"
+  std::size_t definition = 0;   // the definition holding the record
+  std::size_t record = 0;       // the record's place in that definition's deletes
+  std::uint64_t offset = 0;     // the record's offset
 };
 
 struct MergedAirport {
@@ -65,6 +76,7 @@ struct MergedAirport {
   std::vector<Definition> definitions;
   MergedOrigins origins;
   std::vector<MergedRemoval> removed;
+  std::vector<MergedVoidDelete> void_deletes;
 };
 
 // Merges the definitions of one ident, given highest first with their

@@ -147,6 +147,8 @@ const RuleCase kCases[] = {
      "ils", 2},
     {"ILS before the threshold", [](Airport& a) { mark(a, 2).at = at(1700, 0); }, "ils-off-centreline",
      Severity::warning, "ils", 2},
+    {"ILS on its runway", [](Airport& a) { mark(a, 2).at = at(-1000, 0); }, "ils-off-centreline", Severity::warning,
+     "ils", 2},
     {"no start on 36", [](Airport& a) { a.marks.erase(a.marks.begin() + 1); }, "runway-end-without-start",
      Severity::warning, "runway", 0},
     {"start beside the runway", [](Airport& a) { mark(a, 0).at = at(1450, 40); }, "start-off-runway",

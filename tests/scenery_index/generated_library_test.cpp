@@ -15,6 +15,7 @@
 
 #include "scenery_index/database.h"
 #include "scenery_index/findings.h"
+#include "scenery_index/library_rules.h"
 #include "scenery_index/named_library.h"
 #include "scenery_index/scan.h"
 #include "tests/support/temp_folder.h"
@@ -101,10 +102,12 @@ TEST(GeneratedLibrary, ListsEveryPlantedErrorWhereTheScanFindsItsAirport) {
   ASSERT_EQ(make_library(dir, "0.01"), 0);
   const auto rows = tsv_rows(dir / "planted_errors.tsv");
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"ident", "rule", "cause", "also", "file", "where", "planted"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"ident", "rule", "cause", "also", "file", "where", "planted", "check",
+                                               "view"}));
   std::multiset<std::string> planted;
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    ASSERT_EQ(rows[i].size(), 7u) << i;
+    ASSERT_EQ(rows[i].size(), 9u) << i;
+    EXPECT_TRUE(rows[i][8] == "file" || rows[i][8] == "library") << i;
     EXPECT_TRUE(fs::is_regular_file(dir / rows[i][4])) << rows[i][4];
     if (rows[i][2] == "planted") planted.insert(rows[i][1]);
   }
@@ -121,6 +124,82 @@ TEST(GeneratedLibrary, ListsEveryPlantedErrorWhereTheScanFindsItsAirport) {
     EXPECT_NE(story.str().find(fs::path(rows[i][4]).filename().string()), std::string::npos)
         << rows[i][0] << " is not defined in " << rows[i][4] << "\n" << story.str();
   }
+}
+
+// The planted_errors.tsv columns the checks are held against.
+enum Column { kIdent = 0, kRule = 1, kCause = 2, kFile = 4, kCheck = 7, kView = 8 };
+
+// "IDENT rule" for each finding `vexscan --check FILE` prints: an airport
+// line is indented by two spaces, its findings by four.
+std::set<std::string> checked_in_file(const fs::path& file) {
+  std::ostringstream out, err;
+  run_vexscan({"--check", file.string()}, out, err);
+  std::set<std::string> found;
+  std::istringstream lines(out.str());
+  std::string ident;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("    ", 0) == 0 && line.rfind("      ", 0) != 0) {
+      std::istringstream words(line);
+      std::string severity, rule;
+      words >> severity >> rule;
+      if (!rule.empty() && rule.back() == ':') rule.pop_back();
+      found.insert(ident + " " + rule);
+    } else if (line.rfind("  ", 0) == 0 && line[2] != ' ') {
+      ident = line.substr(2, line.find(' ', 2) - 2);
+    }
+  }
+  return found;
+}
+
+// Each planted error fires the check planted_errors.tsv names at its
+// airport: in a check of its file alone, or in the library's findings
+// (and its --report checks) for those only the library view shows.  The
+// merged airports of the library hold no marker beacons, so the file's
+// check is the one that finds a marker off its ILS.
+TEST(GeneratedLibrary, ChecksFindEveryPlantedErrorAtItsAirport) {
+  TempFolder t;
+  const fs::path dir = t / "fs9";
+  ASSERT_EQ(make_library(dir, "0.01"), 0);
+  const auto rows = tsv_rows(dir / "planted_errors.tsv");
+  const std::string db = (t / "lib.sqlite").string();
+  std::ostringstream out, err;
+  ASSERT_LE(run_vexscan({"--db", db, (dir / "scenery.cfg").string()}, out, err), 1) << err.str();
+  std::string error;
+  NamedLibrary named;
+  ASSERT_TRUE(name_library({(dir / "scenery.cfg").string()}, "", named, error)) << error;
+  auto opened = Database::open(db, named.key, {}, error);
+  ASSERT_TRUE(opened) << error;
+  std::set<std::string> in_library;
+  std::map<std::string, std::set<std::string>> library_rule_idents;  // by rule: where the library's own fired
+  for (const StoredFinding& f : all_findings(*opened)) {
+    in_library.insert(f.ident + " " + f.rule);
+    for (const airport_checks::RuleInfo& rule : library_rules())
+      if (f.rule == rule.id) library_rule_idents[f.rule].insert(f.ident);
+  }
+  std::ostringstream report, report_err;
+  ASSERT_LE(run_vexscan({"--db", db, "--no-scan", "--report", "checks"}, report, report_err), 1) << report_err.str();
+  std::size_t files = 0, layered = 0;
+  std::map<std::string, std::set<std::string>> truth_idents;  // every line, layering ones too
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string>& r = rows[i];
+    if (r.size() == 9u && library_rule_idents.count(r[kCheck])) truth_idents[r[kCheck]].insert(r[kIdent]);
+    if (r.size() != 9u || r[kCause] != "planted") continue;
+    const std::string wanted = r[kIdent] + " " + r[kCheck];
+    SCOPED_TRACE(r[kRule] + " " + wanted + " in " + r[kFile]);
+    if (r[kView] == "file") {
+      ++files;
+      EXPECT_EQ(checked_in_file(dir / r[kFile]).count(wanted), 1u);
+    } else {
+      ++layered;
+      EXPECT_EQ(in_library.count(wanted), 1u);
+      EXPECT_NE(report.str().find(" " + r[kCheck] + ": "), std::string::npos) << report.str();
+    }
+  }
+  EXPECT_GT(files, 50u);
+  EXPECT_EQ(layered, 5u);
+  // The library's own rules fire where planted_errors.tsv says, and nowhere else.
+  EXPECT_EQ(library_rule_idents.size(), library_rules().size());
+  EXPECT_EQ(truth_idents, library_rule_idents);
 }
 
 // The rows of the checks' tables, one line each, in the order written.

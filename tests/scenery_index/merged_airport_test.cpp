@@ -18,6 +18,7 @@
 
 #include "scenery_index/content.h"
 #include "scenery_index/decode.h"
+#include "scenery_index/library_rules.h"
 #include "scenery_index/database.h"
 #include "tests/support/temp_folder.h"
 
@@ -377,8 +378,15 @@ TEST(MergedAirport, MutatedFilesMergeAndCheck) {
     for (const fsdata::Airport& a : decoded.document.airports) {
       const std::optional<MergedAirport> m = find_merged_airport(lib.db(), a.ident);
       if (!m) continue;
-      for (const airport_checks::Finding& f : airport_checks::check_airport(m->airport))
-        for (const airport_checks::Element& e : f.elements) (void)part_source(*m, e.kind, e.index);
+      std::vector<airport_checks::Finding> found = airport_checks::check_airport(m->airport);
+      std::vector<std::optional<PartSource>> sources;
+      for (const airport_checks::Finding& f : found)
+        for (const airport_checks::Element& e : f.elements) sources.push_back(part_source(*m, e.kind, e.index));
+      // The library's rules too: each element of theirs comes with its source.
+      add_library_findings(*m, found, sources);
+      std::size_t elements = 0;
+      for (const airport_checks::Finding& f : found) elements += f.elements.size();
+      EXPECT_EQ(sources.size(), elements);
     }
   }
 }
@@ -398,6 +406,34 @@ TEST(MergedAirport, PreloadedAsReadOneByOne) {
     EXPECT_EQ(dump(many.take(id)), dump(one.read(id)));
     EXPECT_FALSE(many.has(id));
   }
+}
+
+// Single deletes are held against the parts below by look-up, not one by
+// one: a record of 20,000 entries over 20,000 runways merges at once, and
+// only the entries that match nothing are named.
+TEST(MergedAirport, ManySingleDeletesOverManyRunways) {
+  constexpr int kMany = 20000;
+  std::vector<fsdata::Airport> airports(2);
+  fsdata::AirportDelete d;
+  d.offset = 0x40;
+  for (int i = 0; i < kMany; ++i) d.runways.push_back("X" + std::to_string(i));
+  d.runways.push_back(" 34 ");
+  d.frequencies = {"122.8004", "nan", "121.5"};
+  airports[0].deletes.push_back(d);
+  fsdata::Runway r;
+  r.number = "16";
+  r.designator = "NONE";
+  airports[1].runways.assign(kMany, r);
+  airports[1].coms.push_back({122.8, "UNICOM", "Unicom", 0x80});
+  airports[1].coms.push_back({std::nan(""), "TOWER", "Tower", 0x90});
+  const MergedAirport m = merge_definitions(std::vector<Definition>(2), std::move(airports));
+  ASSERT_EQ(m.void_deletes.size(), static_cast<std::size_t>(kMany) + 2);
+  EXPECT_EQ(m.void_deletes.front().item, "X0");
+  EXPECT_EQ(m.void_deletes[kMany].item, "nan");
+  EXPECT_EQ(m.void_deletes.back().item, "121.5");
+  EXPECT_EQ(m.void_deletes.back().kind, "frequency");
+  EXPECT_EQ(m.void_deletes.back().offset, 0x40u);
+  EXPECT_TRUE(m.airport.runways.empty());
 }
 
 TEST(MergedAirport, NothingForAnIdentNoActiveAreaDefines) {
