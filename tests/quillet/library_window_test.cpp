@@ -74,6 +74,8 @@ class CTestLibraryWindow : public CLibraryWindow {
   std::vector<wxString> launched;
   std::optional<map::Scene> scene;
   wxString sceneTitle;
+  std::optional<std::vector<map::FindingView>> findings;
+  wxString summary;
 
  protected:
   bool ChooseFolders(const wxString&, bool, std::vector<wxString>& chosen) override {
@@ -81,9 +83,11 @@ class CTestLibraryWindow : public CLibraryWindow {
     return !chosen.empty();
   }
   void LaunchFolder(const wxString& folder) override { launched.push_back(folder); }
-  void ShowScene(map::Scene shown, const wxString& title) override {
-    scene = std::move(shown);
-    sceneTitle = title;
+  void ShowMap(LibraryMap shown) override {
+    scene = std::move(shown.scene);
+    sceneTitle = shown.title;
+    findings = std::move(shown.findings);
+    summary = shown.summary;
   }
 };
 
@@ -219,19 +223,24 @@ TEST_F(LibraryWindowTest, ScansFiltersAndTellsAnAirportsStory) {
   Click(window, IDL_SHOW_ON_MAP);
   ASSERT_TRUE(window->scene);
   EXPECT_EQ(window->sceneTitle, "Map - KHPF");
-  size_t inEffect = 0, hidden = 0, exclusions = 0;
+  // The merged airport: the add-on's runway and the two of the stock
+  // file, which no delete removes, each file's in its colour.
+  size_t inEffect = 0, lower = 0, exclusions = 0;
   for (const map::Shape& shape : window->scene->shapes) {
-    inEffect += shape.style == map::Style::Runway;
-    hidden += shape.style == map::Style::HiddenRunway;
+    inEffect += shape.style == map::Style::Runway && shape.source == 0;
+    lower += shape.style == map::Style::Runway && shape.source == 1;
     exclusions += shape.style == map::Style::Exclusion;
   }
+  EXPECT_TRUE(window->scene->bySource);
   EXPECT_EQ(inEffect, 1u);
-  EXPECT_EQ(hidden, 2u);
+  EXPECT_EQ(lower, 2u);
   EXPECT_EQ(exclusions, 1u);
   ASSERT_GE(window->scene->legend.size(), 3u);
-  // Folders named alone are areas titled by their path, the first the lowest layer.
-  EXPECT_EQ(window->scene->legend[0].text, "In effect: AF2_KHPF.bgl (" + fs::canonical(addon).string() + ", layer 2)");
-  EXPECT_EQ(window->scene->legend[1].text, "Hidden: AP_STOCK.bgl (" + fs::canonical(stock).string() + ", layer 1)");
+  // Folders named alone are areas titled by their path under the
+  // library's folder, the first the lowest layer.
+  EXPECT_EQ(window->scene->legend[0].text, "In effect: AF2_KHPF.bgl (addon, layer 2)");
+  EXPECT_EQ(window->scene->legend[1].text, "Also: AP_STOCK.bgl (stock, layer 1)");
+  EXPECT_TRUE(window->findings);
 
   // One area: the lower folder defines Harbor Field and Stock Town.
   Toggle(window->GetConflictsOnly(), false);
