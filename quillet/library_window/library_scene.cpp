@@ -98,8 +98,9 @@ std::vector<fsdata::Airport> parts_by_definition(const scenery_index::MergedAirp
   return parts;
 }
 
-// The shapes of the part `r` names in the definition as stored: nothing
-// for frequencies and approaches, which have no place of their own.
+// The shapes of the part `r` names in the definition as stored, found by
+// its record offset: nothing for frequencies and approaches, which have
+// no place of their own.
 void add_removed(Scene& scene, const scenery_index::MergedRemoval& r, const fsdata::Airport& stored) {
   const map::CProjection& p = scene.projection;
   const auto polygon = [&](std::vector<Vec2> points) { add_shape(scene, Style::RemovedPart, std::move(points)); };
@@ -208,8 +209,12 @@ Scene build_merged_scene(const MergedMap& m, const scenery_index::AirportStory& 
     view.extent.Add(map::add_airport_parts(scene, parts[k], static_cast<int>(k)));
     shown.insert(merged.definitions[k].airport_id);
   }
-  for (const scenery_index::MergedRemoval& r : merged.removed)
-    if (r.definition < m.stored.size()) add_removed(scene, r, m.stored[r.definition]);
+  for (const scenery_index::MergedRemoval& r : merged.removed) {
+    if (r.definition >= m.stored.size()) continue;
+    const size_t first = scene.shapes.size();
+    add_removed(scene, r, m.stored[r.definition]);
+    for (size_t i = first; i < scene.shapes.size(); ++i) scene.shapes[i].source = static_cast<int>(r.definition);
+  }
   int hidden = 0;
   bool anyExclusion = false, anyCfg = false;
   for (const scenery_index::StoryDefinition& sd : story.definitions) {
