@@ -465,6 +465,29 @@ TEST_F(MergedLibraryTest, TheMergedAirportOfTwoFilesWithItsFindings) {
   window->Destroy();
 }
 
+// A picture for a look by eye: library_merged.png, Merry Field merged
+// from its two files, the runway removed dashed, the findings beside it.
+TEST_F(MergedLibraryTest, Screenshot) {
+  const char* target = std::getenv("QUILLET_SCREENSHOTS");
+  if (!target) GTEST_SKIP() << "QUILLET_SCREENSHOTS is not set";
+  wxInitAllImageHandlers();
+  const fs::path out(target);
+  fs::create_directories(out);
+  CTestLibraryWindow* window = ScannedMerry();
+  Pick(window, 0);
+  Click(window, IDL_SHOW_ON_MAP);
+  ASSERT_TRUE(window->scene && window->findings);
+  CMapWindow map(nullptr, *window->scene, window->sceneTitle);
+  map.SetSize(1000, 760);
+  map.ShowFindings(*window->findings, window->summary);
+  map.Show();
+  Pump(200);
+  map.ShowAirport(0);
+  Pump(500);
+  Snap(&map, out / "library_merged.png");
+  window->Destroy();
+}
+
 // Cancel halfway through a re-scan that reads twelve new files: the
 // database keeps what the first scan wrote.
 TEST_F(LibraryWindowTest, ACancelledScanLeavesTheDatabaseAsItWas) {
