@@ -174,7 +174,9 @@ class CPainter {
     const int columns = m_view.Width() / ThinCell + 1, rows = m_view.Height() / ThinCell + 1;
     std::vector<bool> taken(static_cast<size_t>(columns) * static_cast<size_t>(rows));
     for (const Shape* shape : inView) {
-      if (shape->points.size() == 1) {
+      // The frame of an airport with errors follows its dot into the same
+      // cell: it is never thinned away.
+      if (shape->points.size() == 1 && shape->style != Style::ErrorAirport) {
         const Vec2 at = m_view.ToScreen(shape->points[0]);
         if (at.x < 0 || at.y < 0 || at.x >= m_view.Width() || at.y >= m_view.Height()) continue;
         const size_t cell = static_cast<size_t>(at.y / ThinCell) * static_cast<size_t>(columns) +

@@ -9,6 +9,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +21,8 @@
 #include "quillet/control_ids.h"
 #include "scenery_index/database.h"
 #include "quillet/library_window/library_window.h"
+#include "quillet/library_window/library_scene.h"
+#include "quillet/map/map_painter.h"
 #include "quillet/map/map_window.h"
 #include "tests/support/scenery_records.h"
 #include "quillet/settings.h"
@@ -463,6 +466,36 @@ TEST_F(MergedLibraryTest, TheMergedAirportOfTwoFilesWithItsFindings) {
   ASSERT_TRUE(window->scene);
   EXPECT_EQ(Count(*window->scene, map::Style::ErrorAirport, 0), 1u);
   window->Destroy();
+}
+
+// A library map so crowded that the painter thins its dots still frames
+// the airport whose checks found errors.
+TEST_F(GuiTest, TheOverviewKeepsItsErrorFramesWhenCrowded) {
+  std::vector<scenery_index::MapAirport> airports;
+  for (int i = 0; i < 25000; ++i) {
+    scenery_index::MapAirport a;
+    a.definition.ident = "X" + std::to_string(i);
+    a.definition.lat_deg = 40 + (i / 250) * 0.01;
+    a.definition.lon_deg = -100 + (i % 250) * 0.01;
+    a.definition.in_effect = true;
+    airports.push_back(std::move(a));
+  }
+  const map::Scene scene = library_model::build_overview_scene(airports, {"X12625"});
+  map::CMapView view;
+  view.SetSize(400, 300);
+  view.Fit(scene.extent);
+  wxBitmap bitmap(400, 300, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    paint_map(dc, scene, view);
+  }
+  const wxImage image = bitmap.ConvertToImage();
+  const map::Vec2 at = view.ToScreen(scene.projection.Project({40 + 50 * 0.01, -100 + 125 * 0.01}));
+  size_t framed = 0;
+  for (int y = static_cast<int>(at.y) - 14; y <= static_cast<int>(at.y) + 14; ++y)
+    for (int x = static_cast<int>(at.x) - 14; x <= static_cast<int>(at.x) + 14; ++x)
+      framed += image.GetRed(x, y) == 150 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0;
+  EXPECT_GT(framed, 20u);
 }
 
 // A picture for a look by eye: library_merged.png, Merry Field merged
