@@ -24,7 +24,8 @@ airport_checks::Finding finding_of(const scenery_index::StoredFinding& stored, c
   f.text = stored.text;
   f.at = {stored.lat_deg, stored.lon_deg};
   for (const scenery_index::StoredElement& e : stored.elements)
-    f.elements.push_back({e.kind, e.merged_index, static_cast<std::uint64_t>(std::max<std::int64_t>(0, e.record_offset)),
+    f.elements.push_back({e.kind, e.merged_index,
+                          static_cast<std::uint64_t>(std::max<std::int64_t>(0, e.record_offset)),
                           e.path.empty() ? std::string() : path_under(e.path, folder)});
   return f;
 }

@@ -116,7 +116,8 @@ void add_removed(Scene& scene, const scenery_index::MergedRemoval& r, const fsda
       if (h.offset == r.offset) rectangle(h.centre, h.heading, h.length, h.width);
   } else if (r.kind == "start") {
     for (const fsdata::Mark& m : stored.marks)
-      if (m.kind == fsdata::MarkKind::Start && m.offset == r.offset) add_shape(scene, Style::RemovedPart, {p.Project(m.at)});
+      if (m.kind == fsdata::MarkKind::Start && m.offset == r.offset)
+        add_shape(scene, Style::RemovedPart, {p.Project(m.at)});
   } else if (r.kind == "apron") {
     for (size_t i = 0; i < stored.aprons.size() && i < stored.apron_offsets.size(); ++i) {
       if (stored.apron_offsets[i] != r.offset) continue;
@@ -205,7 +206,8 @@ Scene build_merged_scene(const MergedMap& m, const scenery_index::AirportStory& 
   for (size_t k = 0; k < merged.definitions.size(); ++k) {
     scenery_index::Place place = merged.definitions[k].place;
     place.area_title = path_under(place.area_title, folder);
-    scene.legend.push_back({Style::Runway, static_cast<int>(k), source_text(k == 0 ? "In effect: " : "Also: ", place), true});
+    const char* what = k == 0 ? "In effect: " : "Also: ";
+    scene.legend.push_back({Style::Runway, static_cast<int>(k), source_text(what, place), true});
     view.extent.Add(map::add_airport_parts(scene, parts[k], static_cast<int>(k)));
     shown.insert(merged.definitions[k].airport_id);
   }
@@ -260,7 +262,8 @@ Scene build_overview_scene(const std::vector<scenery_index::MapAirport>& airport
   }
   scene.legend = {{Style::LibraryAirport, 0, "Airport"},
                   {Style::ConflictedAirport, 0, "Defined in more than one file"}};
-  if (std::any_of(scene.shapes.begin(), scene.shapes.end(), [](const Shape& s) { return s.style == Style::ErrorAirport; }))
+  if (std::any_of(scene.shapes.begin(), scene.shapes.end(),
+                  [](const Shape& s) { return s.style == Style::ErrorAirport; }))
     scene.legend.push_back({Style::ErrorAirport, 0, "Checks found errors"});
   finish(scene);
   return scene;

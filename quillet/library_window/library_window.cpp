@@ -186,7 +186,8 @@ void CLibraryWindow::CreateControls() {
   filters->Add(new wxStaticText(this, wxID_ANY, "Chec&ks:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, small);
   filters->Add(m_checks, 0, wxALIGN_CENTER_VERTICAL);
 
-  m_airportList = new CRowList(this, IDL_AIRPORTS, {{"Ident", 30}, {"Name", 80}, {"Files", 26}, {"In effect", 70}, {"Checks", 70}},
+  m_airportList = new CRowList(this, IDL_AIRPORTS,
+                               {{"Ident", 30}, {"Name", 80}, {"Files", 26}, {"In effect", 70}, {"Checks", 70}},
                                [this](size_t row, long column) { return AirportCell(row, column); },
                                wxSize(210, 150));
   m_definitions = new wxListBox(this, IDL_DEFINITIONS, wxDefaultPosition, dlu(190, 36));

@@ -474,7 +474,8 @@ class CPainter {
     m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
     if (points.size() > 2) m_dc.DrawPolygon(static_cast<int>(points.size()), points.data());
     else if (points.size() == 2) m_dc.DrawLine(points[0], points[1]);
-    else if (points.size() == 1) m_dc.DrawCircle(points[0], static_cast<int>(std::lround(std::clamp(radius, 4.0, 2000.0))));
+    else if (points.size() == 1)
+      m_dc.DrawCircle(points[0], static_cast<int>(std::lround(std::clamp(radius, 4.0, 2000.0))));
   }
 
   // The square frame around an airport of the overview whose checks

@@ -341,7 +341,8 @@ TEST(LibraryScene, TheMergedAirportsFindings) {
   library_model::MergedMap m = Merged();
   ASSERT_EQ(m.merged.airport.parkings.size(), 1u);
   scenery_index::StoredFinding warning{"KHPF", "runway-end-without-start", "warning", "runway end 17 has no start",
-                                       Harbor.lat, Harbor.lon, {{"runway", 0, 0, 0x100, "/lib/addon/scenery/AF2_KHPF.bgl"}}};
+                                       Harbor.lat, Harbor.lon,
+                                       {{"runway", 0, 0, 0x100, "/lib/addon/scenery/AF2_KHPF.bgl"}}};
   scenery_index::StoredFinding error{"KHPF", "parking-unreachable", "error", "GATE 1 reaches no runway path",
                                      North(400).lat, North(400).lon,
                                      {{"parking", m.merged.airport.parkings[0].index, 0, 0x180, ""}}};
