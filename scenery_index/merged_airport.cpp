@@ -746,14 +746,6 @@ std::optional<MergedAirport> find_merged_airport(Database& db, const std::string
 
 namespace {
 
-// The index-th mark of one kind, as the checks count a kind's marks.
-std::optional<std::size_t> nth_mark(const fsdata::Airport& a, fsdata::MarkKind kind, long index) {
-  long seen = 0;
-  for (std::size_t i = 0; i < a.marks.size(); ++i)
-    if (a.marks[i].kind == kind && seen++ == index) return i;
-  return std::nullopt;
-}
-
 // A list's part by its place in the list.
 template <typename T>
 std::optional<std::pair<PartOrigin, std::uint64_t>> at_place(const std::vector<T>& parts,
@@ -793,12 +785,14 @@ std::optional<PartSource> part_source(const MergedAirport& merged, const std::st
                            a.apron_offsets.size() == o.aprons.size() ? a.apron_offsets[static_cast<std::size_t>(index)]
                                                                      : 0);
   else {
+    // The checks name a mark by its place among all the airport's marks.
     static const std::pair<const char*, fsdata::MarkKind> kMarks[] = {
         {"start", fsdata::MarkKind::Start}, {"ils", fsdata::MarkKind::Ils},
         {"sign", fsdata::MarkKind::TaxiwaySign}, {"tower", fsdata::MarkKind::Tower}};
     for (const auto& [word, mark] : kMarks)
-      if (kind == word)
-        if (auto i = nth_mark(a, mark, index)) found = at_place(a.marks, o.marks, static_cast<long>(*i));
+      if (kind == word && index >= 0 && static_cast<std::size_t>(index) < a.marks.size() &&
+          a.marks[static_cast<std::size_t>(index)].kind == mark)
+        found = at_place(a.marks, o.marks, index);
   }
   if (!found || found->first.definition >= merged.definitions.size()) return std::nullopt;
   PartSource source{merged.definitions[found->first.definition].place, found->first.index};

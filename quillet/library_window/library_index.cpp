@@ -12,13 +12,13 @@ std::string ascii_lower(std::string text) {
   return text;
 }
 
-namespace {
-
 std::string ascii_upper(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
 }
+
+namespace {
 
 #ifdef _WIN32
 bool is_separator(char c) { return c == '/' || c == '\\'; }
@@ -91,7 +91,8 @@ void show_definition_under(scenery_index::StoryDefinition& sd, const std::string
 // Definitions of one ident in any letter case are one airport, as the
 // story's query takes them.
 CLibraryIndex::CLibraryIndex(std::vector<scenery_index::MapAirport> definitions,
-                             std::vector<scenery_index::ProblemEntry> problems)
+                             std::vector<scenery_index::ProblemEntry> problems,
+                             const std::vector<scenery_index::CheckedAirport>& checked)
     : m_definitions(std::move(definitions)), m_problems(std::move(problems)) {
   std::set<std::string> problemPaths;
   for (const scenery_index::ProblemEntry& p : m_problems) problemPaths.insert(p.path);
@@ -116,6 +117,12 @@ CLibraryIndex::CLibraryIndex(std::vector<scenery_index::MapAirport> definitions,
     row.ident = m_definitions[row.shown].definition.ident;
     row.name = m_definitions[row.shown].definition.name;
   }
+  for (const scenery_index::CheckedAirport& c : checked) {
+    const auto it = byIdent.find(ascii_upper(c.ident));
+    if (it == byIdent.end()) continue;
+    m_rows[it->second].errors += c.errors;
+    m_rows[it->second].warnings += c.warnings;
+  }
   std::sort(m_rows.begin(), m_rows.end(),
             [](const AirportRow& a, const AirportRow& b) { return ascii_upper(a.ident) < ascii_upper(b.ident); });
   for (const scenery_index::ProblemEntry& p : m_problems)
@@ -131,8 +138,22 @@ size_t CLibraryIndex::ConflictCount() const {
   }));
 }
 
+size_t CLibraryIndex::ErrorCount() const {
+  return static_cast<size_t>(std::count_if(m_rows.begin(), m_rows.end(), [](const AirportRow& r) {
+    return r.errors > 0;
+  }));
+}
+
+size_t CLibraryIndex::WarningCount() const {
+  return static_cast<size_t>(std::count_if(m_rows.begin(), m_rows.end(), [](const AirportRow& r) {
+    return r.errors == 0 && r.warnings > 0;
+  }));
+}
+
 bool CLibraryIndex::Passes(const AirportRow& row, const LibraryFilter& filter, const std::string& lowerText) const {
   if (filter.conflictsOnly && !row.conflicted) return false;
+  if (filter.findings == FindingsFilter::Errors && row.errors == 0) return false;
+  if (filter.findings == FindingsFilter::ErrorsOrWarnings && row.errors == 0 && row.warnings == 0) return false;
   if (filter.problemsOnly && !row.inProblemFile) return false;
   if (filter.areaId != kEveryArea && std::none_of(row.definitions.begin(), row.definitions.end(), [&](size_t i) {
         return m_definitions[i].definition.place.area_order == filter.areaId;
@@ -149,6 +170,16 @@ std::vector<size_t> CLibraryIndex::Filter(const LibraryFilter& filter) const {
   for (size_t i = 0; i < m_rows.size(); ++i)
     if (Passes(m_rows[i], filter, lowerText)) rows.push_back(i);
   return rows;
+}
+
+std::string findings_cell(const AirportRow& row) {
+  const auto count = [](std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  std::string text;
+  if (row.errors > 0) text = count(row.errors, "error", "errors");
+  if (row.warnings > 0) text += (text.empty() ? "" : ", ") + count(row.warnings, "warning", "warnings");
+  return text;
 }
 
 std::string library_folder(const std::string& sceneryCfg, const std::vector<std::string>& folders) {

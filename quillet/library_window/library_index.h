@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scenery_index/answers.h"
+#include "scenery_index/findings.h"
 
 namespace library_model {
 
@@ -20,6 +21,7 @@ struct AirportRow {
   size_t shown = 0;      // the definition in effect, else the first
   bool conflicted = false;
   bool inProblemFile = false;  // a definition lies in a damaged or later-generation file
+  std::int64_t errors = 0, warnings = 0;  // what the checks found in its merged airport
 };
 
 // Areas are told apart by their position in the library (0, 1, ...).
@@ -31,17 +33,24 @@ struct AreaEntry {
   std::int64_t layer = 0;
 };
 
+// Which airports the checks' findings let through.
+enum class FindingsFilter { Any, Errors, ErrorsOrWarnings };
+
 struct LibraryFilter {
   std::string text;            // in the ident or the name, any ASCII case
   bool conflictsOnly = false;
   bool problemsOnly = false;   // airports with a definition in a problem file
   std::int64_t areaId = kEveryArea;
+  FindingsFilter findings = FindingsFilter::Any;
 };
 
 class CLibraryIndex {
  public:
   CLibraryIndex() = default;
-  CLibraryIndex(std::vector<scenery_index::MapAirport> definitions, std::vector<scenery_index::ProblemEntry> problems);
+  // `checked`: the airports whose checks found errors or warnings, their
+  // idents matched without regard to ASCII case.
+  CLibraryIndex(std::vector<scenery_index::MapAirport> definitions, std::vector<scenery_index::ProblemEntry> problems,
+                const std::vector<scenery_index::CheckedAirport>& checked = {});
 
   const std::vector<scenery_index::MapAirport>& Definitions() const { return m_definitions; }
   const std::vector<scenery_index::ProblemEntry>& Problems() const { return m_problems; }
@@ -49,6 +58,8 @@ class CLibraryIndex {
   const std::vector<AreaEntry>& Areas() const { return m_areas; }  // highest layer first
   const scenery_index::MapAirport& Shown(const AirportRow& row) const { return m_definitions[row.shown]; }
   size_t ConflictCount() const;
+  size_t ErrorCount() const;    // airports whose checks found errors
+  size_t WarningCount() const;  // warnings and no errors
 
   // The rows that pass `filter`, in order.
   std::vector<size_t> Filter(const LibraryFilter& filter) const;
@@ -62,8 +73,12 @@ class CLibraryIndex {
   std::vector<AreaEntry> m_areas;
 };
 
-// ASCII lower case, so that every system filters alike.
+// "2 errors, 1 warning"; empty when the checks found neither.
+std::string findings_cell(const AirportRow& row);
+
+// ASCII lower and upper case, so that every system filters alike.
 std::string ascii_lower(std::string text);
+std::string ascii_upper(std::string text);
 
 // The folder the window shows the library's paths under: the folder of
 // scenery.cfg, or the one that holds every folder named, so that each

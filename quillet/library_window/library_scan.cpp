@@ -26,6 +26,7 @@ void read_answers(scenery_index::Database& db, ScanOutcome& outcome) {
   scenery_index::Transaction read(db, scenery_index::Transaction::read);
   outcome.airports = scenery_index::find_map_airports(db);
   outcome.problems = scenery_index::find_problems(db);
+  outcome.checks = scenery_index::find_checks_report(db);
 }
 
 }  // namespace

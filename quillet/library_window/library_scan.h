@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scenery_index/answers.h"
+#include "scenery_index/findings.h"
 #include "scenery_index/scan.h"
 
 namespace library_model {
@@ -38,6 +39,7 @@ struct ScanOutcome {
   std::vector<std::string> notes;  // scenery.cfg lines and areas that could not be used
   std::vector<scenery_index::MapAirport> airports;
   std::vector<scenery_index::ProblemEntry> problems;
+  scenery_index::ChecksReport checks;  // the merged airports' counts of findings
 };
 
 wxDECLARE_EVENT(EVT_LIBRARY_PROGRESS, wxThreadEvent);

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "quillet/library_window/library_merged.h"
 #include "quillet/library_window/library_scene.h"
 #include "quillet/map/map_window.h"
 #include "scenery_index/paths.h"
@@ -116,6 +118,7 @@ wxBEGIN_EVENT_TABLE(CLibraryWindow, wxDialog)
   EVT_CHECKBOX(IDL_CONFLICTS, CLibraryWindow::OnFilter)
   EVT_CHECKBOX(IDL_PROBLEMS, CLibraryWindow::OnFilter)
   EVT_CHOICE(IDL_AREA, CLibraryWindow::OnFilter)
+  EVT_CHOICE(IDL_CHECKS, CLibraryWindow::OnFilter)
   EVT_LIST_ITEM_SELECTED(IDL_AIRPORTS, CLibraryWindow::OnAirport)
   EVT_LISTBOX(IDL_DEFINITIONS, CLibraryWindow::OnDefinition)
   EVT_LIST_ITEM_SELECTED(IDL_PROBLEM_FILES, CLibraryWindow::OnProblem)
@@ -170,14 +173,21 @@ void CLibraryWindow::CreateControls() {
   m_conflictsOnly = new wxCheckBox(this, IDL_CONFLICTS, "&Conflicts only");
   m_problemsOnly = new wxCheckBox(this, IDL_PROBLEMS, "&Problem files only");
   m_area = new wxChoice(this, IDL_AREA, wxDefaultPosition, dlu(125, -1));
+  // In the order of library_model::FindingsFilter.
+  const wxString checks[] = {"All airports", "With errors", "With errors or warnings"};
+  m_checks = new wxChoice(this, IDL_CHECKS, wxDefaultPosition, wxDefaultSize, 3, checks);
+  m_checks->SetSelection(0);
   auto* filters = new wxBoxSizer(wxHORIZONTAL);
   filters->Add(m_find, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, wide);
   filters->Add(m_conflictsOnly, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, wide);
   filters->Add(m_problemsOnly, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, wide);
   filters->Add(new wxStaticText(this, wxID_ANY, "Area:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, small);
-  filters->Add(m_area, 0, wxALIGN_CENTER_VERTICAL);
+  filters->Add(m_area, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, wide);
+  filters->Add(new wxStaticText(this, wxID_ANY, "Chec&ks:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, small);
+  filters->Add(m_checks, 0, wxALIGN_CENTER_VERTICAL);
 
-  m_airportList = new CRowList(this, IDL_AIRPORTS, {{"Ident", 30}, {"Name", 80}, {"Files", 26}, {"In effect", 70}},
+  m_airportList = new CRowList(this, IDL_AIRPORTS,
+                               {{"Ident", 30}, {"Name", 80}, {"Files", 26}, {"In effect", 70}, {"Checks", 70}},
                                [this](size_t row, long column) { return AirportCell(row, column); },
                                wxSize(210, 150));
   m_definitions = new wxListBox(this, IDL_DEFINITIONS, wxDefaultPosition, dlu(190, 36));
@@ -225,7 +235,8 @@ wxString CLibraryWindow::AirportCell(size_t row, long column) const {
     case 0: return from_utf8(airport.ident);
     case 1: return from_utf8(airport.name);
     case 2: return wxString(std::to_string(airport.definitions.size()) + (airport.conflicted ? " !" : ""));
-    default: return from_utf8(file_name_of(m_index.Shown(airport).definition.place.path));
+    case 3: return from_utf8(file_name_of(m_index.Shown(airport).definition.place.path));
+    default: return from_utf8(library_model::findings_cell(airport));
   }
 }
 
@@ -299,7 +310,9 @@ void CLibraryWindow::OnDone(wxThreadEvent& event) {
     return;
   }
   m_database = outcome.database;
-  m_index = library_model::CLibraryIndex(std::move(outcome.airports), std::move(outcome.problems));
+  std::vector<scenery_index::CheckedAirport> checked = std::move(outcome.checks.with_errors);
+  checked.insert(checked.end(), outcome.checks.with_warnings.begin(), outcome.checks.with_warnings.end());
+  m_index = library_model::CLibraryIndex(std::move(outcome.airports), std::move(outcome.problems), checked);
   m_airportStory.reset();
   m_definitions->Clear();
   m_story->Clear();
@@ -308,7 +321,8 @@ void CLibraryWindow::OnDone(wxThreadEvent& event) {
   m_problemList->SetRowCount(m_index.Problems().size());
   wxString status = std::to_string(m_index.Rows().size()) + " airports, " + std::to_string(m_index.ConflictCount()) +
                     " defined in more than one file, " + std::to_string(m_index.Problems().size()) +
-                    " problem files.";
+                    " problem files.  Checks: " + std::to_string(m_index.ErrorCount()) + " with errors, " +
+                    std::to_string(m_index.WarningCount()) + " with warnings only.";
   for (const std::string& note : outcome.notes) status += "  " + from_utf8(note);
   ShowStatus(status + "  Database: " + from_utf8(m_database));
   if (m_choice.database.empty() || utf8(m_choice.database) != m_database) {
@@ -340,6 +354,7 @@ void CLibraryWindow::ApplyFilter() {
   filter.problemsOnly = m_problemsOnly->GetValue();
   const int area = m_area->GetSelection();
   if (area > 0 && static_cast<size_t>(area) <= m_areaIds.size()) filter.areaId = m_areaIds[area - 1];
+  filter.findings = static_cast<library_model::FindingsFilter>(std::clamp(m_checks->GetSelection(), 0, 2));
   m_rows = m_index.Filter(filter);
   m_airportList->SetRowCount(m_rows.size());
 }
@@ -411,15 +426,38 @@ void CLibraryWindow::OpenFolder() {
   if (!file.empty()) LaunchFolder(wxFileName(file).GetPath());
 }
 
+// The merged airport as the scan stored it, with its findings; an airport
+// no active area shows has only its definitions' runways.
 void CLibraryWindow::ShowOnMap() {
   if (!m_airportStory) return;
-  ShowScene(library_model::build_story_scene(*m_airportStory), "Map - " + from_utf8(m_airportStory->ident));
+  LibraryMap shown{{}, "Map - " + from_utf8(m_airportStory->ident), std::nullopt, ""};
+  std::optional<library_model::MergedMap> merged;
+  if (scenery_index::Database* db = StoryDatabase()) {
+    try {
+      wxBusyCursor busy;
+      merged = library_model::read_merged_map(*db, m_airportStory->ident);
+    } catch (const scenery_index::DatabaseError& e) {
+      ShowStatus("Not read: " + from_utf8(db->explain(e.code)));
+    }
+  }
+  if (!merged) {
+    shown.scene = library_model::build_story_scene(*m_airportStory);
+  } else {
+    shown.scene = library_model::build_merged_scene(*merged, *m_airportStory, m_folder);
+    shown.findings = library_model::merged_findings(*merged, shown.scene.projection, m_folder);
+    shown.summary = from_utf8(map::findings_summary(*shown.findings, 1));
+  }
+  ShowMap(std::move(shown));
 }
 
 void CLibraryWindow::ShowOverview() {
   if (m_index.Rows().empty()) return;
   wxBusyCursor busy;
-  ShowScene(library_model::build_overview_scene(m_index.Definitions()), "Map - scenery library");
+  std::set<std::string> withErrors;
+  for (const library_model::AirportRow& row : m_index.Rows())
+    if (row.errors > 0) withErrors.insert(library_model::ascii_upper(row.ident));
+  ShowMap({library_model::build_overview_scene(m_index.Definitions(), withErrors), "Map - scenery library",
+           std::nullopt, ""});
 }
 
 bool CLibraryWindow::ChooseFolders(const wxString& message, bool several, std::vector<wxString>& folders) {
@@ -435,8 +473,9 @@ bool CLibraryWindow::ChooseFolders(const wxString& message, bool several, std::v
 // The folder is handed to the system as one argument, never through a shell.
 void CLibraryWindow::LaunchFolder(const wxString& folder) { wxLaunchDefaultApplication(folder); }
 
-void CLibraryWindow::ShowScene(map::Scene scene, const wxString& title) {
-  CMapWindow map(this, std::move(scene), title);
+void CLibraryWindow::ShowMap(LibraryMap shown) {
+  CMapWindow map(this, std::move(shown.scene), shown.title);
+  if (shown.findings) map.ShowFindings(std::move(*shown.findings), shown.summary);
   map.ShowAirport(0);
   map.ShowModal();
 }

@@ -2,7 +2,8 @@
 // scenery.cfg, or folders) and scanned off the window thread with its
 // progress, its airports in a virtual list with a find field and filters,
 // the selected airport's story, its problem files, and the ways on: decode
-// a file in the main dialog, open its folder, show it on the map.
+// a file in the main dialog, open its folder, show its merged airport on
+// the map with the checks' findings beside it.
 #pragma once
 
 #include <wx/checkbox.h>
@@ -22,6 +23,7 @@
 #include "scenery_index/database.h"
 #include "quillet/library_window/library_index.h"
 #include "quillet/library_window/library_scan.h"
+#include "quillet/map/map_findings.h"
 #include "quillet/map/map_scene.h"
 #include "quillet/profile.h"
 
@@ -42,6 +44,7 @@ enum LibraryControlId {
   IDL_SHOW_ON_MAP,
   IDL_OVERVIEW,
   IDL_PROBLEM_FILES,
+  IDL_CHECKS,  // which airports the checks' findings let through
 };
 
 // A virtual list whose rows' texts come from a function: the control asks
@@ -77,6 +80,15 @@ struct LibraryChoice {
   std::string Folder() const;
   static LibraryChoice Load(const CProfile& profile);
   void Save(const CProfile& profile) const;
+};
+
+// A library map to show: its scene and, for a merged airport, the checks'
+// findings beside it.
+struct LibraryMap {
+  map::Scene scene;
+  wxString title;
+  std::optional<std::vector<map::FindingView>> findings;  // none: no list beside the map
+  wxString summary;
 };
 
 class CLibraryWindow : public wxDialog {
@@ -120,6 +132,7 @@ class CLibraryWindow : public wxDialog {
   wxCheckBox* GetConflictsOnly() const { return m_conflictsOnly; }
   wxCheckBox* GetProblemsOnly() const { return m_problemsOnly; }
   wxChoice* GetAreaChoice() const { return m_area; }
+  wxChoice* GetChecksChoice() const { return m_checks; }
   wxListBox* GetDefinitions() const { return m_definitions; }
   wxGauge* GetGauge() const { return m_gauge; }
   wxString GetStatusText() const { return m_status->GetLabel(); }
@@ -132,7 +145,7 @@ class CLibraryWindow : public wxDialog {
   // Opens a folder in the system's file manager.
   virtual void LaunchFolder(const wxString& folder);
   // Shows a map of the library in the map window.
-  virtual void ShowScene(map::Scene scene, const wxString& title);
+  virtual void ShowMap(LibraryMap shown);
 
  private:
   void CreateControls();
@@ -179,6 +192,7 @@ class CLibraryWindow : public wxDialog {
   wxCheckBox* m_conflictsOnly = nullptr;
   wxCheckBox* m_problemsOnly = nullptr;
   wxChoice* m_area = nullptr;
+  wxChoice* m_checks = nullptr;
   CRowList* m_airportList = nullptr;
   wxListBox* m_definitions = nullptr;
   wxTextCtrl* m_story = nullptr;

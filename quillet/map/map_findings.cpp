@@ -160,20 +160,24 @@ std::vector<Marking> element_markings(const Document& document, size_t airport, 
   return marks;
 }
 
+FindingView place_finding(const Document& document, size_t airport, airport_checks::Finding finding,
+                          const CProjection& projection, const std::string& file) {
+  FindingView view;
+  view.airport = airport;
+  view.file = file_of(finding, file);
+  view.at = projection.Project(finding.at);
+  view.marks = element_markings(document, airport, finding.elements, projection);
+  view.finding = std::move(finding);
+  view.box = box_of(view);
+  return view;
+}
+
 std::vector<FindingView> check_document(const Document& document, const CProjection& projection,
                                         const std::string& file) {
   std::vector<FindingView> views;
   for (size_t i = 0; i < document.airports.size(); ++i) {
-    for (airport_checks::Finding& f : airport_checks::check_document_airport(document, i)) {
-      FindingView view;
-      view.airport = i;
-      view.file = file_of(f, file);
-      view.at = projection.Project(f.at);
-      view.marks = element_markings(document, i, f.elements, projection);
-      view.finding = std::move(f);
-      view.box = box_of(view);
-      views.push_back(std::move(view));
-    }
+    for (airport_checks::Finding& f : airport_checks::check_document_airport(document, i))
+      views.push_back(place_finding(document, i, std::move(f), projection, file));
   }
   sort_findings(views);
   return views;

@@ -40,6 +40,12 @@ std::vector<Marking> element_markings(const fsdata::Document& document, size_t a
                                       const std::vector<airport_checks::Element>& elements,
                                       const CProjection& projection);
 
+// `finding` of airport `airport` of `document` placed on the plane: its
+// position, the outlines of its elements and their box. `file` names the
+// file when its elements name none.
+FindingView place_finding(const fsdata::Document& document, size_t airport, airport_checks::Finding finding,
+                          const CProjection& projection, const std::string& file);
+
 // Every airport of `document` through the checks, errors first, then
 // warnings, then notes, each severity in the document's order of airports
 // and the checks' order of rules. `file` names the file of the findings

@@ -58,10 +58,12 @@ const StyleLook StyleLooks[] = {
     {wxColour(255, 255, 255), wxColour(95, 95, 95), "Helipad"},
     {wxColour(30, 110, 200), wxColour(200, 225, 250), "Parking"},
     {wxNullColour, wxNullColour, nullptr},
+    {wxColour(125, 125, 125), wxNullColour, "Removed by a delete"},  // dashed
     {wxNullColour, wxNullColour, nullptr},
     {wxNullColour, wxNullColour, nullptr},
     {Ink, wxColour(255, 210, 0), nullptr},     // a library airport
     {Ink, wxColour(220, 30, 30), nullptr},     // an airport defined in more than one file
+    {wxColour(150, 0, 0), wxNullColour, nullptr},  // the frame of an airport whose checks found errors
 };
 static_assert(std::size(StyleLooks) == map::kStyleCount);
 
@@ -74,6 +76,37 @@ const wxColour SourceColours[] = {
 const wxColour& source_colour(int source) {
   return SourceColours[static_cast<size_t>(std::max(source, 0)) % std::size(SourceColours)];
 }
+
+// The colours of the merged airport's files, the one in effect first;
+// none near the marked finding's.
+const wxColour FileColours[] = {
+    wxColour(0, 95, 200), wxColour(225, 105, 0), wxColour(0, 140, 70), wxColour(125, 70, 185), wxColour(140, 95, 30),
+};
+
+const wxColour& file_colour(int source) {
+  return FileColours[static_cast<size_t>(std::max(source, 0)) % std::size(FileColours)];
+}
+
+// The legend's samples of a map drawn by file: its kinds in grey.
+const wxColour NeutralColour(105, 105, 105);
+
+// `c` mixed towards white by `t` (0 to 1), or towards black by -t.
+wxColour shade(const wxColour& c, double t) {
+  const double target = t >= 0 ? 255 : 0, k = std::abs(t);
+  const auto mix = [&](unsigned char v) { return static_cast<unsigned char>(std::lround(v + (target - v) * k)); };
+  return wxColour(mix(c.Red()), mix(c.Green()), mix(c.Blue()));
+}
+
+// How a file's colour is worn by the kinds of part that take it: line and
+// fill shaded from it (shade()); NoFill for a line alone.
+constexpr double NoFill = 2;
+const struct {
+  Style style;
+  double line, fill;
+} FileTints[] = {
+    {Style::Apron, 0.5, 0.82}, {Style::Taxiway, 0.4, NoFill}, {Style::Runway, 1.0, -0.3},
+    {Style::Helipad, 1.0, -0.1}, {Style::Parking, 0.0, 0.7},
+};
 
 // Below this scale (pixels per metre) the library overview's airports
 // carry no ident.
@@ -123,6 +156,7 @@ class CPainter {
   // are thinned to one per few pixels, so a paint draws a bounded number
   // of shapes however large the document.
   void Shapes(const map::Scene& scene) {
+    m_bySource = scene.bySource;
     // Marks and texts reach beyond their point by a few pixels.
     map::Box visible = m_view.Visible();
     const double margin = 40 / m_view.Scale();
@@ -140,7 +174,9 @@ class CPainter {
     const int columns = m_view.Width() / ThinCell + 1, rows = m_view.Height() / ThinCell + 1;
     std::vector<bool> taken(static_cast<size_t>(columns) * static_cast<size_t>(rows));
     for (const Shape* shape : inView) {
-      if (shape->points.size() == 1) {
+      // The frame of an airport with errors follows its dot into the same
+      // cell: it is never thinned away.
+      if (shape->points.size() == 1 && shape->style != Style::ErrorAirport) {
         const Vec2 at = m_view.ToScreen(shape->points[0]);
         if (at.x < 0 || at.y < 0 || at.x >= m_view.Width() || at.y >= m_view.Height()) continue;
         const size_t cell = static_cast<size_t>(at.y / ThinCell) * static_cast<size_t>(columns) +
@@ -175,7 +211,8 @@ class CPainter {
     for (size_t i = 0; i < std::size(MarkLooks); ++i) {
       const MarkKind kind = static_cast<MarkKind>(i);
       if (m_marks.test(i))
-        rows.emplace_back(MarkLooks[i].legend, [this, kind](wxPoint at) { Symbol(kind, at, 90, 10, {}, 0.5); });
+        rows.emplace_back(MarkLooks[i].legend,
+                          [this, kind](wxPoint at) { Symbol(kind, at, 90, 10, {}, 0.5, MarkColour(NeutralColour)); });
     }
     if (m_marked)
       rows.emplace_back("Marked finding", [this](wxPoint at) {
@@ -283,12 +320,28 @@ class CPainter {
     return span * m_view.Scale() < 1.0;
   }
 
+  // The look of `style`, in the colour `colour` when the map is drawn by
+  // file and the style takes a file's colour.
+  StyleLook LookOf(Style style, const wxColour& colour) const {
+    StyleLook look = look_of(style);
+    if (!m_bySource) return look;
+    for (const auto& tint : FileTints)
+      if (tint.style == style) {
+        look.line = shade(colour, tint.line);
+        look.fill = tint.fill == NoFill ? wxNullColour : shade(colour, tint.fill);
+      }
+    return look;
+  }
+
+  // A mark's colour on a map drawn by file; null: its kind's.
+  wxColour MarkColour(const wxColour& colour) const { return m_bySource ? colour : wxNullColour; }
+
   void Draw(const Shape& shape) {
     const double scale = m_view.Scale();
     std::vector<wxPoint> points;
     points.reserve(shape.points.size());
     for (Vec2 p : shape.points) points.push_back(to_point(m_view.ToScreen(p)));
-    const StyleLook& look = look_of(shape.style);
+    const StyleLook look = LookOf(shape.style, file_colour(shape.source));
     switch (shape.style) {
       case Style::Geopol:
       case Style::Boundary:
@@ -320,7 +373,11 @@ class CPainter {
         break;
       }
       case Style::Mark:
-        Symbol(shape.mark, points[0], shape.heading, shape.spread, Labelled(shape.mark, scale) ? shape.label : "");
+        Symbol(shape.mark, points[0], shape.heading, shape.spread, Labelled(shape.mark, scale) ? shape.label : "", 1,
+               MarkColour(file_colour(shape.source)));
+        break;
+      case Style::RemovedPart:
+        Removed(look, points, shape.size * scale);
         break;
       case Style::RunwayNumber:
         if (scale >= LabelScale) Boxed(shape.label, points[0]);
@@ -341,6 +398,9 @@ class CPainter {
       case Style::ConflictedAirport:
         Dot(shape.style, points[0]);
         if (scale >= OverviewLabelScale) Label(shape.label, points[0], Ink);
+        break;
+      case Style::ErrorAirport:
+        ErrorFrame(points[0]);
         break;
       case Style::AirportName: {
         const double span = std::max(shape.box.maxX - shape.box.minX, shape.box.maxY - shape.box.minY);
@@ -407,9 +467,31 @@ class CPainter {
     return {at.x + static_cast<int>(std::lround(d.x * length)), at.y - static_cast<int>(std::lround(d.y * length))};
   }
 
-  // A mark's symbol; `size` shrinks it for the legend.
-  void Symbol(MarkKind kind, wxPoint at, double heading, double spread, const std::string& label, double size = 1) {
-    const MarkLook& look = look_of(kind);
+  // A part a delete removed, greyed and dashed by its shape: an area, a
+  // line, or a ring of `radius` pixels (at least a small one).
+  void Removed(const StyleLook& look, const std::vector<wxPoint>& points, double radius) {
+    m_dc.SetPen(wxPen(look.line, 2, wxPENSTYLE_SHORT_DASH));
+    m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    if (points.size() > 2) m_dc.DrawPolygon(static_cast<int>(points.size()), points.data());
+    else if (points.size() == 2) m_dc.DrawLine(points[0], points[1]);
+    else if (points.size() == 1)
+      m_dc.DrawCircle(points[0], static_cast<int>(std::lround(std::clamp(radius, 4.0, 2000.0))));
+  }
+
+  // The square frame around an airport of the overview whose checks
+  // found errors.
+  void ErrorFrame(wxPoint at, int half = 11) {
+    m_dc.SetPen(wxPen(look_of(Style::ErrorAirport).line, 2));
+    m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    m_dc.DrawRectangle(at.x - half, at.y - half, 2 * half + 1, 2 * half + 1);
+  }
+
+  // A mark's symbol; `size` shrinks it for the legend; `colour`, when set,
+  // stands for its kind's.
+  void Symbol(MarkKind kind, wxPoint at, double heading, double spread, const std::string& label, double size = 1,
+              const wxColour& colour = wxNullColour) {
+    MarkLook look = look_of(kind);
+    if (colour.IsOk()) look.colour = colour;
     m_dc.SetPen(wxPen(look.colour, 2));
     m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
     switch (kind) {
@@ -475,7 +557,13 @@ class CPainter {
   }
 
   void Sample(Style style, wxPoint at) {
-    const StyleLook& look = look_of(style);
+    const StyleLook look = LookOf(style, NeutralColour);
+    if (style == Style::RemovedPart) {
+      m_dc.SetPen(wxPen(look.line, 2, wxPENSTYLE_SHORT_DASH));
+      m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+      m_dc.DrawRectangle(at.x - 8, at.y - 4, 17, 9);
+      return;
+    }
     m_dc.SetPen(wxPen(look.line.IsOk() ? look.line : look.fill, style == Style::Taxiway ? 4 : 2));
     m_dc.SetBrush(look.fill.IsOk() ? wxBrush(look.fill) : *wxTRANSPARENT_BRUSH);
     if (look.fill.IsOk()) m_dc.DrawRectangle(at.x - 8, at.y - 4, 17, 9);
@@ -500,6 +588,12 @@ class CPainter {
 
   void LibrarySample(const map::LegendEntry& entry, wxPoint at) {
     const StyleLook& look = look_of(entry.style);
+    if (entry.file) {  // a block of the file's colour
+      m_dc.SetPen(wxPen(file_colour(entry.source)));
+      m_dc.SetBrush(wxBrush(file_colour(entry.source)));
+      m_dc.DrawRectangle(at.x - 8, at.y - 5, 17, 11);
+      return;
+    }
     switch (entry.style) {
       case Style::Exclusion:
       case Style::CfgExclusion:
@@ -516,6 +610,10 @@ class CPainter {
       case Style::LibraryAirport:
       case Style::ConflictedAirport:
         Dot(entry.style, at);
+        break;
+      case Style::ErrorAirport:
+        Dot(Style::LibraryAirport, at);
+        ErrorFrame(at, 6);
         break;
       default:
         Sample(entry.style, at);
@@ -550,6 +648,7 @@ class CPainter {
   std::bitset<map::kStyleCount> m_styles;       // the styles of the shapes in view
   std::bitset<fsdata::kMarkKindCount> m_marks;  // the kinds of their marks
   bool m_marked = false;
+  bool m_bySource = false;  // the parts wear their files' colours
 };
 
 }  // namespace

@@ -37,9 +37,19 @@ GeoPoint data_centre(const Document& document) {
 
 class CBuilder {
  public:
-  CBuilder(Scene& scene) : m_scene(scene), m_projection(scene.projection) {}
+  CBuilder(Scene& scene, int source = 0) : m_scene(scene), m_projection(scene.projection), m_source(source) {}
 
   void AddAirport(const Airport& airport) {
+    AirportView view{airport.ident, airport.name, AddParts(airport)};
+    const Vec2 at = m_projection.Project(airport.at);
+    view.extent.Add(at);
+    Shape& name = AddPoint(Style::AirportName, at, airport.ident);
+    name.box = view.extent;
+    m_scene.airports.push_back(std::move(view));
+  }
+
+  // The airport's parts; returns their box.
+  Box AddParts(const Airport& airport) {
     const size_t first = m_scene.shapes.size();
     for (const auto& apron : airport.aprons) {
       std::vector<Vec2> points;
@@ -65,13 +75,9 @@ class CBuilder {
       shape.box.Add(Vec2{c.x + parking.radius, c.y + parking.radius});
     }
     for (const Mark& mark : airport.marks) AddMark(mark);
-    AirportView view{airport.ident, airport.name, Box()};
-    const Vec2 at = m_projection.Project(airport.at);
-    view.extent.Add(at);
-    for (size_t i = first; i < m_scene.shapes.size(); ++i) view.extent.Add(m_scene.shapes[i].box);
-    Shape& name = AddPoint(Style::AirportName, at, airport.ident);
-    name.box = view.extent;
-    m_scene.airports.push_back(std::move(view));
+    Box extent;
+    for (size_t i = first; i < m_scene.shapes.size(); ++i) extent.Add(m_scene.shapes[i].box);
+    return extent;
   }
 
   void AddMark(const Mark& mark) {
@@ -88,7 +94,9 @@ class CBuilder {
 
  private:
   Shape& Add(Style style, std::vector<Vec2> points, double size = 0, std::string label = {}) {
-    return add_shape(m_scene, style, std::move(points), size, std::move(label));
+    Shape& shape = add_shape(m_scene, style, std::move(points), size, std::move(label));
+    shape.source = m_source;
+    return shape;
   }
 
   Shape& AddPoint(Style style, Vec2 at, std::string label) {
@@ -111,6 +119,7 @@ class CBuilder {
 
   Scene& m_scene;
   const CProjection& m_projection;
+  int m_source;
 };
 
 }  // namespace
@@ -168,10 +177,19 @@ Scene build_scene(const Document& document) {
   for (const Outline& outline : document.outlines) builder.AddOutline(outline);
   for (const Airport& airport : document.airports) builder.AddAirport(airport);
   for (const Mark& mark : document.marks) builder.AddMark(mark);
+  sort_shapes(scene);
+  return scene;
+}
+
+Box add_airport_parts(Scene& scene, const Airport& airport, int source) {
+  return CBuilder(scene, source).AddParts(airport);
+}
+
+void sort_shapes(Scene& scene) {
   std::stable_sort(scene.shapes.begin(), scene.shapes.end(),
                    [](const Shape& a, const Shape& b) { return a.style < b.style; });
+  scene.extent = Box();
   for (const Shape& shape : scene.shapes) scene.extent.Add(shape.box);
-  return scene;
 }
 
 }  // namespace map

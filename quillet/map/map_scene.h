@@ -13,14 +13,15 @@ namespace map {
 
 // Styles in draw order: later ones are drawn over earlier ones. The
 // library's maps add exclusion areas (under everything), the runways of
-// hidden definitions (in outline over those in effect) and the airports of
-// the library overview.
+// hidden definitions (in outline over those in effect), the parts a delete
+// removed (dashed over what stays), and the airports of the library
+// overview with the frame of those whose checks found errors.
 enum class Style {
   Exclusion, CfgExclusion, Geopol, Boundary, Apron, Taxiway, ClosedTaxiway, Runway, HiddenRunway, Helipad, Parking,
-  Mark, RunwayNumber, AirportName, LibraryAirport, ConflictedAirport,
+  Mark, RemovedPart, RunwayNumber, AirportName, LibraryAirport, ConflictedAirport, ErrorAirport,
 };
 // Tables indexed by Style have this many rows.
-inline constexpr size_t kStyleCount = static_cast<size_t>(Style::ConflictedAirport) + 1;
+inline constexpr size_t kStyleCount = static_cast<size_t>(Style::ErrorAirport) + 1;
 
 struct Shape {
   Style style = Style::Mark;
@@ -31,7 +32,7 @@ struct Shape {
   fsdata::MarkKind mark = fsdata::MarkKind::SceneryObject;
   std::string label;
   Box box;
-  int source = 0;            // a hidden definition's colour: its row among the legend's sources
+  int source = 0;            // a hidden definition's or a file's colour: its row among the legend's sources
 };
 
 struct AirportView {
@@ -40,11 +41,12 @@ struct AirportView {
 };
 
 // A row of the library maps' own legend: a sample of `style` (in the colour
-// of `source` for hidden runways) and its text.
+// of `source` for hidden runways and a file's parts) and its text.
 struct LegendEntry {
   Style style = Style::Runway;
   int source = 0;
   std::string text;
+  bool file = false;  // names the file whose parts are drawn in the colour of `source`
 };
 
 struct Scene {
@@ -55,6 +57,9 @@ struct Scene {
   size_t skipped = 0;
   bool wellFormed = true;
   std::vector<LegendEntry> legend;  // drawn in a box of its own when not empty
+  // The airport's parts are drawn in the colours of their files (the
+  // shapes' `source`) rather than those of their kinds.
+  bool bySource = false;
 };
 
 // Adds a shape of `points` with its box to the scene; returns it for the
@@ -63,6 +68,16 @@ Shape& add_shape(Scene& scene, Style style, std::vector<Vec2> points, double siz
 
 // Projects the document around the centre of its data and builds the shapes.
 Scene build_scene(const fsdata::Document& document);
+
+// Adds the parts of `airport` (aprons, taxiway paths, runways with their
+// numbers, helipads, parking spots, marks) in the scene's projection, each
+// shape with `source`; no name and no entry in the list of airports.
+// Returns the box of the shapes added. The caller sorts the shapes into
+// draw order (sort_shapes) once it has added them all.
+Box add_airport_parts(Scene& scene, const fsdata::Airport& airport, int source = 0);
+
+// Puts the shapes in draw order and sets the scene's extent.
+void sort_shapes(Scene& scene);
 
 // The outline's path in the plane: lines, arcs around the last origin and
 // circles, as polylines (a circle starts a polyline of its own).

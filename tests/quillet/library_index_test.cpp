@@ -1,6 +1,7 @@
 // The library window's list and maps without a window: one row per ident,
-// the filters, what the maps draw of an airport's definitions, and the
-// paths shown under the library's folder.
+// the filters, what the maps draw of an airport's definitions and of its
+// merged airport with the checks' findings, and the paths shown under the
+// library's folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,7 +47,8 @@ CLibraryIndex Library() {
   damaged.layer = 2;
   damaged.path = "/addon/DAMAGED.bgl";
   damaged.kind_name = "damaged";
-  return CLibraryIndex(airports, {damaged});
+  // The checks' counts name an ident in any case.
+  return CLibraryIndex(airports, {damaged}, {{"khpf", 2, 1, 0}, {"KSTK", 0, 3, 1}});
 }
 
 std::string Idents(const CLibraryIndex& index, const std::vector<size_t>& rows) {
@@ -64,6 +66,11 @@ TEST(LibraryIndex, OneRowPerIdentShowingTheDefinitionInEffect) {
   EXPECT_EQ(harbor.definitions.size(), 2u);
   EXPECT_EQ(index.Shown(harbor).definition.place.path, "/addon/AF2_KHPF.bgl");
   EXPECT_EQ(index.ConflictCount(), 1u);
+  EXPECT_EQ(index.ErrorCount(), 1u);
+  EXPECT_EQ(index.WarningCount(), 1u);
+  EXPECT_EQ(library_model::findings_cell(harbor), "2 errors, 1 warning");
+  EXPECT_EQ(library_model::findings_cell(index.Rows()[2]), "3 warnings");
+  EXPECT_EQ(library_model::findings_cell(index.Rows()[0]), "");
   ASSERT_EQ(index.Areas().size(), 2u);
   EXPECT_EQ(index.Areas()[0].title, "Add-on");  // the highest layer first
 }
@@ -82,6 +89,9 @@ TEST(LibraryIndex, Filters) {
       {"one area", {.areaId = 2}, "KDMG KHPF "},
       {"one area and a text", {.text = "field", .areaId = 1}, "KHPF "},
       {"nothing matches", {.text = "zzz"}, ""},
+      {"with errors", {.findings = library_model::FindingsFilter::Errors}, "KHPF "},
+      {"with errors or warnings", {.findings = library_model::FindingsFilter::ErrorsOrWarnings}, "KHPF KSTK "},
+      {"with errors, one area", {.areaId = 1, .findings = library_model::FindingsFilter::Errors}, "KHPF "},
   };
   for (const Case& c : cases) EXPECT_EQ(Idents(index, index.Filter(c.filter)), c.idents) << c.what;
 }
@@ -148,6 +158,209 @@ TEST(LibraryScene, TheOverviewMarksConflictedAirports) {
   EXPECT_EQ(scene.airports.size(), 4u);
   EXPECT_EQ(Count(scene, Style::ConflictedAirport), 1u);
   EXPECT_EQ(Count(scene, Style::LibraryAirport), 3u);
+  EXPECT_EQ(Count(scene, Style::ErrorAirport), 0u);
+  EXPECT_EQ(scene.legend.size(), 2u);
+}
+
+TEST(LibraryScene, TheOverviewFramesAirportsWithErrors) {
+  const CLibraryIndex index = Library();
+  const map::Scene scene = library_model::build_overview_scene(index.Definitions(), {"KHPF", "KSTK"});
+  EXPECT_EQ(Count(scene, Style::ErrorAirport), 2u);
+  ASSERT_EQ(scene.legend.size(), 3u);
+  EXPECT_EQ(scene.legend[2].style, Style::ErrorAirport);
+}
+
+// Two definitions of KHPF merged: the add-on's (in effect) brings its
+// runway, its taxiway network and a DeleteAirport record that removes the
+// runways below; the stock file's its runway (removed), a helipad, an
+// apron, a start and an ILS.
+constexpr fsdata::GeoPoint Harbor{47.5, -122.3};
+
+fsdata::GeoPoint North(double metres) { return {Harbor.lat + metres / 111195.0, Harbor.lon}; }
+
+fsdata::Runway Runway(const char* number, double heading, std::uint64_t offset) {
+  fsdata::Runway r;
+  r.centre = Harbor;
+  r.heading = heading;
+  r.length = 2500;
+  r.width = 45;
+  r.number = number;
+  r.offset = offset;
+  return r;
+}
+
+fsdata::Mark Mark(fsdata::MarkKind kind, fsdata::GeoPoint at, std::uint64_t offset) {
+  fsdata::Mark m;
+  m.kind = kind;
+  m.at = at;
+  m.runway = "16";
+  m.offset = offset;
+  return m;
+}
+
+fsdata::Airport AddOn() {
+  fsdata::Airport a;
+  a.ident = "KHPF";
+  a.name = "Harbor Field";
+  a.at = Harbor;
+  a.runways = {Runway("17", 175, 0x100)};
+  fsdata::Parking gate;
+  gate.centre = North(400);
+  gate.radius = 20;
+  gate.name = "GATE 1";
+  gate.index = 0;
+  a.parkings = {gate};
+  a.network.points = {{0, "NORMAL", "FORWARD", North(200), 0x180}, {1, "NORMAL", "FORWARD", North(350), 0x180}};
+  fsdata::TaxiwayPath taxi, park;
+  taxi.type = "TAXI", taxi.start = 0, taxi.end = 1, taxi.width = 20;
+  park.type = "PARKING", park.start = 1, park.end = 0, park.width = 15;
+  a.network.paths = {taxi, park};
+  fsdata::AirportDelete runways;
+  runways.all = {"runways"};
+  runways.offset = 0x80;
+  a.deletes = {runways};
+  return a;
+}
+
+fsdata::Airport Stock() {
+  fsdata::Airport a;
+  a.ident = "KHPF";
+  a.name = "Harbor Field (stock)";
+  a.at = Harbor;
+  a.runways = {Runway("16", 160, 0x200)};
+  fsdata::Helipad pad;
+  pad.centre = North(-300);
+  pad.length = pad.width = 20;
+  a.helipads = {pad};
+  a.aprons = {{North(500), North(600), {Harbor.lat + 600 / 111195.0, Harbor.lon + 0.002}}};
+  a.apron_offsets = {0x300};
+  a.marks = {Mark(fsdata::MarkKind::Start, North(-1200), 0x250), Mark(fsdata::MarkKind::Ils, North(1400), 0x260)};
+  return a;
+}
+
+scenery_index::Definition MergedDefinition(std::int64_t id, const char* path, const char* area, std::int64_t layer) {
+  scenery_index::Definition d;
+  d.airport_id = id;
+  d.ident = "KHPF";
+  d.place.path = path;
+  d.place.area_title = area;
+  d.place.layer = layer;
+  return d;
+}
+
+library_model::MergedMap Merged() {
+  std::vector<scenery_index::Definition> definitions = {
+      MergedDefinition(1, "/lib/addon/scenery/AF2_KHPF.bgl", "/lib/addon", 2),
+      MergedDefinition(2, "/lib/stock/scenery/AP_STOCK.bgl", "/lib/stock", 1)};
+  library_model::MergedMap m;
+  m.stored = {AddOn(), Stock()};
+  m.merged = scenery_index::merge_definitions(definitions, m.stored);
+  return m;
+}
+
+size_t Count(const map::Scene& scene, Style style, int source) {
+  return static_cast<size_t>(std::count_if(scene.shapes.begin(), scene.shapes.end(), [&](const map::Shape& s) {
+    return s.style == style && s.source == source;
+  }));
+}
+
+// Each part in its file's colour (the shape's source), the runway the
+// add-on deletes dashed, a third definition the merge leaves out in
+// outline; the legend names the files under the library's folder.
+TEST(LibraryScene, TheMergedAirportByFile) {
+  const library_model::MergedMap m = Merged();
+  scenery_index::AirportStory story;
+  story.ident = "KHPF";
+  story.definitions = {StoryDefinition("/lib/addon/scenery/AF2_KHPF.bgl", true, 175),
+                       StoryDefinition("/lib/stock/scenery/AP_STOCK.bgl", false, 160),
+                       StoryDefinition("/lib/off/scenery/AP_OFF.bgl", false, 90)};
+  for (std::int64_t i = 0; i < 3; ++i) story.definitions[static_cast<size_t>(i)].definition.airport_id = i + 1;
+  story.definitions[2].definition.place.area_title = "/lib/off";
+
+  const map::Scene scene = library_model::build_merged_scene(m, story, "/lib");
+  EXPECT_TRUE(scene.bySource);
+  const struct {
+    Style style;
+    int source;
+    size_t count;
+  } parts[] = {
+      {Style::Runway, 0, 1},   {Style::Runway, 1, 0},  {Style::Taxiway, 0, 2}, {Style::Parking, 0, 1},
+      {Style::Helipad, 1, 1},  {Style::Apron, 1, 1},   {Style::Mark, 1, 2},    {Style::RemovedPart, 1, 1},
+      {Style::HiddenRunway, 0, 1},
+  };
+  for (const auto& p : parts)
+    EXPECT_EQ(Count(scene, p.style, p.source), p.count) << static_cast<int>(p.style) << " of " << p.source;
+  for (const map::Shape& s : scene.shapes) {
+    if (s.style == Style::Taxiway) {
+      EXPECT_TRUE(s.size == 20 || s.size == 15) << s.size;
+    } else if (s.style == Style::Parking) {
+      EXPECT_EQ(s.label, "GATE 1");
+    } else if (s.style == Style::RemovedPart) {
+      EXPECT_EQ(s.points.size(), 4u);  // the stock runway's outline
+    }
+  }
+  ASSERT_EQ(scene.legend.size(), 4u);
+  EXPECT_EQ(scene.legend[0].text, "In effect: AF2_KHPF.bgl (addon, layer 2)");
+  EXPECT_TRUE(scene.legend[0].file);
+  EXPECT_EQ(scene.legend[0].source, 0);
+  EXPECT_EQ(scene.legend[1].text, "Also: AP_STOCK.bgl (stock, layer 1)");
+  EXPECT_EQ(scene.legend[1].source, 1);
+  EXPECT_EQ(scene.legend[2].text, "Hidden: AP_OFF.bgl (off, layer 0)");
+  EXPECT_EQ(scene.legend[3].text, "Removed from AP_STOCK.bgl: runway 16/34");
+  EXPECT_EQ(scene.legend[3].style, Style::RemovedPart);
+  ASSERT_EQ(scene.airports.size(), 1u);
+  EXPECT_EQ(scene.airports[0].name, "Harbor Field");
+  EXPECT_TRUE(std::is_sorted(scene.shapes.begin(), scene.shapes.end(),
+                             [](const map::Shape& a, const map::Shape& b) { return a.style < b.style; }));
+}
+
+// A delete of the whole network below removes its paths and parking spots:
+// each drawn dashed, and named once in the legend.
+TEST(LibraryScene, ARemovedNetworkIsDashed) {
+  std::vector<scenery_index::Definition> definitions = {
+      MergedDefinition(1, "/lib/stock/scenery/AP_STOCK.bgl", "/lib/stock", 2),
+      MergedDefinition(2, "/lib/addon/scenery/AF2_KHPF.bgl", "/lib/addon", 1)};
+  library_model::MergedMap m;
+  fsdata::Airport upper = Stock();
+  fsdata::AirportDelete taxiways;
+  taxiways.all = {"taxiways"};
+  upper.deletes = {taxiways};
+  m.stored = {upper, AddOn()};
+  m.merged = scenery_index::merge_definitions(definitions, m.stored);
+  const map::Scene scene = library_model::build_merged_scene(m, {}, "/lib");
+  EXPECT_EQ(Count(scene, Style::RemovedPart, 1), 3u);  // two paths and the parking spot
+  EXPECT_EQ(Count(scene, Style::Taxiway, 1), 0u);
+  EXPECT_EQ(Count(scene, Style::Runway, 1), 1u);
+  ASSERT_EQ(scene.legend.size(), 3u);
+  EXPECT_EQ(scene.legend[2].text, "Removed from AF2_KHPF.bgl: taxiways, 2 points, 1 parking spots, 2 paths, 0 names");
+}
+
+// The stored findings on the merged airport's plane, errors first, each
+// with its elements outlined and its file under the library's folder.
+TEST(LibraryScene, TheMergedAirportsFindings) {
+  library_model::MergedMap m = Merged();
+  ASSERT_EQ(m.merged.airport.parkings.size(), 1u);
+  scenery_index::StoredFinding warning{"KHPF", "runway-end-without-start", "warning", "runway end 17 has no start",
+                                       Harbor.lat, Harbor.lon,
+                                       {{"runway", 0, 0, 0x100, "/lib/addon/scenery/AF2_KHPF.bgl"}}};
+  scenery_index::StoredFinding error{"KHPF", "parking-unreachable", "error", "GATE 1 reaches no runway path",
+                                     North(400).lat, North(400).lon,
+                                     {{"parking", m.merged.airport.parkings[0].index, 0, 0x180, ""}}};
+  m.findings = {warning, error};
+  const map::Scene scene = library_model::build_merged_scene(m, {}, "/lib");
+  const std::vector<map::FindingView> views = library_model::merged_findings(m, scene.projection, "/lib");
+  ASSERT_EQ(views.size(), 2u);
+  EXPECT_EQ(views[0].finding.rule, "parking-unreachable");
+  EXPECT_EQ(views[0].finding.severity, airport_checks::Severity::error);
+  EXPECT_EQ(views[0].file, "addon/scenery/AF2_KHPF.bgl");  // the definition in effect's: the element names none
+  ASSERT_EQ(views[0].marks.size(), 1u);
+  EXPECT_EQ(views[0].marks[0].points.size(), 1u);
+  EXPECT_NEAR(views[0].at.y, 400, 1);
+  EXPECT_EQ(views[1].finding.severity, airport_checks::Severity::warning);
+  ASSERT_EQ(views[1].marks.size(), 1u);
+  EXPECT_TRUE(views[1].marks[0].closed);
+  EXPECT_EQ(views[1].file, "addon/scenery/AF2_KHPF.bgl");
+  EXPECT_EQ(map::findings_summary(views, 1), "2 findings: 1 error, 1 warning");
 }
 
 TEST(LibraryPaths, TheLibrarysFolder) {

@@ -1,13 +1,17 @@
 // The scenery library window: a small library built from the BGL
 // builder's records (an airport defined in two folders, one only in the
 // lower, one in a damaged file) scanned from the window, filtered, an
-// airport's story and its map; a scan cancelled halfway; "Library..." in
-// the main dialog; and, on request, pictures of the window and of the map.
+// airport's story and its map; a merged airport of two files with a
+// removed runway and its findings; a scan cancelled halfway; "Library..."
+// in the main dialog; and, on request, pictures of the window and of the
+// maps.
 #include "tests/quillet/gui_test_support.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +21,8 @@
 #include "quillet/control_ids.h"
 #include "scenery_index/database.h"
 #include "quillet/library_window/library_window.h"
+#include "quillet/library_window/library_scene.h"
+#include "quillet/map/map_painter.h"
 #include "quillet/map/map_window.h"
 #include "tests/support/scenery_records.h"
 #include "quillet/settings.h"
@@ -74,6 +80,8 @@ class CTestLibraryWindow : public CLibraryWindow {
   std::vector<wxString> launched;
   std::optional<map::Scene> scene;
   wxString sceneTitle;
+  std::optional<std::vector<map::FindingView>> findings;
+  wxString summary;
 
  protected:
   bool ChooseFolders(const wxString&, bool, std::vector<wxString>& chosen) override {
@@ -81,9 +89,11 @@ class CTestLibraryWindow : public CLibraryWindow {
     return !chosen.empty();
   }
   void LaunchFolder(const wxString& folder) override { launched.push_back(folder); }
-  void ShowScene(map::Scene shown, const wxString& title) override {
-    scene = std::move(shown);
-    sceneTitle = title;
+  void ShowMap(LibraryMap shown) override {
+    scene = std::move(shown.scene);
+    sceneTitle = shown.title;
+    findings = std::move(shown.findings);
+    summary = shown.summary;
   }
 };
 
@@ -219,19 +229,24 @@ TEST_F(LibraryWindowTest, ScansFiltersAndTellsAnAirportsStory) {
   Click(window, IDL_SHOW_ON_MAP);
   ASSERT_TRUE(window->scene);
   EXPECT_EQ(window->sceneTitle, "Map - KHPF");
-  size_t inEffect = 0, hidden = 0, exclusions = 0;
+  // The merged airport: the add-on's runway and the two of the stock
+  // file, which no delete removes, each file's in its colour.
+  size_t inEffect = 0, lower = 0, exclusions = 0;
   for (const map::Shape& shape : window->scene->shapes) {
-    inEffect += shape.style == map::Style::Runway;
-    hidden += shape.style == map::Style::HiddenRunway;
+    inEffect += shape.style == map::Style::Runway && shape.source == 0;
+    lower += shape.style == map::Style::Runway && shape.source == 1;
     exclusions += shape.style == map::Style::Exclusion;
   }
+  EXPECT_TRUE(window->scene->bySource);
   EXPECT_EQ(inEffect, 1u);
-  EXPECT_EQ(hidden, 2u);
+  EXPECT_EQ(lower, 2u);
   EXPECT_EQ(exclusions, 1u);
   ASSERT_GE(window->scene->legend.size(), 3u);
-  // Folders named alone are areas titled by their path, the first the lowest layer.
-  EXPECT_EQ(window->scene->legend[0].text, "In effect: AF2_KHPF.bgl (" + fs::canonical(addon).string() + ", layer 2)");
-  EXPECT_EQ(window->scene->legend[1].text, "Hidden: AP_STOCK.bgl (" + fs::canonical(stock).string() + ", layer 1)");
+  // Folders named alone are areas titled by their path under the
+  // library's folder, the first the lowest layer.
+  EXPECT_EQ(window->scene->legend[0].text, "In effect: AF2_KHPF.bgl (addon, layer 2)");
+  EXPECT_EQ(window->scene->legend[1].text, "Also: AP_STOCK.bgl (stock, layer 1)");
+  EXPECT_TRUE(window->findings);
 
   // One area: the lower folder defines Harbor Field and Stock Town.
   Toggle(window->GetConflictsOnly(), false);
@@ -250,6 +265,54 @@ TEST_F(LibraryWindowTest, ScansFiltersAndTellsAnAirportsStory) {
   ASSERT_TRUE(window->scene);
   EXPECT_EQ(window->scene->airports.size(), 3u);
   window->Destroy();
+}
+
+// Merry Field (KMRG) in two folders: the lower file holds a runway, a
+// start, an apron and a taxiway network from the runway to a gate; the
+// upper one a runway of its own, a DeleteAirport record that removes the
+// runways below, and a parking spot no path reaches.
+constexpr LatLon Merry{46.5, -121.5};
+
+std::vector<std::uint8_t> MerryLower() {
+  AirportFields a;
+  a.ident = "KMRG";
+  a.name = "Merry Field";
+  a.position = Merry;
+  const LatLon onRunway = point_along(Merry, 160, 300), hold = point_along(onRunway, 250, 150),
+               gate = point_along(hold, 250, 120);
+  a.subrecords = {
+      runway_record({.surface = 4, .number = 16, .center = Merry, .length = 2000, .width = 45, .heading = 160}),
+      start_record({.number = 16, .type = 1, .position = point_along(Merry, 340, 950), .heading = 160}),
+      taxiway_points_record({{.type = 1, .position = onRunway}, {.type = 2, .position = hold},
+                             {.type = 1, .position = point_along(Merry, 160, -300)}}),
+      taxiway_parkings_record({{.name = 12, .type = 9, .number = 1, .radius = 22, .heading = 70, .position = gate}}),
+      taxiway_paths_record({{.type = 2, .start = 2, .end = 0, .number_or_name = 16, .surface = 4, .width = 45},
+                            {.type = 1, .start = 0, .end = 1, .number_or_name = 0, .surface = 4, .width = 20},
+                            {.type = 3, .start = 1, .end = 0, .surface = 4, .width = 18}}),
+      taxi_names_record({"A"}),
+      apron_record(4, {point_along(gate, 0, 60), point_along(gate, 90, 60), point_along(gate, 180, 60),
+                       point_along(gate, 270, 60)}),
+  };
+  BglBuilder bgl(1);
+  bgl.add_section(0x03, {Subsection({airport_record(a)})});
+  return bgl.build();
+}
+
+std::vector<std::uint8_t> MerryUpper() {
+  AirportFields a;
+  a.ident = "KMRG";
+  a.name = "Merry Field Add-on";
+  a.position = Merry;
+  a.delete_airport = {delete_airport_record({.flags = 0x20})};  // every runway below
+  a.subrecords = {
+      runway_record({.surface = 4, .number = 17, .center = point_along(Merry, 80, 120), .length = 2200, .width = 45,
+                     .heading = 170}),
+      taxiway_parkings_record({{.name = 12, .type = 9, .number = 7, .radius = 18, .heading = 90,
+                                .position = point_along(Merry, 60, 500)}}),
+  };
+  BglBuilder bgl(1);
+  bgl.add_section(0x03, {Subsection({airport_record(a)})});
+  return bgl.build();
 }
 
 // Paths are shown under the folder that holds the library's two folders,
@@ -303,6 +366,158 @@ TEST_F(LibraryWindowTest, TheStoryWrapsAndShowsPathsUnderTheLibrary) {
   ASSERT_NE(last, wxDefaultPosition);
   EXPECT_LT(last.x, width);
   EXPECT_GT(last.y, first.y);
+  window->Destroy();
+}
+
+class MergedLibraryTest : public LibraryWindowTest {
+ protected:
+  void SetUp() override {
+    LibraryWindowTest::SetUp();
+    Put(dir / "low" / "scenery" / "AP_KMRG.bgl", MerryLower());
+    Put(dir / "high" / "scenery" / "AF2_KMRG.bgl", MerryUpper());
+    // Quiet Field: a runway with no start at either end, which the checks warn of.
+    Put(dir / "low" / "scenery" / "AP_KQUI.bgl",
+        FacilityFile({AirportRecord("KQUI", "Quiet Field", {46.0, -121.0}, {{9, 90, 1200}})}, false));
+  }
+
+  CTestLibraryWindow* ScannedMerry() {
+    auto* window = new CTestLibraryWindow(nullptr);
+    window->folders = {Text(dir / "low"), Text(dir / "high")};
+    window->Show();
+    Click(window, IDL_FOLDERS);
+    EXPECT_TRUE(Settled(window));
+    Click(window, IDL_SCAN);
+    EXPECT_TRUE(Settled(window));
+    return window;
+  }
+
+  static size_t Count(const map::Scene& scene, map::Style style, int source) {
+    return static_cast<size_t>(std::count_if(scene.shapes.begin(), scene.shapes.end(), [&](const map::Shape& s) {
+      return s.style == style && s.source == source;
+    }));
+  }
+
+  static bool Legend(const map::Scene& scene, const std::string& text) {
+    return std::any_of(scene.legend.begin(), scene.legend.end(),
+                       [&](const map::LegendEntry& e) { return e.text == text; });
+  }
+};
+
+// The airport list counts the checks' findings and filters by them; "Show
+// on map" draws the merged airport by file with the removed runway and
+// lists its findings, errors first; picking one marks it on the map; the
+// library map frames the airport.
+TEST_F(MergedLibraryTest, TheMergedAirportOfTwoFilesWithItsFindings) {
+  CTestLibraryWindow* window = ScannedMerry();
+  EXPECT_TRUE(window->GetStatusText().Contains("Checks: 1 with errors")) << window->GetStatusText();
+  ASSERT_EQ(Listed(window), "KMRG KQUI ");
+  EXPECT_EQ(window->GetAirportList()->GetCellText(0, 4), "4 errors, 3 warnings");
+  EXPECT_EQ(window->GetAirportList()->GetCellText(1, 4), "2 warnings");
+  for (const auto& [item, listed] : {std::pair{1, "KMRG "}, {2, "KMRG KQUI "}, {0, "KMRG KQUI "}}) {
+    ChooseArea(window->GetChecksChoice(), item);
+    EXPECT_EQ(Listed(window), listed) << item;
+  }
+  ChooseArea(window->GetChecksChoice(), 1);
+  Pick(window, 0);
+  Click(window, IDL_SHOW_ON_MAP);
+  ASSERT_TRUE(window->scene);
+  const map::Scene& scene = *window->scene;
+  EXPECT_TRUE(scene.bySource);
+  EXPECT_EQ(Count(scene, map::Style::Runway, 0), 1u);       // the add-on's
+  EXPECT_EQ(Count(scene, map::Style::Runway, 1), 0u);       // removed by its delete
+  EXPECT_EQ(Count(scene, map::Style::RemovedPart, 1), 1u);  // and drawn dashed
+  EXPECT_EQ(Count(scene, map::Style::Taxiway, 1), 3u);      // with their widths
+  EXPECT_EQ(Count(scene, map::Style::Parking, 0), 1u);
+  EXPECT_EQ(Count(scene, map::Style::Parking, 1), 1u);
+  EXPECT_EQ(Count(scene, map::Style::Apron, 1), 1u);
+  EXPECT_TRUE(Legend(scene, "In effect: AF2_KMRG.bgl (high, layer 2)"));
+  EXPECT_TRUE(Legend(scene, "Also: AP_KMRG.bgl (low, layer 1)"));
+  EXPECT_TRUE(Legend(scene, "Removed from AP_KMRG.bgl: runway 16/34"));
+  ASSERT_TRUE(window->findings);
+  ASSERT_FALSE(window->findings->empty());
+  // The runway the delete removed leaves the lower file's network and
+  // start naming a runway the airport no longer has.
+  EXPECT_EQ(window->summary, "7 findings: 4 errors, 3 warnings");
+  const map::FindingView& first = window->findings->front();
+  EXPECT_EQ(first.finding.severity, airport_checks::Severity::error);
+  EXPECT_EQ(first.finding.rule, "parking-not-linked");
+  EXPECT_EQ(first.file, "high" + std::string(Separator) + "scenery" + Separator + "AF2_KMRG.bgl");
+  EXPECT_EQ(first.marks.size(), 1u);
+  const auto unknown = std::find_if(window->findings->begin(), window->findings->end(), [](const map::FindingView& f) {
+    return f.finding.rule == "runway-path-unknown-runway";
+  });
+  ASSERT_NE(unknown, window->findings->end());
+  EXPECT_EQ(unknown->file, "low" + std::string(Separator) + "scenery" + Separator + "AP_KMRG.bgl");
+
+  CMapWindow map(nullptr, scene, window->sceneTitle);
+  map.ShowFindings(*window->findings, window->summary);
+  map.Show();
+  Pump(50);
+  ASSERT_TRUE(map.GetFindingList()->IsShown());
+  EXPECT_EQ(map.GetFindingList()->GetCellText(0, 0), "error");
+  EXPECT_EQ(map.GetFindingList()->GetCellText(0, 1), wxString::FromUTF8(first.finding.rule));
+  map.GetFindingList()->Pick(0);
+  Pump(20);
+  ASSERT_EQ(map.GetMarkedFinding(), &map.GetFindingList()->GetFindings()[0]);
+  EXPECT_NEAR(map.GetView().Centre().x, first.at.x, 1);
+  EXPECT_NEAR(map.GetView().Centre().y, first.at.y, 1);
+
+  Click(window, IDL_OVERVIEW);
+  ASSERT_TRUE(window->scene);
+  EXPECT_EQ(Count(*window->scene, map::Style::ErrorAirport, 0), 1u);
+  window->Destroy();
+}
+
+// A library map so crowded that the painter thins its dots still frames
+// the airport whose checks found errors.
+TEST_F(GuiTest, TheOverviewKeepsItsErrorFramesWhenCrowded) {
+  std::vector<scenery_index::MapAirport> airports;
+  for (int i = 0; i < 25000; ++i) {
+    scenery_index::MapAirport a;
+    a.definition.ident = "X" + std::to_string(i);
+    a.definition.lat_deg = 40 + (i / 250) * 0.01;
+    a.definition.lon_deg = -100 + (i % 250) * 0.01;
+    a.definition.in_effect = true;
+    airports.push_back(std::move(a));
+  }
+  const map::Scene scene = library_model::build_overview_scene(airports, {"X12625"});
+  map::CMapView view;
+  view.SetSize(400, 300);
+  view.Fit(scene.extent);
+  wxBitmap bitmap(400, 300, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    paint_map(dc, scene, view);
+  }
+  const wxImage image = bitmap.ConvertToImage();
+  const map::Vec2 at = view.ToScreen(scene.projection.Project({40 + 50 * 0.01, -100 + 125 * 0.01}));
+  size_t framed = 0;
+  for (int y = static_cast<int>(at.y) - 14; y <= static_cast<int>(at.y) + 14; ++y)
+    for (int x = static_cast<int>(at.x) - 14; x <= static_cast<int>(at.x) + 14; ++x)
+      framed += image.GetRed(x, y) == 150 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0;
+  EXPECT_GT(framed, 20u);
+}
+
+// A picture for a look by eye: library_merged.png, Merry Field merged
+// from its two files, the runway removed dashed, the findings beside it.
+TEST_F(MergedLibraryTest, Screenshot) {
+  const char* target = std::getenv("QUILLET_SCREENSHOTS");
+  if (!target) GTEST_SKIP() << "QUILLET_SCREENSHOTS is not set";
+  wxInitAllImageHandlers();
+  const fs::path out(target);
+  fs::create_directories(out);
+  CTestLibraryWindow* window = ScannedMerry();
+  Pick(window, 0);
+  Click(window, IDL_SHOW_ON_MAP);
+  ASSERT_TRUE(window->scene && window->findings);
+  CMapWindow map(nullptr, *window->scene, window->sceneTitle);
+  map.SetSize(1000, 760);
+  map.ShowFindings(*window->findings, window->summary);
+  map.Show();
+  Pump(200);
+  map.ShowAirport(0);
+  Pump(500);
+  Snap(&map, out / "library_merged.png");
   window->Destroy();
 }
 

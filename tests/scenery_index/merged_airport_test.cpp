@@ -222,7 +222,8 @@ TEST(MergedAirport, DefinitionsAcrossLayers) {
 // with its own index and record offset.
 TEST(MergedAirport, ElementsLeadBackToTheirFiles) {
   Library lib;
-  lib.add({"Base", 1, true, "APX.bgl", kStock});
+  lib.add({"Base", 1, true, "APX.bgl",
+           kStock + at(0x70, "<TaxiwaySign lat=\"47.5\" lon=\"-122.3\" heading=\"0\" label=\"l1\" />")});
   lib.add({"Addon", 5, true, "AF2.bgl", runway(0x20, "17") + network(0x60)});
   const std::optional<MergedAirport> m = find_merged_airport(lib.db(), "KXYZ");
   ASSERT_TRUE(m);
@@ -244,6 +245,13 @@ TEST(MergedAirport, ElementsLeadBackToTheirFiles) {
     EXPECT_EQ(s->index, a.own);
     EXPECT_EQ(s->place.record_offset, a.offset);
   }
+  // A mark by its place among the airport's marks, as the checks name it:
+  // the sign follows the start.
+  const std::optional<PartSource> sign = part_source(*m, "sign", 1);
+  ASSERT_TRUE(sign);
+  EXPECT_EQ(sign->place.file_name, "APX.bgl");
+  EXPECT_EQ(sign->place.record_offset, 0x70);
+  EXPECT_FALSE(part_source(*m, "sign", 0));  // the start
   EXPECT_FALSE(part_source(*m, "runway", 7));
   EXPECT_FALSE(part_source(*m, "taxiway point", -1));
   EXPECT_FALSE(part_source(*m, "no such kind", 0));
