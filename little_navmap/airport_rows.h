@@ -1,7 +1,8 @@
 // The rows of one exported airport: the airport with its counts, flags,
 // rectangle and longest runway, its runways with both ends, starts,
 // helipads, frequencies, parking, taxi paths, aprons and the files that
-// define it.  The inserts are prepared once for the whole export.
+// define it.  The inserts are prepared once for the whole export, and
+// write their rows a batch at a time.
 #ifndef LITTLE_NAVMAP_AIRPORT_ROWS_H
 #define LITTLE_NAVMAP_AIRPORT_ROWS_H
 
@@ -39,6 +40,10 @@ class AirportRows {
 
   // Writes the airport as `id`, its file being `file`.
   void write(const ExportAirport& a, const FileFacts& file, std::int64_t id);
+
+  // Writes the rows still kept for their batch: the last step, before
+  // the file is read or committed.
+  void flush();
 
   // The ids of the runway ends written, for the ILS.
   const std::map<EndKey, std::int64_t>& end_ids() const { return end_ids_; }

@@ -181,6 +181,7 @@ void Writer::write_airports() {
     rows.write(a, file->second, ++airport_id);
     ++summary_.airports;
   });
+  rows.flush();
   summary_.runways = static_cast<std::size_t>(rows.runways());
   end_ids_ = rows.end_ids();
 }
@@ -402,7 +403,8 @@ void write_file(Database& index, Database& out, const ExportRequest& request, Ex
   // The file is new and renamed into place only when whole: a journal on
   // disk would guard nothing, and the commit still syncs the file.
   out.exec("PRAGMA journal_mode = MEMORY");
-  out.exec("PRAGMA page_size = 4096");
+  // Large pages: fewer of them to fill, link and write for the same rows.
+  out.exec("PRAGMA page_size = 16384");
   Transaction read(index, Transaction::read);  // one view of the index; nothing is written to it
   Transaction write(out);
   Writer(index, out, summary).write_all(request.program);
