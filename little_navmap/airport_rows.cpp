@@ -7,6 +7,7 @@
 #include "little_navmap/codes.h"
 #include "little_navmap/geometry.h"
 #include "little_navmap/rows.h"
+#include "little_navmap/taxi_path_file.h"
 
 namespace little_navmap {
 
@@ -96,18 +97,14 @@ struct AirportRows::Inserts {
                        "parking_id, airport_id, type, pushback, name, number, airline_codes, radius, heading, "
                        "has_jetway, lonx, laty",
                        12),
-        taxi_path(out, "taxi_path",
-                         "taxi_path_id, airport_id, type, surface, width, name, is_draw_surface, is_draw_detail, "
-                         "start_type, start_dir, start_lonx, start_laty, end_type, end_dir, end_lonx, end_laty",
-                         16),
         apron(out, "apron", "apron_id, airport_id, surface, is_draw_surface, is_draw_detail, vertices", 6),
         airport_file(out, "airport_file", "airport_file_id, file_id, ident", 3) {}
   void flush() {
-    for (BatchedInsert* b : {&airport, &runway, &end, &start, &helipad, &com, &parking, &taxi_path, &apron,
+    for (BatchedInsert* b : {&airport, &runway, &end, &start, &helipad, &com, &parking, &apron,
                              &airport_file})
       b->flush();
   }
-  BatchedInsert airport, runway, end, start, helipad, com, parking, taxi_path, apron, airport_file;
+  BatchedInsert airport, runway, end, start, helipad, com, parking, apron, airport_file;
 };
 
 // The planner's facts of one airport that follow from its parts.
@@ -131,12 +128,16 @@ struct AirportRows::Facts {
 
 AirportRows::AirportRows(Database& out, const DeclinationGrid& grid,
                          const std::unordered_map<std::int64_t, FileFacts>& files,
-                         std::map<EndKey, std::string> ils_of_end)
-    : grid_(grid), files_(files), ils_of_end_(std::move(ils_of_end)), s_(std::make_unique<Inserts>(out)) {}
+                         std::map<EndKey, std::string> ils_of_end, TaxiPathFile& paths)
+    : grid_(grid),
+      files_(files),
+      ils_of_end_(std::move(ils_of_end)),
+      paths_(paths),
+      s_(std::make_unique<Inserts>(out)) {}
 
 AirportRows::~AirportRows() = default;
 
-void AirportRows::write(const ExportAirport& a, const FileFacts& file, std::int64_t id) {
+void AirportRows::write(ExportAirport& a, const FileFacts& file, std::int64_t id) {
   Facts f;
   f.bounds.add(lon_lat(a.at));
   write_runways(a, id, f);
@@ -273,39 +274,15 @@ void AirportRows::write_parking(const ExportAirport& a, std::int64_t id, Facts& 
   }
 }
 
-namespace {
-
-// Binds one end of a taxi path from column `c` on: type, direction,
-// longitude, latitude.  A parking end is of type P and has no direction.
-void bind_taxi_end(BatchedInsert& s, int c, const TaxiEnd& e) {
-  if (e.parking) {
-    s.bind(c, std::string_view("P")).bind_null(c + 1);
-  } else {
-    bind_opt(s, c, code_of(CodeTable::taxi_point_type, e.type));
-    bind_opt(s, c + 1, code_of(CodeTable::orientation, e.orientation));
-  }
-  s.bind(c + 2, e.at.lon).bind(c + 3, e.at.lat);
-}
-
-}  // namespace
-
-void AirportRows::write_taxi_paths(const ExportAirport& a, std::int64_t id, Facts& f) {
-  BatchedInsert& path = s_->taxi_path;
+void AirportRows::write_taxi_paths(ExportAirport& a, std::int64_t id, Facts& f) {
   for (const TaxiPathPart& p : a.taxi_paths) {
-    const std::optional<std::string> type = code_of(CodeTable::taxi_path_type, p.type);
-    if (!type) continue;  // runway and closed paths: the planner keeps none
-    path.bind(1, next_taxi_path_++).bind(2, id).bind(3, *type);
-    bind_opt(path, 4, code_of(CodeTable::surface, p.surface));
-    path.bind(5, static_cast<double>(feet(p.width_m)));
-    bind_text(path, 6, p.name);
-    // The index keeps no drawing flags of a path.
-    path.bind(7, std::int64_t{0}).bind(8, std::int64_t{0});
-    bind_taxi_end(path, 9, p.start);
-    bind_taxi_end(path, 13, p.end);
-    run(path);
+    if (!kept_taxi_path(p)) continue;
     f.bounds.add(lon_lat(p.start.at)), f.bounds.add(lon_lat(p.end.at));
     ++f.taxi_paths;
   }
+  if (f.taxi_paths == 0) return;
+  paths_.add(id, next_taxi_path_, std::move(a.taxi_paths));
+  next_taxi_path_ += f.taxi_paths;
 }
 
 void AirportRows::write_aprons(const ExportAirport& a, std::int64_t id, Facts& f) {

@@ -281,7 +281,7 @@ std::vector<std::unique_ptr<Database>> reader_connections(Database& db, std::siz
 
 }  // namespace
 
-void each_export_airport(Database& db, const std::function<void(const ExportAirport&)>& take) {
+void each_export_airport(Database& db, const std::function<void(ExportAirport&)>& take) {
   Plan plan{scenery_index::ranked_definitions(db), header_rows(db), scenery_index::load_cfg_exclusions(db)};
   const std::size_t chunks = (plan.groups.size() + kChunkGroups - 1) / kChunkGroups;
   std::vector<std::unique_ptr<Database>> connections = reader_connections(db, chunks);
@@ -295,12 +295,12 @@ void each_export_airport(Database& db, const std::function<void(const ExportAirp
   }
   ChunkReaders readers(plan, std::move(connections));
   for (std::size_t c = 0; c < readers.chunks(); ++c)
-    for (const ExportAirport& a : readers.take(c)) take(a);
+    for (ExportAirport& a : readers.take(c)) take(a);
 }
 
 std::vector<ExportAirport> read_export_airports(Database& db) {
   std::vector<ExportAirport> out;
-  each_export_airport(db, [&](const ExportAirport& a) { out.push_back(a); });
+  each_export_airport(db, [&](ExportAirport& a) { out.push_back(std::move(a)); });
   return out;
 }
 

@@ -95,9 +95,10 @@ struct ExportAirport {
 };
 
 // Hands the merged airport of every airport ident of the active areas to
-// `take`, once each, by ident; an ident that Exclude= lines hide in every
-// area has none.  Throws scenery_index::DatabaseError.
-void each_export_airport(scenery_index::Database& db, const std::function<void(const ExportAirport&)>& take);
+// `take`, once each, by ident (`take` may move its parts away); an ident
+// that Exclude= lines hide in every area has none.  Throws
+// scenery_index::DatabaseError.
+void each_export_airport(scenery_index::Database& db, const std::function<void(ExportAirport&)>& take);
 
 // The same airports at once.
 std::vector<ExportAirport> read_export_airports(scenery_index::Database& db);
