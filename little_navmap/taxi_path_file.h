@@ -1,23 +1,28 @@
 // The taxi paths, most of the export's rows, written on a thread of their
-// own into a side file beside the export, each by its own SQLite
-// connection, while the caller's thread writes the other tables; the
-// caller then copies the side file's table into its own in one statement
-// (SQLite moves such rows as they are stored, without taking them apart).
+// own into a side file beside the export, with a connection of its own,
+// while the caller's thread writes the other tables; the caller then
+// copies the side file's table into its own in one statement (SQLite
+// moves such rows as they are stored, without taking them apart).  The
+// side file is scratch, so its writer is SQLite's bare interface: values
+// bound where they lie, 32 rows a statement.
 #ifndef LITTLE_NAVMAP_TAXI_PATH_FILE_H
 #define LITTLE_NAVMAP_TAXI_PATH_FILE_H
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstddef>
 #include <deque>
 #include <exception>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "little_navmap/airports.h"
 #include "scenery_index/database.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace little_navmap {
 
@@ -26,7 +31,7 @@ class TaxiPathFile {
   // Makes the new file `file` with the export's schema and starts the
   // thread.  Throws DatabaseError when the file cannot be made.
   explicit TaxiPathFile(const std::filesystem::path& file);
-  // Stops the thread and removes the file.
+  // Stops the thread (unless finished) and removes the file.
   ~TaxiPathFile();
   TaxiPathFile(const TaxiPathFile&) = delete;
   TaxiPathFile& operator=(const TaxiPathFile&) = delete;
@@ -45,10 +50,21 @@ class TaxiPathFile {
     std::int64_t airport_id = 0, first_id = 0;
     std::vector<TaxiPathPart> paths;
   };
+  // A path waiting for its batch, and its number.
+  struct Row {
+    std::int64_t id, airport_id;
+    const TaxiPathPart* path;
+  };
   void write_all();
+  void write_rows(sqlite3_stmt* s, std::size_t rows);
+  void close();
 
   std::filesystem::path file_;
-  std::unique_ptr<scenery_index::Database> db_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* batch_ = nullptr;  // kBatchRows rows
+  sqlite3_stmt* single_ = nullptr;
+  std::vector<Row> rows_;  // the batch being made
+  std::deque<Work> held_;  // the works its rows point into
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Work> work_;
