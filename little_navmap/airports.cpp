@@ -156,8 +156,8 @@ std::optional<ExportAirport> group_airport(DefinitionReader& reader, const Plan&
 
 // Groups are read a chunk at a time, each chunk by one reader.
 constexpr std::size_t kChunkGroups = 64;
-// Readers besides the caller's thread, each on a connection of its own;
-// reading is most of an airport's cost, writing the rest.
+// Readers besides the caller's thread by default: reading is most of an
+// airport's cost, and four keep up with the writing.
 constexpr unsigned kMostReaders = 4;
 // Chunks read ahead of the one handed over, by reader: bounds the memory.
 constexpr std::size_t kChunksAhead = 2;
@@ -261,13 +261,12 @@ class ChunkReaders {
   std::vector<std::thread> threads_;
 };
 
-// Connections of their own to the index for the readers; none when the
-// machine has one core or the index cannot be opened again (the caller's
-// thread then reads alone).
-std::vector<std::unique_ptr<Database>> reader_connections(Database& db, std::size_t chunks) {
+// Connections of their own to the index for `readers` readers, fewer when
+// there are fewer chunks; none when the index cannot be opened again (the
+// caller's thread then reads alone).
+std::vector<std::unique_ptr<Database>> reader_connections(Database& db, unsigned readers, std::size_t chunks) {
   std::vector<std::unique_ptr<Database>> out;
-  const unsigned cores = std::thread::hardware_concurrency();
-  const std::size_t wanted = std::min<std::size_t>({cores > 1 ? cores - 1 : 0, kMostReaders, chunks});
+  const std::size_t wanted = std::min<std::size_t>(readers, chunks);
   scenery_index::Database::Options options;
   options.read_only = true;
   for (std::size_t k = 0; k < wanted; ++k) {
@@ -281,10 +280,15 @@ std::vector<std::unique_ptr<Database>> reader_connections(Database& db, std::siz
 
 }  // namespace
 
-void each_export_airport(Database& db, const std::function<void(ExportAirport&)>& take) {
+unsigned default_readers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::min(cores > 1 ? cores - 1 : 0, kMostReaders);
+}
+
+void each_export_airport(Database& db, const std::function<void(ExportAirport&)>& take, unsigned readers) {
   Plan plan{scenery_index::ranked_definitions(db), header_rows(db), scenery_index::load_cfg_exclusions(db)};
   const std::size_t chunks = (plan.groups.size() + kChunkGroups - 1) / kChunkGroups;
-  std::vector<std::unique_ptr<Database>> connections = reader_connections(db, chunks);
+  std::vector<std::unique_ptr<Database>> connections = reader_connections(db, readers, chunks);
   if (connections.empty()) {
     // One ident at a time, each definition read through the index's
     // indexes: the library is never in memory at once.
@@ -293,14 +297,14 @@ void each_export_airport(Database& db, const std::function<void(ExportAirport&)>
       if (std::optional<ExportAirport> a = group_airport(reader, plan, group)) take(*a);
     return;
   }
-  ChunkReaders readers(plan, std::move(connections));
-  for (std::size_t c = 0; c < readers.chunks(); ++c)
-    for (ExportAirport& a : readers.take(c)) take(a);
+  ChunkReaders pool(plan, std::move(connections));
+  for (std::size_t c = 0; c < pool.chunks(); ++c)
+    for (ExportAirport& a : pool.take(c)) take(a);
 }
 
-std::vector<ExportAirport> read_export_airports(Database& db) {
+std::vector<ExportAirport> read_export_airports(Database& db, unsigned readers) {
   std::vector<ExportAirport> out;
-  each_export_airport(db, [&](ExportAirport& a) { out.push_back(std::move(a)); });
+  each_export_airport(db, [&](ExportAirport& a) { out.push_back(std::move(a)); }, readers);
   return out;
 }
 
