@@ -498,6 +498,11 @@ bool export_library(Database& index, const ExportRequest& request, ExportSummary
   if (!out) return false;
   try {
     write_file(index, *out, side, request, summary);
+  } catch (const SideFileError& e) {
+    error = "cannot write " + quoted(side) + ", the taxi paths' scratch file beside it: " + e.what();
+    scenery_index::close_and_discard_if_created(out);
+    fs::remove(side, ec);
+    return false;
   } catch (const DatabaseError& e) {
     error = "cannot write " + quoted(temp) + ": " + out->explain(e.code);
     scenery_index::close_and_discard_if_created(out);

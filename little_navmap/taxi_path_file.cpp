@@ -13,8 +13,6 @@
 
 namespace little_navmap {
 
-using scenery_index::DatabaseError;
-
 namespace {
 
 // Airports' work waiting for the thread: bounds the memory when the
@@ -37,7 +35,7 @@ std::string insert_sql(std::size_t rows) {
 }
 
 [[noreturn]] void fail(sqlite3* db, int rc) {
-  throw DatabaseError(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  throw SideFileError(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
 }
 
 void check(sqlite3* db, int rc) {

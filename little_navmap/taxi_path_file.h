@@ -26,10 +26,15 @@ struct sqlite3_stmt;
 
 namespace little_navmap {
 
+// A failure of the side file: SQLite's result code and its own text.
+struct SideFileError : scenery_index::DatabaseError {
+  using DatabaseError::DatabaseError;
+};
+
 class TaxiPathFile {
  public:
   // Makes the new file `file` with the export's schema and starts the
-  // thread.  Throws DatabaseError when the file cannot be made.
+  // thread.  Throws SideFileError when the file cannot be made.
   explicit TaxiPathFile(const std::filesystem::path& file);
   // Stops the thread (unless finished) and removes the file.
   ~TaxiPathFile();
@@ -42,7 +47,7 @@ class TaxiPathFile {
   // (kept_taxi_path), numbered from `first_id` on, to be written.
   void add(std::int64_t airport_id, std::int64_t first_id, std::vector<TaxiPathPart> paths);
   // Waits until every path is written and the file committed and closed;
-  // rethrows what the thread met.
+  // rethrows what the thread met (a SideFileError).
   void finish();
 
  private:

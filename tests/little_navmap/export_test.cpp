@@ -524,6 +524,16 @@ TEST(LittleNavmapExport, ALargerLibraryReadsBackAsItsMergedAirports) {
     EXPECT_FALSE(fs::exists(fs::path(lib.t / "out.sqlite").concat(left))) << left;
 }
 
+// An export whose side file for the taxi paths cannot be made fails, and
+// leaves neither the target nor its temporary file.
+TEST(LittleNavmapExport, ASideFileThatCannotBeMadeFailsTheExport) {
+  Library lib;
+  lib.t.write("out.sqlite.paths.part/in the way", "a folder where the side file goes");
+  EXPECT_NE(lib.export_to("out.sqlite"), "");
+  EXPECT_FALSE(fs::exists(lib.t / "out.sqlite"));
+  EXPECT_FALSE(fs::exists(lib.t / "out.sqlite.part"));
+}
+
 TEST(LittleNavmapCodes, RunwayEndNames) {
   const std::pair<const char*, const char*> kCases[] = {
       {"16L", "16L"}, {"9", "09"}, {"04", "04"}, {"36W", "36W"}, {"04A", "04A"}, {"22B", "22B"},
