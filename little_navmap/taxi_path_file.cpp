@@ -53,8 +53,8 @@ sqlite3_stmt* prepare(sqlite3* db, const std::string& sql) {
 // A text that lives until the statement has run; NULL for none or an
 // empty one.
 void bind_text(sqlite3* db, sqlite3_stmt* s, int i, const char* text, std::size_t size) {
-  const int rc = text && size ? sqlite3_bind_text64(s, i, text, size, SQLITE_STATIC, SQLITE_UTF8) : sqlite3_bind_null(s, i);
-  check(db, rc);
+  if (!text || !size) return check(db, sqlite3_bind_null(s, i));
+  check(db, sqlite3_bind_text64(s, i, text, size, SQLITE_STATIC, SQLITE_UTF8));
 }
 
 void bind_code(sqlite3* db, sqlite3_stmt* s, int i, const char* code) {

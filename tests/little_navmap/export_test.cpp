@@ -458,7 +458,8 @@ std::vector<std::pair<std::string, std::string>> many_airports(int count) {
   for (int i = 0; i < count; ++i) {
     const std::string ident = std::string("K") + char('A' + i / 26 % 26) + char('A' + i % 26) + "X";
     const double lat = 30.0 + i * 0.1;
-    files.push_back({"Scenery/Base/scenery/AP_" + ident + ".bgl", text_of(airport_bgl(airport_fields(ident, 16, lat)))});
+    files.push_back(
+        {"Scenery/Base/scenery/AP_" + ident + ".bgl", text_of(airport_bgl(airport_fields(ident, 16, lat)))});
     if (i % 3 == 0)
       files.push_back({"Addon Scenery/KSEA/scenery/AF2_" + ident + ".bgl",
                        text_of(airport_bgl(airport_fields(ident, 17, lat + 0.01)))});
