@@ -180,19 +180,15 @@ class ChunkReaders {
   ChunkReaders(const Plan& plan, std::vector<std::unique_ptr<Database>> connections)
       : plan_(plan), chunks_((plan.groups.size() + kChunkGroups - 1) / kChunkGroups), slots_(chunks_) {
     const std::size_t n = connections.size();
-    for (std::size_t k = 0; k < n; ++k)
-      threads_.emplace_back([this, k, n, db = std::move(connections[k])] {
-        read_every(*db, k, n);
-      });
-  }
-  ~ChunkReaders() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopped_ = true;
+    try {
+      for (std::size_t k = 0; k < n; ++k)
+        threads_.emplace_back([this, k, n, db = std::move(connections[k])] { read_every(*db, k, n); });
+    } catch (...) {
+      stop();  // the threads started so far
+      throw;
     }
-    changed_.notify_all();
-    for (std::thread& t : threads_) t.join();
   }
+  ~ChunkReaders() { stop(); }
   ChunkReaders(const ChunkReaders&) = delete;
   ChunkReaders& operator=(const ChunkReaders&) = delete;
 
@@ -216,6 +212,15 @@ class ChunkReaders {
     std::vector<ExportAirport> airports;
     std::exception_ptr failure;
   };
+
+  void stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopped_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
 
   void read_every(Database& db, std::size_t k, std::size_t n) {
     std::exception_ptr failure;

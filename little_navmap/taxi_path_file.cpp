@@ -92,13 +92,13 @@ TaxiPathFile::TaxiPathFile(const std::filesystem::path& file) : file_(file) {
     exec(db_, kSchemaSql);
     batch_ = prepare(db_, insert_sql(kBatchRows));
     single_ = prepare(db_, insert_sql(1));
+    thread_ = std::thread([this] { write_all(); });
   } catch (...) {
     close();
     std::error_code removed;
     std::filesystem::remove(file_, removed);
     throw;
   }
-  thread_ = std::thread([this] { write_all(); });
 }
 
 TaxiPathFile::~TaxiPathFile() {
