@@ -7,6 +7,7 @@
 #include "little_navmap/codes.h"
 #include "little_navmap/geometry.h"
 #include "little_navmap/rows.h"
+#include "little_navmap/taxi_path_file.h"
 
 namespace little_navmap {
 
@@ -77,31 +78,33 @@ constexpr const char* kAirportColumns =
 
 }  // namespace
 
-// Every insert of an airport's rows, prepared once.
+// Every insert of an airport's rows, prepared once, each table's rows
+// written a batch at a time.
 struct AirportRows::Inserts {
   explicit Inserts(Database& out)
-      : airport(insert(out, "airport", kAirportColumns, 62)),
-        runway(insert(out, "runway", kRunwayColumns, 18)),
-        end(insert(out, "runway_end", kEndColumns, 19)),
-        start(insert(out, "start",
+      : airport(out, "airport", kAirportColumns, 62),
+        runway(out, "runway", kRunwayColumns, 18),
+        end(out, "runway_end", kEndColumns, 19),
+        start(out, "start",
                      "start_id, airport_id, runway_end_id, runway_name, type, heading, number, altitude, lonx, laty",
-                     10)),
-        helipad(insert(out, "helipad",
+                     10),
+        helipad(out, "helipad",
                        "helipad_id, airport_id, start_id, surface, type, length, width, heading, is_transparent, "
                        "is_closed, altitude, lonx, laty",
-                       13)),
-        com(insert(out, "com", "com_id, airport_id, type, frequency, name", 5)),
-        parking(insert(out, "parking",
+                       13),
+        com(out, "com", "com_id, airport_id, type, frequency, name", 5),
+        parking(out, "parking",
                        "parking_id, airport_id, type, pushback, name, number, airline_codes, radius, heading, "
                        "has_jetway, lonx, laty",
-                       12)),
-        taxi_path(insert(out, "taxi_path",
-                         "taxi_path_id, airport_id, type, surface, width, name, is_draw_surface, is_draw_detail, "
-                         "start_type, start_dir, start_lonx, start_laty, end_type, end_dir, end_lonx, end_laty",
-                         16)),
-        apron(insert(out, "apron", "apron_id, airport_id, surface, is_draw_surface, is_draw_detail, vertices", 6)),
-        airport_file(insert(out, "airport_file", "airport_file_id, file_id, ident", 3)) {}
-  Statement airport, runway, end, start, helipad, com, parking, taxi_path, apron, airport_file;
+                       12),
+        apron(out, "apron", "apron_id, airport_id, surface, is_draw_surface, is_draw_detail, vertices", 6),
+        airport_file(out, "airport_file", "airport_file_id, file_id, ident", 3) {}
+  void flush() {
+    for (BatchedInsert* b : {&airport, &runway, &end, &start, &helipad, &com, &parking, &apron,
+                             &airport_file})
+      b->flush();
+  }
+  BatchedInsert airport, runway, end, start, helipad, com, parking, apron, airport_file;
 };
 
 // The planner's facts of one airport that follow from its parts.
@@ -125,12 +128,16 @@ struct AirportRows::Facts {
 
 AirportRows::AirportRows(Database& out, const DeclinationGrid& grid,
                          const std::unordered_map<std::int64_t, FileFacts>& files,
-                         std::map<EndKey, std::string> ils_of_end)
-    : grid_(grid), files_(files), ils_of_end_(std::move(ils_of_end)), s_(std::make_unique<Inserts>(out)) {}
+                         std::map<EndKey, std::string> ils_of_end, TaxiPathFile& paths)
+    : grid_(grid),
+      files_(files),
+      ils_of_end_(std::move(ils_of_end)),
+      paths_(paths),
+      s_(std::make_unique<Inserts>(out)) {}
 
 AirportRows::~AirportRows() = default;
 
-void AirportRows::write(const ExportAirport& a, const FileFacts& file, std::int64_t id) {
+void AirportRows::write(ExportAirport& a, const FileFacts& file, std::int64_t id) {
   Facts f;
   f.bounds.add(lon_lat(a.at));
   write_runways(a, id, f);
@@ -144,6 +151,8 @@ void AirportRows::write(const ExportAirport& a, const FileFacts& file, std::int6
   write_airport_files(a);
 }
 
+void AirportRows::flush() { s_->flush(); }
+
 void AirportRows::write_runways(const ExportAirport& a, std::int64_t airport_id, Facts& f) {
   for (const RunwayPart& r : a.runways) {
     const LonLat centre = lon_lat(r.centre);
@@ -153,7 +162,7 @@ void AirportRows::write_runways(const ExportAirport& a, std::int64_t airport_id,
     const std::int64_t alt = altitude_ft(r.centre, a);
     const std::string idents[2] = {r.primary, r.secondary};
     std::int64_t ids[2] = {0, 0};
-    Statement& end = s_->end;
+    BatchedInsert& end = s_->end;
     for (int i = 0; i < 2; ++i) {
       ids[i] = next_end_++;
       // A name the planner cannot read stays the index's ident.
@@ -173,7 +182,7 @@ void AirportRows::write_runways(const ExportAirport& a, std::int64_t airport_id,
       end_ids_.emplace(EndKey{a.ident, name}, ids[i]);
     }
     const std::optional<std::string> surface = code_of(CodeTable::surface, r.surface);
-    Statement& runway = s_->runway;
+    BatchedInsert& runway = s_->runway;
     runway.bind(1, next_runway_++).bind(2, airport_id).bind(3, ids[0]).bind(4, ids[1]);
     bind_opt(runway, 5, surface);
     runway.bind(6, feet(r.length_m)).bind(7, feet(r.width_m)).bind(8, r.heading_deg);
@@ -195,7 +204,7 @@ void AirportRows::write_runways(const ExportAirport& a, std::int64_t airport_id,
 void AirportRows::write_starts_and_helipads(const ExportAirport& a, std::int64_t id, Facts& f) {
   std::vector<std::pair<LonLat, std::int64_t>> helipad_starts;
   std::int64_t helipad_number = 0;
-  Statement& start = s_->start;
+  BatchedInsert& start = s_->start;
   for (const StartPart& st : a.starts) {
     const std::optional<std::string> type = code_of(CodeTable::start_type, st.type);
     const bool helipad = type && *type == "H";
@@ -214,7 +223,7 @@ void AirportRows::write_starts_and_helipads(const ExportAirport& a, std::int64_t
     f.bounds.add(lon_lat(st.at));
     if (helipad) helipad_starts.emplace_back(lon_lat(st.at), sid);
   }
-  Statement& helipad = s_->helipad;
+  BatchedInsert& helipad = s_->helipad;
   for (const HelipadPart& h : a.helipads) {
     const LonLat at = lon_lat(h.centre);
     helipad.bind(1, next_helipad_++).bind(2, id);
@@ -235,7 +244,7 @@ void AirportRows::write_starts_and_helipads(const ExportAirport& a, std::int64_t
 }
 
 void AirportRows::write_coms(const ExportAirport& a, std::int64_t id) {
-  Statement& com = s_->com;
+  BatchedInsert& com = s_->com;
   for (const ComPart& c : a.coms) {
     com.bind(1, next_com_++).bind(2, id);
     bind_opt(com, 3, code_of(CodeTable::com, c.type));
@@ -246,7 +255,7 @@ void AirportRows::write_coms(const ExportAirport& a, std::int64_t id) {
 }
 
 void AirportRows::write_parking(const ExportAirport& a, std::int64_t id, Facts& f) {
-  Statement& parking = s_->parking;
+  BatchedInsert& parking = s_->parking;
   for (const ParkingPart& p : a.parkings) {
     const std::optional<std::string> type = code_of(CodeTable::parking_type, p.type);
     if (type && *type == "V") continue;  // vehicle spots are no parking for the planner
@@ -265,43 +274,19 @@ void AirportRows::write_parking(const ExportAirport& a, std::int64_t id, Facts& 
   }
 }
 
-namespace {
-
-// Binds one end of a taxi path from column `c` on: type, direction,
-// longitude, latitude.  A parking end is of type P and has no direction.
-void bind_taxi_end(Statement& s, int c, const TaxiEnd& e) {
-  if (e.parking) {
-    s.bind(c, std::string_view("P")).bind_null(c + 1);
-  } else {
-    bind_opt(s, c, code_of(CodeTable::taxi_point_type, e.type));
-    bind_opt(s, c + 1, code_of(CodeTable::orientation, e.orientation));
-  }
-  s.bind(c + 2, e.at.lon).bind(c + 3, e.at.lat);
-}
-
-}  // namespace
-
-void AirportRows::write_taxi_paths(const ExportAirport& a, std::int64_t id, Facts& f) {
-  Statement& path = s_->taxi_path;
+void AirportRows::write_taxi_paths(ExportAirport& a, std::int64_t id, Facts& f) {
   for (const TaxiPathPart& p : a.taxi_paths) {
-    const std::optional<std::string> type = code_of(CodeTable::taxi_path_type, p.type);
-    if (!type) continue;  // runway and closed paths: the planner keeps none
-    path.bind(1, next_taxi_path_++).bind(2, id).bind(3, *type);
-    bind_opt(path, 4, code_of(CodeTable::surface, p.surface));
-    path.bind(5, static_cast<double>(feet(p.width_m)));
-    bind_text(path, 6, p.name);
-    // The index keeps no drawing flags of a path.
-    path.bind(7, std::int64_t{0}).bind(8, std::int64_t{0});
-    bind_taxi_end(path, 9, p.start);
-    bind_taxi_end(path, 13, p.end);
-    run(path);
+    if (!kept_taxi_path(p)) continue;
     f.bounds.add(lon_lat(p.start.at)), f.bounds.add(lon_lat(p.end.at));
     ++f.taxi_paths;
   }
+  if (f.taxi_paths == 0) return;
+  paths_.add(id, next_taxi_path_, std::move(a.taxi_paths));
+  next_taxi_path_ += f.taxi_paths;
 }
 
 void AirportRows::write_aprons(const ExportAirport& a, std::int64_t id, Facts& f) {
-  Statement& apron = s_->apron;
+  BatchedInsert& apron = s_->apron;
   for (const ApronPart& p : a.aprons) {
     if (p.vertices.empty()) continue;
     std::vector<LonLat> outline;
@@ -323,7 +308,7 @@ void AirportRows::write_airport_row(const ExportAirport& a, const FileFacts& fil
   // airports do not have.
   const std::int64_t rating =
       (f.taxi_paths > 0) + (f.parkings() + helipads > 0) + (f.aprons > 0) + std::int64_t{file.addon};
-  Statement& s = s_->airport;
+  BatchedInsert& s = s_->airport;
   s.bind(1, id).bind(2, a.file_id).bind(3, a.ident);
   bind_text(s, 4, a.name), bind_text(s, 5, a.city), bind_text(s, 6, a.state), bind_text(s, 7, a.country);
   bind_text(s, 8, a.region);
@@ -360,7 +345,7 @@ void AirportRows::write_airport_row(const ExportAirport& a, const FileFacts& fil
 }
 
 void AirportRows::write_airport_files(const ExportAirport& a) {
-  Statement& af = s_->airport_file;
+  BatchedInsert& af = s_->airport_file;
   for (std::int64_t f : a.defining_files) {
     if (!files_.count(f)) continue;
     af.bind(1, next_airport_file_++).bind(2, f).bind(3, a.ident);

@@ -1,7 +1,12 @@
 #include "little_navmap/airports.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "fsdata/runway.h"
@@ -12,8 +17,10 @@ namespace little_navmap {
 
 using scenery_index::Database;
 using scenery_index::Definition;
+using scenery_index::DefinitionReader;
 using scenery_index::MergedAirport;
 using scenery_index::Statement;
+using scenery_index::Transaction;
 
 namespace {
 
@@ -121,35 +128,188 @@ ExportAirport export_airport(const MergedAirport& merged, const HeaderRow& heade
   return a;
 }
 
-}  // namespace
+// What every reader shares, only read: the groups in their order, the
+// definitions' rows and the cfg exclusions.
+struct Plan {
+  std::vector<std::vector<Definition>> groups;
+  std::unordered_map<std::int64_t, HeaderRow> headers;
+  std::vector<scenery_index::CfgExclusionEffect> cfg;
+};
 
-void each_export_airport(Database& db, const std::function<void(const ExportAirport&)>& take) {
-  const std::unordered_map<std::int64_t, HeaderRow> headers = header_rows(db);
-  const std::vector<scenery_index::CfgExclusionEffect> cfg = scenery_index::load_cfg_exclusions(db);
-  // One ident at a time, each definition read through the index's indexes:
-  // about as quick as reading whole tables, and the library is never in
-  // memory at once.
-  scenery_index::DefinitionReader reader(db);
-  for (const std::vector<Definition>& group : scenery_index::ranked_definitions(db)) {
-    const std::optional<MergedAirport> merged = scenery_index::merge_group(reader, group, cfg);
-    if (!merged) continue;
-    const auto header = headers.find(merged->definitions.front().airport_id);
-    if (header == headers.end()) continue;
-    ExportAirport a = export_airport(*merged, header->second);
-    for (const Definition& d : group) {
-      const auto row = headers.find(d.airport_id);
-      if (row == headers.end()) continue;
-      std::vector<std::int64_t>& files = a.defining_files;
-      const std::int64_t file = row->second.file_id;
-      if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
-    }
-    take(a);
+// The export airport of a group, or nothing.
+std::optional<ExportAirport> group_airport(DefinitionReader& reader, const Plan& plan,
+                                           const std::vector<Definition>& group) {
+  const std::optional<MergedAirport> merged = scenery_index::merge_group(reader, group, plan.cfg);
+  if (!merged) return std::nullopt;
+  const auto header = plan.headers.find(merged->definitions.front().airport_id);
+  if (header == plan.headers.end()) return std::nullopt;
+  ExportAirport a = export_airport(*merged, header->second);
+  for (const Definition& d : group) {
+    const auto row = plan.headers.find(d.airport_id);
+    if (row == plan.headers.end()) continue;
+    std::vector<std::int64_t>& files = a.defining_files;
+    const std::int64_t file = row->second.file_id;
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
   }
+  return a;
 }
 
-std::vector<ExportAirport> read_export_airports(Database& db) {
+// Groups are read a chunk at a time, each chunk by one reader.
+constexpr std::size_t kChunkGroups = 64;
+// Readers besides the caller's thread by default: reading is most of an
+// airport's cost, and four keep up with the writing.
+constexpr unsigned kMostReaders = 4;
+// Chunks read ahead of the one handed over, by reader: bounds the memory.
+constexpr std::size_t kChunksAhead = 2;
+
+std::vector<ExportAirport> read_chunk(DefinitionReader& reader, const Plan& plan, std::size_t chunk) {
   std::vector<ExportAirport> out;
-  each_export_airport(db, [&](const ExportAirport& a) { out.push_back(a); });
+  const std::size_t end = std::min(plan.groups.size(), (chunk + 1) * kChunkGroups);
+  for (std::size_t g = chunk * kChunkGroups; g < end; ++g)
+    if (std::optional<ExportAirport> a = group_airport(reader, plan, plan.groups[g])) out.push_back(std::move(*a));
+  return out;
+}
+
+// Readers on connections of their own read the chunks ahead, reader k the
+// chunks k, k + n, k + 2n ...; the caller's thread takes them in order.
+// Each connection reads in a transaction of its own, begun while the
+// caller's is open: the index's rollback journal lets no writer commit
+// while a reader holds its lock, so every connection sees the same index.
+class ChunkReaders {
+ public:
+  ChunkReaders(const Plan& plan, std::vector<std::unique_ptr<Database>> connections)
+      : plan_(plan), chunks_((plan.groups.size() + kChunkGroups - 1) / kChunkGroups), slots_(chunks_) {
+    const std::size_t n = connections.size();
+    try {
+      for (std::size_t k = 0; k < n; ++k)
+        threads_.emplace_back([this, k, n, db = std::move(connections[k])] { read_every(*db, k, n); });
+    } catch (...) {
+      stop();  // the threads started so far
+      throw;
+    }
+  }
+  ~ChunkReaders() { stop(); }
+  ChunkReaders(const ChunkReaders&) = delete;
+  ChunkReaders& operator=(const ChunkReaders&) = delete;
+
+  std::size_t chunks() const { return chunks_; }
+
+  // Chunk `c`, waited for; rethrows what its reader met.
+  std::vector<ExportAirport> take(std::size_t c) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return slots_[c].ready; });
+    Slot slot = std::move(slots_[c]);
+    taken_ = c + 1;
+    lock.unlock();
+    changed_.notify_all();
+    if (slot.failure) std::rethrow_exception(slot.failure);
+    return std::move(slot.airports);
+  }
+
+ private:
+  struct Slot {
+    bool ready = false;
+    std::vector<ExportAirport> airports;
+    std::exception_ptr failure;
+  };
+
+  void stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopped_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  void read_every(Database& db, std::size_t k, std::size_t n) {
+    std::exception_ptr failure;
+    std::optional<Transaction> view;
+    std::optional<DefinitionReader> reader;
+    try {
+      view.emplace(db, Transaction::read);
+      reader.emplace(db);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    for (std::size_t c = k; c < chunks_; c += n) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || c < taken_ + n * kChunksAhead; });
+        if (stopped_) return;
+      }
+      Slot slot;
+      slot.failure = failure;
+      if (!failure) {
+        try {
+          slot.airports = read_chunk(*reader, plan_, c);
+        } catch (...) {
+          failure = slot.failure = std::current_exception();
+        }
+      }
+      slot.ready = true;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slots_[c] = std::move(slot);
+      }
+      changed_.notify_all();
+    }
+  }
+
+  const Plan& plan_;
+  const std::size_t chunks_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Slot> slots_;
+  std::size_t taken_ = 0;
+  bool stopped_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Connections of their own to the index for `readers` readers, fewer when
+// there are fewer chunks; none when the index cannot be opened again (the
+// caller's thread then reads alone).
+std::vector<std::unique_ptr<Database>> reader_connections(Database& db, unsigned readers, std::size_t chunks) {
+  std::vector<std::unique_ptr<Database>> out;
+  const std::size_t wanted = std::min<std::size_t>(readers, chunks);
+  scenery_index::Database::Options options;
+  options.read_only = true;
+  for (std::size_t k = 0; k < wanted; ++k) {
+    std::string error;
+    std::unique_ptr<Database> c = Database::open(db.file(), "", options, error);
+    if (!c) break;
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+}  // namespace
+
+unsigned default_readers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::min(cores > 1 ? cores - 1 : 0, kMostReaders);
+}
+
+void each_export_airport(Database& db, const std::function<void(ExportAirport&)>& take, unsigned readers) {
+  Plan plan{scenery_index::ranked_definitions(db), header_rows(db), scenery_index::load_cfg_exclusions(db)};
+  const std::size_t chunks = (plan.groups.size() + kChunkGroups - 1) / kChunkGroups;
+  std::vector<std::unique_ptr<Database>> connections = reader_connections(db, readers, chunks);
+  if (connections.empty()) {
+    // One ident at a time, each definition read through the index's
+    // indexes: the library is never in memory at once.
+    DefinitionReader reader(db);
+    for (const std::vector<Definition>& group : plan.groups)
+      if (std::optional<ExportAirport> a = group_airport(reader, plan, group)) take(*a);
+    return;
+  }
+  ChunkReaders pool(plan, std::move(connections));
+  for (std::size_t c = 0; c < pool.chunks(); ++c)
+    for (ExportAirport& a : pool.take(c)) take(a);
+}
+
+std::vector<ExportAirport> read_export_airports(Database& db, unsigned readers) {
+  std::vector<ExportAirport> out;
+  each_export_airport(db, [&](ExportAirport& a) { out.push_back(std::move(a)); }, readers);
   return out;
 }
 

@@ -94,13 +94,21 @@ struct ExportAirport {
   std::optional<Position> tower;  // the definition in effect's
 };
 
+// Readers besides the caller's thread that each_export_airport starts by
+// default: one a core beyond the caller's, four at most.
+unsigned default_readers();
+
 // Hands the merged airport of every airport ident of the active areas to
-// `take`, once each, by ident; an ident that Exclude= lines hide in every
-// area has none.  Throws scenery_index::DatabaseError.
-void each_export_airport(scenery_index::Database& db, const std::function<void(const ExportAirport&)>& take);
+// `take`, once each, by ident (`take` may move its parts away); an ident
+// that Exclude= lines hide in every area has none.  The airports are read
+// ahead on up to `readers` threads, each on a connection of its own to
+// the index (none: on the caller's); `take` runs on the caller's thread.
+// Throws scenery_index::DatabaseError.
+void each_export_airport(scenery_index::Database& db, const std::function<void(ExportAirport&)>& take,
+                         unsigned readers = default_readers());
 
 // The same airports at once.
-std::vector<ExportAirport> read_export_airports(scenery_index::Database& db);
+std::vector<ExportAirport> read_export_airports(scenery_index::Database& db, unsigned readers = default_readers());
 
 }  // namespace little_navmap
 

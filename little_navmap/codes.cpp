@@ -119,14 +119,19 @@ std::string upper(std::string_view text) {
 
 }  // namespace
 
+const char* listed_code(CodeTable table, std::string_view word) {
+  for (const Code& c : table_of(table))
+    if (c.word == word) return c.code;
+  return nullptr;
+}
+
 std::optional<std::string> code_of(CodeTable table, std::string_view word) {
   // Gates A to Z: GATE_A gives GA.
   if (table == CodeTable::parking_name && word.size() == 6 && word.substr(0, 5) == "GATE_" && word[5] >= 'A' &&
       word[5] <= 'Z')
     return std::string("G") + word[5];
-  for (const Code& c : table_of(table))
-    if (c.word == word) return c.code ? std::optional<std::string>(c.code) : std::nullopt;
-  return std::nullopt;
+  const char* code = listed_code(table, word);
+  return code ? std::optional<std::string>(code) : std::nullopt;
 }
 
 SurfaceClass surface_class(std::string_view code) {

@@ -25,6 +25,11 @@ enum class CodeTable {
 // The code of `word` in `table`, or nothing when it has none.
 std::optional<std::string> code_of(CodeTable table, std::string_view word);
 
+// The same from the table's own list, which lives as long as the program;
+// null for none.  Not for parking names, whose gates A to Z it does not
+// list.
+const char* listed_code(CodeTable table, std::string_view word);
+
 // The planner's class of a surface code.
 enum class SurfaceClass { hard, soft, water };
 SurfaceClass surface_class(std::string_view code);

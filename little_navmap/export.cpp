@@ -18,6 +18,7 @@
 #include "little_navmap/magdec.h"
 #include "little_navmap/rows.h"
 #include "little_navmap/schema.sql.h"
+#include "little_navmap/taxi_path_file.h"
 #include "scenery_index/paths.h"
 
 namespace little_navmap {
@@ -82,8 +83,8 @@ DeclinationGrid library_grid(Database& index) {
 
 class Writer {
  public:
-  Writer(Database& index, Database& out, ExportSummary& summary)
-      : index_(index), out_(out), summary_(summary), grid_(library_grid(index)) {}
+  Writer(Database& index, Database& out, TaxiPathFile& paths, ExportSummary& summary)
+      : index_(index), out_(out), paths_(paths), summary_(summary), grid_(library_grid(index)) {}
 
   void write_all(const std::string& program) {
     out_.exec(kSchemaSql);
@@ -156,6 +157,7 @@ class Writer {
 
   Database& index_;
   Database& out_;
+  TaxiPathFile& paths_;
   ExportSummary& summary_;
   DeclinationGrid grid_;
   std::unordered_map<std::int64_t, FileFacts> files_;
@@ -172,15 +174,18 @@ void Writer::write_airports() {
       "runway IS NOT NULL ORDER BY navaid_id");
   std::map<EndKey, std::string> ils_of_end;
   while (ils.step()) ils_of_end[{ils.text(0), runway_end_name(ils.text(1))}] = ils.text(2);
-  AirportRows rows(out_, grid_, files_, std::move(ils_of_end));
+  AirportRows rows(out_, grid_, files_, std::move(ils_of_end), paths_);
   std::int64_t airport_id = 0;
-  each_export_airport(index_, [&](const ExportAirport& a) {
+  each_export_airport(index_, [&](ExportAirport& a) {
     auto file = files_.find(a.file_id);
     // Every airport joins to its file and area: the planner fails on one that does not.
     if (file == files_.end()) return;
     rows.write(a, file->second, ++airport_id);
     ++summary_.airports;
   });
+  rows.flush();
+  paths_.finish();
+  out_.exec("INSERT INTO main.taxi_path SELECT * FROM side.taxi_path");
   summary_.runways = static_cast<std::size_t>(rows.runways());
   end_ids_ = rows.end_ids();
 }
@@ -397,15 +402,71 @@ namespace {
 
 std::string quoted(const fs::path& p) { return "'" + scenery_index::utf8_of(p) + "'"; }
 
-// Writes the whole export into the new file `temp`.
-void write_file(Database& index, Database& out, const ExportRequest& request, ExportSummary& summary) {
+// A transaction that locks only the files it touches, as it touches
+// them: the side file attached stays free for its own connection to write
+// until its rows are read.
+class DeferredTransaction {
+ public:
+  explicit DeferredTransaction(Database& db) : db_(db) { db_.exec("BEGIN DEFERRED"); }
+  ~DeferredTransaction() {
+    if (!open_) return;
+    try {
+      db_.exec("ROLLBACK");
+    } catch (const DatabaseError&) {
+      // The file is discarded anyway.
+    }
+  }
+  DeferredTransaction(const DeferredTransaction&) = delete;
+  DeferredTransaction& operator=(const DeferredTransaction&) = delete;
+  void commit() {
+    db_.exec("COMMIT");
+    open_ = false;
+  }
+
+ private:
+  Database& db_;
+  bool open_ = true;
+};
+
+// The side file attached to `out` as `side` while it lives.
+class Attached {
+ public:
+  Attached(Database& out, const fs::path& side) : out_(out) {
+    // Outside a transaction, as SQLite wants; its schema read now, so that
+    // no statement of the transaction takes a lock of it before its rows.
+    Statement attach = out_.prepare("ATTACH ?1 AS side");
+    attach.bind(1, scenery_index::utf8_of(side));
+    attach.step();
+    out_.exec("SELECT count(*) FROM side.sqlite_master");
+  }
+  ~Attached() {
+    try {
+      out_.exec("DETACH side");
+    } catch (const DatabaseError&) {
+      // Closing the connection detaches it.
+    }
+  }
+  Attached(const Attached&) = delete;
+  Attached& operator=(const Attached&) = delete;
+
+ private:
+  Database& out_;
+};
+
+// Writes the whole export into the new file `out`, its taxi paths through
+// the side file `side`.
+void write_file(Database& index, Database& out, const fs::path& side, const ExportRequest& request,
+                ExportSummary& summary) {
   // The file is new and renamed into place only when whole: a journal on
   // disk would guard nothing, and the commit still syncs the file.
   out.exec("PRAGMA journal_mode = MEMORY");
-  out.exec("PRAGMA page_size = 4096");
+  // Large pages: fewer of them to fill, link and write for the same rows.
+  out.exec("PRAGMA page_size = 16384");
+  TaxiPathFile paths(side);
+  Attached attached(out, side);
   Transaction read(index, Transaction::read);  // one view of the index; nothing is written to it
-  Transaction write(out);
-  Writer(index, out, summary).write_all(request.program);
+  DeferredTransaction write(out);
+  Writer(index, out, paths, summary).write_all(request.program);
   write.commit();
 }
 
@@ -431,14 +492,21 @@ bool export_library(Database& index, const ExportRequest& request, ExportSummary
     return false;
   }
   fs::path temp = fs::path(target).concat(".part");
+  const fs::path side = fs::path(target).concat(".paths.part");
   fs::remove(temp, ec);  // what an export that was stopped left
   std::unique_ptr<Database> out = Database::create_foreign(temp, error);
   if (!out) return false;
   try {
-    write_file(index, *out, request, summary);
+    write_file(index, *out, side, request, summary);
+  } catch (const SideFileError& e) {
+    error = "cannot write " + quoted(side) + ", the taxi paths' scratch file beside it: " + e.what();
+    scenery_index::close_and_discard_if_created(out);
+    fs::remove(side, ec);
+    return false;
   } catch (const DatabaseError& e) {
     error = "cannot write " + quoted(temp) + ": " + out->explain(e.code);
     scenery_index::close_and_discard_if_created(out);
+    fs::remove(side, ec);  // where the side file could not be removed while attached
     return false;
   }
   out.reset();

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "little_navmap/batched_insert.h"
 #include "scenery_index/database.h"
 
 namespace little_navmap {
@@ -24,19 +26,23 @@ inline std::int64_t feet(double metres) { return whole(metres * kFeetPerMetre); 
 inline std::int64_t nm(double metres) { return whole(metres / kMetresPerNm); }
 inline std::int64_t khz(double mhz) { return whole(mhz * 1000.0); }
 
-inline void bind_opt(scenery_index::Statement& s, int i, const std::optional<std::string>& v) {
+// For a Statement or a BatchedInsert.
+template <typename Row>
+void bind_opt(Row& s, int i, const std::optional<std::string>& v) {
+  if (v) s.bind(i, std::string_view(*v));
+  else s.bind_null(i);
+}
+
+template <typename Row>
+void bind_opt(Row& s, int i, std::optional<std::int64_t> v) {
   if (v) s.bind(i, *v);
   else s.bind_null(i);
 }
 
-inline void bind_opt(scenery_index::Statement& s, int i, std::optional<std::int64_t> v) {
-  if (v) s.bind(i, *v);
-  else s.bind_null(i);
-}
-
-inline void bind_text(scenery_index::Statement& s, int i, const std::string& v) {
+template <typename Row>
+void bind_text(Row& s, int i, const std::string& v) {
   if (v.empty()) s.bind_null(i);
-  else s.bind(i, v);
+  else s.bind(i, std::string_view(v));
 }
 
 // Runs an insert and makes it ready for the next row.
@@ -44,6 +50,7 @@ inline void run(scenery_index::Statement& s) {
   s.step();
   s.reset();
 }
+inline void run(BatchedInsert& s) { s.run(); }
 
 // "INSERT INTO table (columns) VALUES (?1, ... ?n)", prepared.
 inline scenery_index::Statement insert(scenery_index::Database& db, const char* table, const char* columns, int n) {

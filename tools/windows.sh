@@ -3,7 +3,8 @@
 # runs each wine scenario of tools/wine/ in turn: the end-to-end suite of the
 # Linux build against vexor.exe, the console with names in other scripts,
 # the catalogue in %APPDATA%, uidgen, vexscan against the Linux build's
-# answers, and the document model's and front end's tests, cross-built.
+# answers and its Little Navmap database, and the document model's and
+# front end's tests, cross-built.
 #
 #   bash tools/windows.sh [LINUX_BUILD_DIR]     (default: build/werror)
 #   bash tools/windows.sh --build-only          the cross build alone, no tests
@@ -65,7 +66,7 @@ done
 cmp "$vexor_exe" "$(dirname "$quillet_exe")/vexor.exe"
 if [ "$build_only" = 1 ]; then exit 0; fi
 
-for scenario in e2e console_names user_catalogue uidgen vexscan_answers window_tests; do
+for scenario in e2e console_names user_catalogue uidgen vexscan_answers little_navmap window_tests; do
   bash "tools/wine/$scenario.sh" "$linux_build"
 done
 echo "Windows build passed under wine."

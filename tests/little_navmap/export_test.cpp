@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "little_navmap/airports.h"
 #include "little_navmap/codes.h"
 #include "little_navmap/geometry.h"
 #include "little_navmap/magdec.h"
@@ -42,14 +44,15 @@ std::string demo_bytes() {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// An airport KSEA of one runway, a start, a tower frequency, a small
+// An airport `ident` of one runway, a start, a tower frequency, a small
 // taxiway network (two points, a gate, a taxi path, a path to the gate and
 // a runway path), an apron and a tower: `number` names the runway and
 // `lat` places it all, so that two definitions differ; `delete_flags`, when
 // not 0, adds a DeleteAirport record of those flags.
-std::vector<std::uint8_t> ksea(std::uint32_t number, double lat, std::uint32_t delete_flags = 0) {
+AirportFields airport_fields(const std::string& ident, std::uint32_t number, double lat,
+                             std::uint32_t delete_flags = 0) {
   AirportFields a;
-  a.ident = "KSEA";
+  a.ident = ident;
   a.name = "Seattle Tacoma";
   a.position = {lat, -122.3};
   a.alt_mm = 130000;
@@ -73,9 +76,17 @@ std::vector<std::uint8_t> ksea(std::uint32_t number, double lat, std::uint32_t d
       taxi_names_record({"A"}),
       apron_record(4, {{lat + 0.001, -122.304}, {lat + 0.002, -122.304}, {lat + 0.002, -122.303}}),
   };
+  return a;
+}
+
+std::vector<std::uint8_t> airport_bgl(const AirportFields& a) {
   BglBuilder bgl(1);
   bgl.add_section(0x03, {Subsection({airport_record(a)})});
   return bgl.build();
+}
+
+std::vector<std::uint8_t> ksea(std::uint32_t number, double lat, std::uint32_t delete_flags = 0) {
+  return airport_bgl(airport_fields("KSEA", number, lat, delete_flags));
 }
 
 const char* const kCfg =
@@ -85,17 +96,21 @@ const char* const kCfg =
 
 // A small library: the demo file and a KSEA in the stock area, a KSEA of
 // another runway in an add-on area over it that deletes the frequencies
-// below it, a third in an inactive area.
+// below it, a third in an inactive area; or the files given.
 struct Library {
   TempFolder t;
   std::unique_ptr<Database> db;
 
-  Library() {
-    t.write("fs9/Scenery/Base/scenery/demo.bgl", demo_bytes());
-    t.write("fs9/Scenery/Base/scenery/AP_KSEA.bgl", text_of(ksea(16, 47.45)));
-    // It deletes every frequency below it.
-    t.write("fs9/Addon Scenery/KSEA/scenery/AF2_KSEA.bgl", text_of(ksea(17, 47.46, 0x08)));
-    t.write("fs9/Addon Scenery/Off/scenery/OFF_KSEA.bgl", text_of(ksea(18, 47.47)));
+  Library()
+      : Library({{"Scenery/Base/scenery/demo.bgl", demo_bytes()},
+                 {"Scenery/Base/scenery/AP_KSEA.bgl", text_of(ksea(16, 47.45))},
+                 // It deletes every frequency below it.
+                 {"Addon Scenery/KSEA/scenery/AF2_KSEA.bgl", text_of(ksea(17, 47.46, 0x08))},
+                 {"Addon Scenery/Off/scenery/OFF_KSEA.bgl", text_of(ksea(18, 47.47))}}) {}
+
+  // The files by their path under the library's folder, in the areas of kCfg.
+  explicit Library(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [path, bytes] : files) t.write("fs9/" + path, bytes);
     t.write("fs9/scenery.cfg", kCfg);
     std::string error;
     db = Database::open(t / "index.sqlite", "test library", {}, error);
@@ -433,6 +448,91 @@ TEST(LittleNavmapExport, AReExportReplacesTheFileWhole) {
   EXPECT_EQ(x.count("SELECT count(*) FROM x.sqlite_master WHERE name = 'left_over'"), 0);
   EXPECT_EQ(x.count("SELECT count(*) FROM x.metadata"), 1);
   EXPECT_FALSE(fs::exists(fs::path(file).concat(".part")));
+}
+
+// A library of `count` airports in the stock area, one file each, every
+// third defined again, of another runway, in the add-on area: more idents
+// than the readers take at a time, more taxi paths than a batch of rows.
+std::vector<std::pair<std::string, std::string>> many_airports(int count) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 0; i < count; ++i) {
+    const std::string ident = std::string("K") + char('A' + i / 26 % 26) + char('A' + i % 26) + "X";
+    const double lat = 30.0 + i * 0.1;
+    files.push_back(
+        {"Scenery/Base/scenery/AP_" + ident + ".bgl", text_of(airport_bgl(airport_fields(ident, 16, lat)))});
+    if (i % 3 == 0)
+      files.push_back({"Addon Scenery/KSEA/scenery/AF2_" + ident + ".bgl",
+                       text_of(airport_bgl(airport_fields(ident, 17, lat + 0.01)))});
+  }
+  return files;
+}
+
+// What the export takes of each airport, one line each.
+std::string airport_digest(const std::vector<ExportAirport>& airports) {
+  std::string out;
+  for (const ExportAirport& a : airports) {
+    out += a.ident + "|" + std::to_string(a.file_id) + "|" + std::to_string(a.defining_files.size()) + "|" +
+           std::to_string(a.runways.size()) + "|" + std::to_string(a.coms.size()) + "|" +
+           std::to_string(a.parkings.size()) + "|" + std::to_string(a.aprons.size());
+    for (const TaxiPathPart& p : a.taxi_paths)
+      out += "|" + p.type + ":" + fixed(p.start.at.lat) + ":" + fixed(p.end.at.lat);
+    out += "\n";
+  }
+  return out;
+}
+
+// The airports read ahead on other threads, whatever their number, are
+// those the caller's thread reads alone, in the same order.
+TEST(LittleNavmapExport, AirportsReadOnSeveralThreadsAreThoseReadOnOne) {
+  Library lib(many_airports(200));
+  scenery_index::Transaction read(*lib.db, scenery_index::Transaction::read);
+  const std::string alone = airport_digest(read_export_airports(*lib.db, 0));
+  EXPECT_EQ(std::count(alone.begin(), alone.end(), '\n'), 200);
+  for (unsigned readers : {1u, 3u, 8u}) EXPECT_EQ(airport_digest(read_export_airports(*lib.db, readers)), alone);
+}
+
+// A library of many airports and taxi paths read back from the export as
+// its merged airports, with no side file left beside it.
+TEST(LittleNavmapExport, ALargerLibraryReadsBackAsItsMergedAirports) {
+  Library lib(many_airports(150));
+  ASSERT_EQ(lib.export_to("out.sqlite"), "");
+  Export x(lib.t / "out.sqlite");
+  const MergedLines expected = merged_lines(*lib.db);
+  const std::pair<std::string, int> cases[] = {
+      {"SELECT a.ident, f.filename, num_runways, num_apron FROM x.airport a JOIN x.bgl_file f ON f.bgl_file_id = "
+       "a.file_id ORDER BY a.airport_id",
+       4},
+      {"SELECT a.ident, p.name || '/' || s.name, r.lonx, r.laty FROM x.runway r JOIN x.airport a USING (airport_id) "
+       "JOIN x.runway_end p ON p.runway_end_id = r.primary_end_id JOIN x.runway_end s ON s.runway_end_id = "
+       "r.secondary_end_id ORDER BY r.runway_id",
+       4},
+      {"SELECT a.ident, c.type, c.frequency FROM x.com c JOIN x.airport a USING (airport_id) ORDER BY c.com_id", 3},
+      {"SELECT a.ident, p.name, p.number, pushback, p.lonx, p.laty FROM x.parking p JOIN x.airport a USING "
+       "(airport_id) ORDER BY p.parking_id",
+       6},
+      {"SELECT a.ident, t.type, t.name, start_lonx, start_laty, end_lonx, end_laty, end_type FROM x.taxi_path t "
+       "JOIN x.airport a USING (airport_id) ORDER BY t.taxi_path_id",
+       8},
+  };
+  const std::string* const lines[] = {&expected.airports, &expected.runways, &expected.coms, &expected.parking,
+                                      &expected.taxi_paths};
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    EXPECT_EQ(x.lines(cases[k].second, cases[k].first), *lines[k]) << cases[k].first;
+  EXPECT_EQ(x.count("SELECT count(*) FROM x.taxi_path"), 2 * (150 + 50));
+  EXPECT_EQ(x.count("SELECT max(taxi_path_id) FROM x.taxi_path"), 2 * (150 + 50));
+  EXPECT_EQ(x.count("SELECT count(*) FROM x.airport"), 150);
+  for (const char* left : {".part", ".paths.part"})
+    EXPECT_FALSE(fs::exists(fs::path(lib.t / "out.sqlite").concat(left))) << left;
+}
+
+// An export whose side file for the taxi paths cannot be made fails, and
+// leaves neither the target nor its temporary file.
+TEST(LittleNavmapExport, ASideFileThatCannotBeMadeFailsTheExport) {
+  Library lib;
+  lib.t.write("out.sqlite.paths.part/in the way", "a folder where the side file goes");
+  EXPECT_NE(lib.export_to("out.sqlite"), "");
+  EXPECT_FALSE(fs::exists(lib.t / "out.sqlite"));
+  EXPECT_FALSE(fs::exists(lib.t / "out.sqlite.part"));
 }
 
 TEST(LittleNavmapCodes, RunwayEndNames) {
