@@ -12,6 +12,7 @@
 #include "fsdata/runway.h"
 #include "scenery_index/answers.h"
 #include "scenery_index/merged_airport.h"
+#include "vexor/platform/platform.h"
 
 namespace little_navmap {
 
@@ -285,8 +286,9 @@ std::vector<std::unique_ptr<Database>> reader_connections(Database& db, unsigned
 
 }  // namespace
 
+// The CPUs this process may run on, as the scan's pool counts them.
 unsigned default_readers() {
-  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned cores = platform_usable_cpus();
   return std::min(cores > 1 ? cores - 1 : 0, kMostReaders);
 }
 
