@@ -55,6 +55,7 @@ class ContentWriter {
 
  private:
   struct Statements;
+  std::vector<std::int64_t> write_rows(std::int64_t file_id, const fsdata::Document& document);
   void write_airport_parts(std::int64_t airport_id, const fsdata::Airport& airport);
   void write_boundary(const fsdata::Outline& outline);
   void write_network(std::int64_t airport_id, const fsdata::Airport& airport);

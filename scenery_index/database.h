@@ -51,6 +51,9 @@ class Statement {
   Statement& bind(int i, std::int64_t v);
   Statement& bind(int i, double v);
   Statement& bind(int i, std::string_view v);
+  // Binds text that stays where it is, unchanged, until the statement is
+  // reset: SQLite takes no copy of it.
+  Statement& bind_static(int i, std::string_view v);
   Statement& bind_blob(int i, const void* data, std::size_t size);
   Statement& bind_null(int i);
   // Steps once: true while a row is there.  A failure throws DatabaseError.
