@@ -81,50 +81,42 @@ struct ContentWriter::Statements {
             "INSERT INTO airports (file_id, record_offset, ident, region, name, city, state, country, lat_deg, "
             "lon_deg, elevation_m, magvar_deg) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)")),
         runway(db,
-                 "INSERT INTO runways (airport_id, record_offset, designator, secondary, lat_deg, lon_deg, "
-                 "elevation_m, heading_deg, length_m, width_m, surface, number_word, designator_word, "
-                 "primary_closed, secondary_closed, primary_offset_m, secondary_offset_m)", 17),
+                 "runways (airport_id, record_offset, designator, secondary, lat_deg, lon_deg, elevation_m, "
+                 "heading_deg, length_m, width_m, surface, number_word, designator_word, primary_closed, "
+                 "secondary_closed, primary_offset_m, secondary_offset_m)", 17),
         helipad(db,
-                 "INSERT INTO helipads (airport_id, record_offset, type, lat_deg, lon_deg, elevation_m, "
-                 "heading_deg, length_m, width_m, surface)", 10),
-        start(db,
-                 "INSERT INTO starts (airport_id, record_offset, type, runway, lat_deg, lon_deg, "
-                 "elevation_m, heading_deg)", 8),
-        com(db, "INSERT INTO coms (airport_id, record_offset, type, frequency_mhz, name)", 5),
+                 "helipads (airport_id, record_offset, type, lat_deg, lon_deg, elevation_m, heading_deg, "
+                 "length_m, width_m, surface)", 10),
+        start(db, "starts (airport_id, record_offset, type, runway, lat_deg, lon_deg, elevation_m, heading_deg)", 8),
+        com(db, "coms (airport_id, record_offset, type, frequency_mhz, name)", 5),
         parking(db,
-                 "INSERT INTO parking_spots (airport_id, record_offset, name, number, type, lat_deg, "
-                 "lon_deg, radius_m, heading_deg, airline_codes, parking_index, push_back)", 12),
-        taxiways(db, "INSERT INTO taxiway_counts (airport_id, points, parkings, paths, names)", 5),
+                 "parking_spots (airport_id, record_offset, name, number, type, lat_deg, lon_deg, radius_m, "
+                 "heading_deg, airline_codes, parking_index, push_back)", 12),
+        taxiways(db, "taxiway_counts (airport_id, points, parkings, paths, names)", 5),
         navaid(db,
-                 "INSERT INTO navaids (file_id, record_offset, kind, ident, region, name, lat_deg, lon_deg, "
-                 "elevation_m, frequency_mhz, frequency_khz, range_m, magvar_deg, heading_deg, "
-                 "airport_ident, runway, type)", 17),
+                 "navaids (file_id, record_offset, kind, ident, region, name, lat_deg, lon_deg, elevation_m, "
+                 "frequency_mhz, frequency_khz, range_m, magvar_deg, heading_deg, airport_ident, runway, type)", 17),
         airport_delete(db.prepare("INSERT INTO airport_deletes (airport_id, record_offset, flags, deletes) "
                                   "VALUES (?1, ?2, ?3, ?4)")),
-        delete_item(db, "INSERT INTO airport_delete_items (delete_id, kind, value)", 3),
+        delete_item(db, "airport_delete_items (delete_id, kind, value)", 3),
         exclusion(db,
-                 "INSERT INTO exclusions (file_id, record_offset, north_lat_deg, west_lon_deg, "
-                 "south_lat_deg, east_lon_deg, flags, categories)", 8),
-        object(db,
-                 "INSERT INTO scenery_objects (file_id, record_offset, category, name, lat_deg, lon_deg, "
-                 "heading_deg)", 7),
+                 "exclusions (file_id, record_offset, north_lat_deg, west_lon_deg, south_lat_deg, east_lon_deg, "
+                 "flags, categories)", 8),
+        object(db, "scenery_objects (file_id, record_offset, category, name, lat_deg, lon_deg, heading_deg)", 7),
         boundary(db.prepare(
             "INSERT INTO boundaries (file_id, record_offset, type, name, min_altitude_type, max_altitude_type, "
             "min_altitude_m, max_altitude_m) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
-        boundary_step(db, "INSERT INTO boundary_steps (boundary_id, step, kind, lat_deg, lon_deg, radius_m)", 6),
-        point(db,
-                 "INSERT INTO taxiway_points (airport_id, record_offset, point_index, type, orientation, "
-                 "lat_deg, lon_deg)", 7),
+        boundary_step(db, "boundary_steps (boundary_id, step, kind, lat_deg, lon_deg, radius_m)", 6),
+        point(db, "taxiway_points (airport_id, record_offset, point_index, type, orientation, lat_deg, lon_deg)", 7),
         path(db,
-                 "INSERT INTO taxiway_paths (airport_id, record_offset, type, start_index, end_index, "
-                 "width_m, surface, runway_number, runway_designator, name_index)", 10),
-        taxi_name(db, "INSERT INTO taxi_names (airport_id, record_offset, name_index, name)", 4),
-        apron_vertex(db, "INSERT INTO apron_vertices (airport_id, record_offset, apron, lat_deg, lon_deg)", 5),
-        approach(db, "INSERT INTO approaches (airport_id, record_offset, type, runway)", 4),
+                 "taxiway_paths (airport_id, record_offset, type, start_index, end_index, width_m, surface, "
+                 "runway_number, runway_designator, name_index)", 10),
+        taxi_name(db, "taxi_names (airport_id, record_offset, name_index, name)", 4),
+        apron_vertex(db, "apron_vertices (airport_id, record_offset, apron, lat_deg, lon_deg)", 5),
+        approach(db, "approaches (airport_id, record_offset, type, runway)", 4),
         mark(db,
-                 "INSERT INTO airport_marks (airport_id, record_offset, kind, ident, label, runway, "
-                 "runway_end, lat_deg, lon_deg, elevation_m, heading_deg, width_deg, frequency_mhz, range_m, "
-                 "magvar_deg, name)", 16) {}
+                 "airport_marks (airport_id, record_offset, kind, ident, label, runway, runway_end, lat_deg, "
+                 "lon_deg, elevation_m, heading_deg, width_deg, frequency_mhz, range_m, magvar_deg, name)", 16) {}
 
   Statement clear_airports, clear_navaids, clear_exclusions, clear_objects, clear_boundaries;
   // The rows whose ids are wanted at once are written one by one; the
@@ -154,8 +146,15 @@ struct ContentWriter::Statements {
 DeferredIndexes::DeferredIndexes(Database& db) : db_(db) {
   std::string tables;
   for (const char* t : kContentTables) tables += std::string(tables.empty() ? "'" : ", '") + t + "'";
-  Statement s = db.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
-                           "tbl_name IN (" + tables + ") ORDER BY rowid");
+  // An index that begins with the parent's id (airport, file, boundary)
+  // stays: parents are written in the order of their ids and each one's
+  // rows right after it, so such an index only grows at its end, which
+  // costs less than sorting it from the table afterwards.
+  Statement s = db.prepare(
+      "SELECT m.name, m.sql FROM sqlite_master m WHERE m.type = 'index' AND m.sql IS NOT NULL AND m.tbl_name IN (" +
+      tables +
+      ") AND (SELECT i.name FROM pragma_index_info(m.name) i WHERE i.seqno = 0) NOT IN ('airport_id', 'file_id', "
+      "'boundary_id') ORDER BY m.rowid");
   std::vector<std::string> names;
   while (s.step()) {
     names.push_back(s.text(0));

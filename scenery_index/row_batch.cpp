@@ -6,8 +6,11 @@
 
 namespace scenery_index {
 
-RowBatch::RowBatch(Database& db, std::string insert, int columns)
-    : db_(db), insert_(std::move(insert)), columns_(static_cast<std::size_t>(columns)) {
+// OR FAIL: a row that fails ends the statement and leaves the rows before
+// it, so SQLite keeps no journal of each statement to undo them; what
+// fails ends the caller's transaction anyway, which undoes them.
+RowBatch::RowBatch(Database& db, std::string_view table, int columns)
+    : db_(db), insert_("INSERT OR FAIL INTO " + std::string(table)), columns_(static_cast<std::size_t>(columns)) {
   assert(columns > 0 && columns <= kMaxColumns);
   values_.resize(columns_);
 }

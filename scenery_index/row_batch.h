@@ -28,8 +28,8 @@ class RowBatch {
   static constexpr std::size_t kRows = 32;
   static constexpr int kMaxColumns = 24;
 
-  // `insert` names the table and its columns: "INSERT INTO t (a, b)".
-  RowBatch(Database& db, std::string insert, int columns);
+  // `table` names the table and its columns: "t (a, b)".
+  RowBatch(Database& db, std::string_view table, int columns);
 
   // The values of the row being gathered, by 1-based column as
   // Statement::bind; a column not bound is NULL.

@@ -54,7 +54,7 @@ TEST_F(RowBatchTest, WritesTheRowsOneByOneWouldWrite) {
   for (int count : {0, 1, 2, 31, 32, 33, 63, 64, 65, 100, 1000}) {
     SCOPED_TRACE(count);
     db_->exec("DELETE FROM t; DELETE FROM one_by_one");
-    RowBatch batch(*db_, "INSERT INTO t (n, x, s)", 3);
+    RowBatch batch(*db_, "t (n, x, s)", 3);
     Statement single = db_->prepare("INSERT INTO one_by_one (n, x, s) VALUES (?1, ?2, ?3)");
     for (int k = 0; k < count; ++k) {
       bind_row(batch, k);
@@ -71,17 +71,17 @@ TEST_F(RowBatchTest, WritesTheRowsOneByOneWouldWrite) {
 }
 
 TEST_F(RowBatchTest, AFailedBatchDropsItsRowsAndTheNextOneIsWhole) {
-  RowBatch batch(*db_, "INSERT INTO t (n, x, s)", 3);
+  RowBatch batch(*db_, "t (n, x, s)", 3);
   for (int k = 1; k < 6; ++k) {
     bind_row(batch, k);
     batch.end_row();
   }
   batch.bind(3, std::string_view("no n"));  // n is NOT NULL
   batch.end_row();
-  // Six rows go as four, then two; the two fail (in a scan, its
-  // transaction rolls the four back).
+  // Six rows go as four, then two, which stop at the one that fails (in a
+  // scan, its transaction undoes the rows before).
   EXPECT_THROW(batch.flush(), DatabaseError);
-  EXPECT_EQ(dump("t"), "1 1 0.25 'b'\n2 2 0.5 'cc'\n3 3 NULL 'ddd'\n4 4 1.0 'eeee'\n");
+  EXPECT_EQ(dump("t"), "1 1 0.25 'b'\n2 2 0.5 'cc'\n3 3 NULL 'ddd'\n4 4 1.0 'eeee'\n5 5 1.25 NULL\n");
   // Nothing of the failed rows is written later, and no text of theirs is
   // left bound where the next rows leave a column NULL.
   db_->exec("DELETE FROM t");
