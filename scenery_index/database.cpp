@@ -226,6 +226,15 @@ ForeignKeysOff::~ForeignKeysOff() {
   if (were_on_) sqlite3_exec(db_.db_, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
 }
 
+UnsyncedWrites::UnsyncedWrites(Database& db) : db_(db), level_(single_int(db, "PRAGMA synchronous")) {
+  db.exec("PRAGMA synchronous = OFF");
+}
+
+UnsyncedWrites::~UnsyncedWrites() {
+  const std::string sql = "PRAGMA synchronous = " + std::to_string(level_);
+  sqlite3_exec(db_.db_, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
 namespace {
 
 // Tells whether `db` is ours, for this library, of our schema version.

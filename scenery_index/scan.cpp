@@ -333,13 +333,17 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
   summary.files = static_cast<std::size_t>(std::count_if(found.begin(), found.end(), counted));
   try {
     // A scan into a database that holds nothing deletes nothing: it leaves
-    // out the foreign keys' checks.  Should another program fill the
-    // database before the transaction begins, the scan keeps them.
+    // out the foreign keys' checks, and into one this open made, the syncs
+    // to disk.  Should another program fill the database before the
+    // transaction begins, the scan keeps both.
     std::optional<ForeignKeysOff> keys_off;
+    std::optional<UnsyncedWrites> unsynced;
     if (holds_nothing(db)) keys_off.emplace(db);
+    if (keys_off && db.created()) unsynced.emplace(db);
     std::optional<Transaction> scan(std::in_place, db);
     if (keys_off && !holds_nothing(db)) {
       scan.reset();
+      unsynced.reset();
       keys_off.reset();
       scan.emplace(db);
     }
