@@ -389,8 +389,15 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     // A first scan writes rows and deletes none: the indexes wait for its rows.
     std::optional<DeferredIndexes> deferred;
     if (known.empty()) deferred.emplace(db);
-    DecodePool pool(thread_count(options.threads), options.check ? FileDecoder(decode_file) : decode_and_check);
+    // From three threads on, one of them feeds the scan's thread (it is the
+    // pool's caller), which then only writes: the writes are what the
+    // others wait for.  With two, the scan's thread also decodes.
+    const unsigned threads = thread_count(options.threads);
+    const bool fed = threads >= 3;
+    DecodePool pool(fed ? threads - 1 : threads, options.check ? FileDecoder(decode_file) : decode_and_check);
     HeaderFeed feed(to_read, pool);
+    std::optional<ResultsAhead> ahead;
+    if (fed) ahead.emplace(to_read.size(), [&feed](std::size_t i) { return feed.next(i); });
     ContentWriter content(db);
     // The checks of the active areas' airports decoded, each taken alone.
     std::unordered_map<std::int64_t, LoneCheck> alone;
@@ -399,7 +406,7 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     for (std::size_t i = 0; i < to_read.size(); ++i) {
       if (cancelled(options, error)) return false;
       const Found& f = *to_read[i];
-      DecodedFile d = feed.next(i);
+      DecodedFile d = ahead ? ahead->next() : feed.next(i);
       const Classification& c = d.kind;
       if (counted(f)) ++summary.read;
       upsert.bind(1, area_ids[f.area]).bind(2, f.path_text).bind(3, f.name).bind(4, f.size).bind(5, f.mtime_ns);
