@@ -24,6 +24,13 @@ namespace scenery_index {
 
 namespace {
 
+// A build made to time what the checks add scans without them.
+#ifdef VEXOR_SCAN_WITHOUT_CHECKS
+constexpr bool kChecks = false;
+#else
+constexpr bool kChecks = true;
+#endif
+
 // A BGL file found in an area's folder.
 struct Found {
   std::size_t area;  // index in Library::areas
@@ -394,7 +401,8 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     // others wait for.  With two, the scan's thread also decodes.
     const unsigned threads = thread_count(options.threads);
     const bool fed = threads >= 3;
-    DecodePool pool(fed ? threads - 1 : threads, options.check ? FileDecoder(decode_file) : decode_and_check);
+    DecodePool pool(fed ? threads - 1 : threads,
+                    options.check || !kChecks ? FileDecoder(decode_file) : decode_and_check);
     HeaderFeed feed(to_read, pool);
     std::optional<ResultsAhead> ahead;
     if (fed) ahead.emplace(to_read.size(), [&feed](std::size_t i) { return feed.next(i); });
@@ -461,7 +469,8 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     scope.cancel = options.cancel;
     // A checker the caller gives may keep state: it runs on this thread.
     scope.threads = options.check ? 1 : thread_count(options.threads);
-    if (!check_changed_airports(db, options.check ? options.check : default_checker(), checks, std::move(scope)) ||
+    if ((kChecks &&
+         !check_changed_airports(db, options.check ? options.check : default_checker(), checks, std::move(scope))) ||
         cancelled(options, error)) {
       error = kScanCancelled;
       return false;
