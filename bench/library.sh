@@ -131,6 +131,10 @@ fi
 for ((i = 0; i < runs; i++)); do
   rm -f "$db" "$db"-journal "$db"-wal "$db"-shm
   scan cold
+  # A first scan leaves putting its writes on disk to the system (it does
+  # not sync them); the next commit's sync would wait for them, so they go
+  # to disk here, untimed: the warm scan times a re-scan, not that.
+  sync "$db"
   scan warm
   # A new modification time, whole seconds ahead, whatever the clock's grain.
   xargs -d '\n' touch -d "@$(($(date +%s) + i + 1))" <"$dir/touched.list"

@@ -90,9 +90,10 @@ DecodedFile decode_and_check(const fs::path& file) {
   return d;
 }
 
-// Classifies the headers of the files to read, on the scan's thread and a
-// little ahead of the file the scan writes, and hands the facility files
-// among them to the pool: any other file is done with its header.
+// Classifies the headers of the files to read, a little ahead of the file
+// the scan writes, and hands the facility files among them to the pool:
+// any other file is done with its header.  It is the pool's caller: one
+// thread uses it (the scan's, or the one that feeds the scan's).
 class HeaderFeed {
  public:
   HeaderFeed(const std::vector<const Found*>& files, DecodePool& pool)
