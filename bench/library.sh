@@ -24,7 +24,10 @@
 # With --cores, only cold scans, RUNS of them for each count of cores in
 # the list, the process held to the first N CPUs (taskset -c 0-N-1): a
 # table of the median wall and CPU times by cores, each against the
-# first count's wall time.
+# first count's wall time, and beside them the same scans by a build that
+# checks no airport (-DVEXOR_SCAN_WITHOUT_CHECKS=ON, in build/unchecked;
+# BENCH_UNCHECKED names another), with what the checks add to the wall
+# time.  The load averages before and after say how busy the machine was.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/lib.sh
@@ -45,6 +48,11 @@ configure "$build" Release -DVEXOR_QUILLET=OFF -DVEXOR_TESTS=ON >/dev/null
 build "$build" vexscan make_library >/dev/null
 # BENCH_VEXSCAN times another build of vexscan (an older one, to compare).
 vexscan=${BENCH_VEXSCAN:-$PWD/$build/vexscan/vexscan}
+if [ -n "$cores" ] && [ -z "${BENCH_UNCHECKED:-}" ]; then
+  configure build/unchecked Release -DVEXOR_QUILLET=OFF -DVEXOR_TESTS=OFF -DVEXOR_SCAN_WITHOUT_CHECKS=ON >/dev/null
+  build build/unchecked vexscan >/dev/null
+fi
+unchecked=${BENCH_UNCHECKED:-$PWD/build/unchecked/vexscan/vexscan}
 make_library=$PWD/$build/bench/make_library
 
 library=${BENCH_LIBRARY:-${XDG_CACHE_HOME:-$HOME/.cache}/vexor/library-$scale}
@@ -63,12 +71,12 @@ db=$dir/library.sqlite
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# scan NAME [COMMAND...]: one timed vexscan run, started by COMMAND; appends its wall and CPU seconds and
-# its peak memory (MiB) to NAME.wall, NAME.cpu and NAME.peak.
+# scan NAME [COMMAND...]: one timed vexscan run (of $exe, else $vexscan), started by COMMAND; appends its
+# wall and CPU seconds and its peak memory (MiB) to NAME.wall, NAME.cpu and NAME.peak.
 scan() {
   local code=0 name=$1
   shift
-  /usr/bin/time -v -o "$dir/time.txt" "$@" "$vexscan" --db "$db" "$cfg" >"$dir/out.txt" 2>&1 || code=$?
+  /usr/bin/time -v -o "$dir/time.txt" "$@" "${exe:-$vexscan}" --db "$db" "$cfg" >"$dir/out.txt" 2>&1 || code=$?
   if [ "$code" -gt 1 ]; then
     cat "$dir/out.txt" "$dir/time.txt" >&2
     echo "vexscan failed with exit code $code" >&2
@@ -83,24 +91,31 @@ scan() {
 
 # by_cores: the cold scans by cores, as the table above says.
 by_cores() {
-  local n i first=
+  local n i first= load
+  load=$(cut -d' ' -f1-3 /proc/loadavg)
   IFS=, read -ra counts <<<"$cores"
   # Round by round, so that a busy moment of the machine falls on every count alike.
   for ((i = 0; i < runs; i++)); do
     for n in "${counts[@]}"; do
       rm -f "$db" "$db"-journal "$db"-wal "$db"-shm
       scan "cold-$n" taskset -c "0-$((n - 1))"
+      rm -f "$db" "$db"-journal "$db"-wal "$db"-shm
+      exe=$unchecked scan "unchecked-$n" taskset -c "0-$((n - 1))"
     done
   done
   printf 'Facility:   %s\n' "$(sed -n 's/^Read: *[0-9]* new or changed (\(.*\)), .*/\1/p' "$dir/cold-${counts[0]}.out")"
+  printf 'Load:       %s before, %s after (1, 5 and 15 minutes)\n' "$load" "$(cut -d' ' -f1-3 /proc/loadavg)"
   printf 'Cold scans, medians of %d runs, on the first N of the %d CPUs:\n' "$runs" "$(nproc --all)"
-  printf '  cores     wall       cpu   wall against %s\n' "${counts[0]}"
+  printf '  cores     wall       cpu   wall against %-3s   without checks: wall       cpu   checks add\n' \
+    "${counts[0]}"
   for n in "${counts[@]}"; do
-    local wall
+    local wall bare
     wall=$(median <"$dir/cold-$n.wall")
+    bare=$(median <"$dir/unchecked-$n.wall")
     first=${first:-$wall}
-    printf '  %5d  %6.2f s  %6.2f s   %.2f\n' "$n" "$wall" "$(median <"$dir/cold-$n.cpu")" \
-      "$(awk -v a="$wall" -v b="$first" 'BEGIN { print a / b }')"
+    printf '  %5d  %6.2f s  %6.2f s   %.2f                       %6.2f s  %6.2f s   %3.0f %%\n' "$n" "$wall" \
+      "$(median <"$dir/cold-$n.cpu")" "$(awk -v a="$wall" -v b="$first" 'BEGIN { print a / b }')" "$bare" \
+      "$(median <"$dir/unchecked-$n.cpu")" "$(awk -v a="$wall" -v b="$bare" 'BEGIN { print (a / b - 1) * 100 }')"
   done
 }
 
@@ -116,6 +131,10 @@ fi
 for ((i = 0; i < runs; i++)); do
   rm -f "$db" "$db"-journal "$db"-wal "$db"-shm
   scan cold
+  # A first scan leaves putting its writes on disk to the system (it does
+  # not sync them); the next commit's sync would wait for them, so they go
+  # to disk here, untimed: the warm scan times a re-scan, not that.
+  sync "$db"
   scan warm
   # A new modification time, whole seconds ahead, whatever the clock's grain.
   xargs -d '\n' touch -d "@$(($(date +%s) + i + 1))" <"$dir/touched.list"

@@ -1,8 +1,10 @@
 #include "scenery_index/content.h"
 
+#include <array>
 #include <string_view>
 
 #include "fsdata/runway.h"
+#include "scenery_index/row_batch.h"
 
 namespace scenery_index {
 
@@ -48,7 +50,8 @@ std::string joined(const std::vector<std::string>& words) {
 }
 
 // Binds text, or NULL for an empty text.
-void bind_text(Statement& s, int i, std::string_view text) {
+template <class Row>
+void bind_text(Row& s, int i, std::string_view text) {
   if (text.empty()) s.bind_null(i);
   else s.bind(i, text);
 }
@@ -57,6 +60,8 @@ void run(Statement& s) {
   s.step();
   s.reset();
 }
+
+void run(RowBatch& s) { s.end_row(); }
 
 std::int64_t offset_of(std::uint64_t offset) { return static_cast<std::int64_t>(offset); }
 
@@ -75,69 +80,81 @@ struct ContentWriter::Statements {
         airport(db.prepare(
             "INSERT INTO airports (file_id, record_offset, ident, region, name, city, state, country, lat_deg, "
             "lon_deg, elevation_m, magvar_deg) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)")),
-        runway(db.prepare(
-            "INSERT INTO runways (airport_id, record_offset, designator, secondary, lat_deg, lon_deg, elevation_m, "
-            "heading_deg, length_m, width_m, surface, number_word, designator_word, primary_closed, secondary_closed, "
-            "primary_offset_m, secondary_offset_m) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)")),
-        helipad(db.prepare(
-            "INSERT INTO helipads (airport_id, record_offset, type, lat_deg, lon_deg, elevation_m, heading_deg, "
-            "length_m, width_m, surface) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")),
-        start(db.prepare(
-            "INSERT INTO starts (airport_id, record_offset, type, runway, lat_deg, lon_deg, elevation_m, heading_deg) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
-        com(db.prepare(
-            "INSERT INTO coms (airport_id, record_offset, type, frequency_mhz, name) VALUES (?1, ?2, ?3, ?4, ?5)")),
-        parking(db.prepare(
-            "INSERT INTO parking_spots (airport_id, record_offset, name, number, type, lat_deg, lon_deg, radius_m, "
-            "heading_deg, airline_codes, parking_index, push_back) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)")),
-        taxiways(db.prepare(
-            "INSERT INTO taxiway_counts (airport_id, points, parkings, paths, names) VALUES (?1, ?2, ?3, ?4, ?5)")),
-        navaid(db.prepare(
-            "INSERT INTO navaids (file_id, record_offset, kind, ident, region, name, lat_deg, lon_deg, "
-            "elevation_m, frequency_mhz, frequency_khz, range_m, magvar_deg, heading_deg, airport_ident, runway, "
-            "type) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)")),
+        runway(db,
+                 "runways (airport_id, record_offset, designator, secondary, lat_deg, lon_deg, elevation_m, "
+                 "heading_deg, length_m, width_m, surface, number_word, designator_word, primary_closed, "
+                 "secondary_closed, primary_offset_m, secondary_offset_m)", 17),
+        helipad(db,
+                 "helipads (airport_id, record_offset, type, lat_deg, lon_deg, elevation_m, heading_deg, "
+                 "length_m, width_m, surface)", 10),
+        start(db, "starts (airport_id, record_offset, type, runway, lat_deg, lon_deg, elevation_m, heading_deg)", 8),
+        com(db, "coms (airport_id, record_offset, type, frequency_mhz, name)", 5),
+        parking(db,
+                 "parking_spots (airport_id, record_offset, name, number, type, lat_deg, lon_deg, radius_m, "
+                 "heading_deg, airline_codes, parking_index, push_back)", 12),
+        taxiways(db, "taxiway_counts (airport_id, points, parkings, paths, names)", 5),
+        navaid(db,
+                 "navaids (file_id, record_offset, kind, ident, region, name, lat_deg, lon_deg, elevation_m, "
+                 "frequency_mhz, frequency_khz, range_m, magvar_deg, heading_deg, airport_ident, runway, type)", 17),
         airport_delete(db.prepare("INSERT INTO airport_deletes (airport_id, record_offset, flags, deletes) "
                                   "VALUES (?1, ?2, ?3, ?4)")),
-        delete_item(db.prepare("INSERT INTO airport_delete_items (delete_id, kind, value) VALUES (?1, ?2, ?3)")),
-        exclusion(
-            db.prepare("INSERT INTO exclusions (file_id, record_offset, north_lat_deg, west_lon_deg, south_lat_deg, "
-                       "east_lon_deg, flags, categories) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
-        object(db.prepare(
-            "INSERT INTO scenery_objects (file_id, record_offset, category, name, lat_deg, lon_deg, heading_deg) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")),
+        delete_item(db, "airport_delete_items (delete_id, kind, value)", 3),
+        exclusion(db,
+                 "exclusions (file_id, record_offset, north_lat_deg, west_lon_deg, south_lat_deg, east_lon_deg, "
+                 "flags, categories)", 8),
+        object(db, "scenery_objects (file_id, record_offset, category, name, lat_deg, lon_deg, heading_deg)", 7),
         boundary(db.prepare(
             "INSERT INTO boundaries (file_id, record_offset, type, name, min_altitude_type, max_altitude_type, "
             "min_altitude_m, max_altitude_m) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
-        boundary_step(db.prepare("INSERT INTO boundary_steps (boundary_id, step, kind, lat_deg, lon_deg, radius_m) "
-                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")),
-        point(db.prepare("INSERT INTO taxiway_points (airport_id, record_offset, point_index, type, orientation, "
-                         "lat_deg, lon_deg) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")),
-        path(db.prepare("INSERT INTO taxiway_paths (airport_id, record_offset, type, start_index, end_index, width_m, "
-                        "surface, runway_number, runway_designator, name_index) "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")),
-        taxi_name(db.prepare(
-            "INSERT INTO taxi_names (airport_id, record_offset, name_index, name) VALUES (?1, ?2, ?3, ?4)")),
-        apron_vertex(db.prepare("INSERT INTO apron_vertices (airport_id, record_offset, apron, lat_deg, lon_deg) "
-                                "VALUES (?1, ?2, ?3, ?4, ?5)")),
-        approach(db.prepare(
-            "INSERT INTO approaches (airport_id, record_offset, type, runway) VALUES (?1, ?2, ?3, ?4)")),
-        mark(db.prepare("INSERT INTO airport_marks (airport_id, record_offset, kind, ident, label, runway, runway_end, "
-                        "lat_deg, lon_deg, elevation_m, heading_deg, width_deg, frequency_mhz, range_m, magvar_deg, "
-                        "name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)")) {}
+        boundary_step(db, "boundary_steps (boundary_id, step, kind, lat_deg, lon_deg, radius_m)", 6),
+        point(db, "taxiway_points (airport_id, record_offset, point_index, type, orientation, lat_deg, lon_deg)", 7),
+        path(db,
+                 "taxiway_paths (airport_id, record_offset, type, start_index, end_index, width_m, surface, "
+                 "runway_number, runway_designator, name_index)", 10),
+        taxi_name(db, "taxi_names (airport_id, record_offset, name_index, name)", 4),
+        apron_vertex(db, "apron_vertices (airport_id, record_offset, apron, lat_deg, lon_deg)", 5),
+        approach(db, "approaches (airport_id, record_offset, type, runway)", 4),
+        mark(db,
+                 "airport_marks (airport_id, record_offset, kind, ident, label, runway, runway_end, lat_deg, "
+                 "lon_deg, elevation_m, heading_deg, width_deg, frequency_mhz, range_m, magvar_deg, name)", 16) {}
 
   Statement clear_airports, clear_navaids, clear_exclusions, clear_objects, clear_boundaries;
-  Statement airport, runway, helipad, start, com, parking, taxiways, navaid, airport_delete, delete_item, exclusion,
-      object, boundary, boundary_step;
-  Statement point, path, taxi_name, apron_vertex, approach, mark;
+  // The rows whose ids are wanted at once are written one by one; the
+  // others are gathered for a file and written in batches.
+  Statement airport;
+  RowBatch runway, helipad, start, com, parking, taxiways, navaid;
+  Statement airport_delete;
+  RowBatch delete_item, exclusion, object;
+  Statement boundary;
+  RowBatch boundary_step, point, path, taxi_name, apron_vertex, approach, mark;
+
+  // Writes the rows gathered; throws DatabaseError.
+  void flush() {
+    for (RowBatch* b : batches()) b->flush();
+  }
+  void discard() {
+    for (RowBatch* b : batches()) b->discard();
+  }
+
+ private:
+  std::array<RowBatch*, 17> batches() {
+    return {&runway, &helipad, &start, &com, &parking, &taxiways, &navaid, &delete_item, &exclusion, &object,
+            &boundary_step, &point, &path, &taxi_name, &apron_vertex, &approach, &mark};
+  }
 };
 
 DeferredIndexes::DeferredIndexes(Database& db) : db_(db) {
   std::string tables;
   for (const char* t : kContentTables) tables += std::string(tables.empty() ? "'" : ", '") + t + "'";
-  Statement s = db.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
-                           "tbl_name IN (" + tables + ") ORDER BY rowid");
+  // An index that begins with the parent's id (airport, file, boundary)
+  // stays: parents are written in the order of their ids and each one's
+  // rows right after it, so such an index only grows at its end, which
+  // costs less than sorting it from the table afterwards.
+  Statement s = db.prepare(
+      "SELECT m.name, m.sql FROM sqlite_master m WHERE m.type = 'index' AND m.sql IS NOT NULL AND m.tbl_name IN (" +
+      tables +
+      ") AND (SELECT i.name FROM pragma_index_info(m.name) i WHERE i.seqno = 0) NOT IN ('airport_id', 'file_id', "
+      "'boundary_id') ORDER BY m.rowid");
   std::vector<std::string> names;
   while (s.step()) {
     names.push_back(s.text(0));
@@ -164,7 +181,7 @@ void ContentWriter::clear(std::int64_t file_id) {
 
 namespace {
 
-void write_navaid(Statement& s, std::int64_t file_id, const fsdata::Mark& m, const char* kind,
+void write_navaid(RowBatch& s, std::int64_t file_id, const fsdata::Mark& m, const char* kind,
                   std::string_view airport_ident) {
   s.bind(1, file_id).bind(2, offset_of(m.offset)).bind(3, std::string_view(kind)).bind(4, m.ident);
   bind_text(s, 5, m.region);
@@ -197,7 +214,7 @@ const char* airport_mark_kind(fsdata::MarkKind kind) {
   }
 }
 
-void write_mark(Statement& s, std::int64_t airport_id, const fsdata::Mark& m, const char* kind) {
+void write_mark(RowBatch& s, std::int64_t airport_id, const fsdata::Mark& m, const char* kind) {
   s.bind(1, airport_id).bind(2, offset_of(m.offset)).bind(3, std::string_view(kind));
   bind_text(s, 4, m.ident);
   bind_text(s, 5, m.label);
@@ -209,7 +226,7 @@ void write_mark(Statement& s, std::int64_t airport_id, const fsdata::Mark& m, co
   run(s);
 }
 
-void write_object(Statement& s, std::int64_t file_id, const fsdata::Mark& m, const char* category) {
+void write_object(RowBatch& s, std::int64_t file_id, const fsdata::Mark& m, const char* category) {
   s.bind(1, file_id).bind(2, offset_of(m.offset)).bind(3, std::string_view(category));
   bind_text(s, 4, m.name);
   s.bind(5, m.at.lat).bind(6, m.at.lon).bind(7, m.heading);
@@ -219,6 +236,19 @@ void write_object(Statement& s, std::int64_t file_id, const fsdata::Mark& m, con
 }  // namespace
 
 std::vector<std::int64_t> ContentWriter::write(std::int64_t file_id, const fsdata::Document& doc) {
+  try {
+    std::vector<std::int64_t> ids = write_rows(file_id, doc);
+    s_->flush();
+    return ids;
+  } catch (...) {
+    // A file's rows are written whole or not at all by this writer: none
+    // is left over for the next file.
+    s_->discard();
+    throw;
+  }
+}
+
+std::vector<std::int64_t> ContentWriter::write_rows(std::int64_t file_id, const fsdata::Document& doc) {
   Statements& s = *s_;
   file_id_ = file_id;
   std::vector<std::int64_t> ids;

@@ -22,11 +22,12 @@ inline constexpr const char* kContentTables[] = {
     "taxiway_paths", "taxi_names",      "apron_vertices", "approaches",     "airport_marks",
 };
 
-// The secondary indexes of the content tables, dropped while a scan into a
-// database that holds no file writes its rows, and made again after them:
-// SQLite builds an index from the finished table in one sort, much faster
-// than it keeps one up row by row.  In the scan's transaction, so a scan
-// that fails leaves them as they were.
+// The secondary indexes of the content tables whose keys come in any
+// order (idents, positions), dropped while a scan into a database that
+// holds no file writes its rows, and made again after them: SQLite builds
+// an index from the finished table in one sort, much faster than it keeps
+// one up row by row.  In the scan's transaction, so a scan that fails
+// leaves them as they were.
 class DeferredIndexes {
  public:
   // Drops the indexes; throws DatabaseError.
@@ -55,6 +56,7 @@ class ContentWriter {
 
  private:
   struct Statements;
+  std::vector<std::int64_t> write_rows(std::int64_t file_id, const fsdata::Document& document);
   void write_airport_parts(std::int64_t airport_id, const fsdata::Airport& airport);
   void write_boundary(const fsdata::Outline& outline);
   void write_network(std::int64_t airport_id, const fsdata::Airport& airport);

@@ -123,6 +123,12 @@ Statement& Statement::bind(int i, std::string_view v) {
   return *this;
 }
 
+Statement& Statement::bind_static(int i, std::string_view v) {
+  if (int rc = sqlite3_bind_text64(stmt_, i, v.data(), v.size(), SQLITE_STATIC, SQLITE_UTF8); rc != SQLITE_OK)
+    fail(db_, rc);
+  return *this;
+}
+
 Statement& Statement::bind_blob(int i, const void* data, std::size_t size) {
   if (int rc = sqlite3_bind_blob64(stmt_, i, data, size, SQLITE_TRANSIENT); rc != SQLITE_OK) fail(db_, rc);
   return *this;
@@ -218,6 +224,15 @@ ForeignKeysOff::ForeignKeysOff(Database& db) : db_(db), were_on_(single_int(db, 
 
 ForeignKeysOff::~ForeignKeysOff() {
   if (were_on_) sqlite3_exec(db_.db_, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+}
+
+UnsyncedWrites::UnsyncedWrites(Database& db) : db_(db), level_(single_int(db, "PRAGMA synchronous")) {
+  db.exec("PRAGMA synchronous = OFF");
+}
+
+UnsyncedWrites::~UnsyncedWrites() {
+  const std::string sql = "PRAGMA synchronous = " + std::to_string(level_);
+  sqlite3_exec(db_.db_, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
 namespace {

@@ -51,6 +51,9 @@ class Statement {
   Statement& bind(int i, std::int64_t v);
   Statement& bind(int i, double v);
   Statement& bind(int i, std::string_view v);
+  // Binds text that stays where it is, unchanged, until the statement is
+  // reset: SQLite takes no copy of it.
+  Statement& bind_static(int i, std::string_view v);
   Statement& bind_blob(int i, const void* data, std::size_t size);
   Statement& bind_null(int i);
   // Steps once: true while a row is there.  A failure throws DatabaseError.
@@ -120,6 +123,7 @@ class Database {
  private:
   friend class Transaction;
   friend class ForeignKeysOff;
+  friend class UnsyncedWrites;
   Database(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {}
   static std::unique_ptr<Database> open_to_read(const fs::path& file, std::string_view library_key, int busy_timeout_ms,
                                                 std::string& error);
@@ -169,6 +173,27 @@ class ForeignKeysOff {
  private:
   Database& db_;
   bool were_on_;
+};
+
+// The writes of the first scan of a database this open made
+// (Database::created) are not synced to disk while it lives (SQLite's
+// synchronous = OFF): such a scan that fails removes the database anyway,
+// and the commit does not wait for the disk.  The journal stays, so a scan
+// killed from outside is rolled back as ever; a system crash soon after
+// the scan may leave the database damaged, which the next open reports
+// (--rebuild makes it anew).  The connection's setting is restored when it
+// ends.
+class UnsyncedWrites {
+ public:
+  // Throws DatabaseError.
+  explicit UnsyncedWrites(Database& db);
+  ~UnsyncedWrites();
+  UnsyncedWrites(const UnsyncedWrites&) = delete;
+  UnsyncedWrites& operator=(const UnsyncedWrites&) = delete;
+
+ private:
+  Database& db_;
+  std::int64_t level_;  // the setting before
 };
 
 // Closes `db`; when this open made it, also removes its file and journal,

@@ -123,4 +123,62 @@ void DecodePool::work() {
   }
 }
 
+ResultsAhead::ResultsAhead(std::size_t count, Maker make, const ThreadStarter& start)
+    : count_(count), make_(std::move(make)), ring_(kAhead) {
+  try {
+    if (count_ > 0) thread_ = start([this] { run(); });
+  } catch (const std::system_error&) {
+    // No thread: next() makes each result.
+  }
+}
+
+ResultsAhead::~ResultsAhead() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  room_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}
+
+DecodedFile ResultsAhead::next() {
+  if (!thread_.joinable()) return make_(taken_++);
+  std::unique_lock<std::mutex> lock(mutex_);
+  const std::size_t n = taken_;
+  filled_.wait(lock, [&] { return made_ > n || (failure_ && made_ == n); });
+  if (made_ == n) std::rethrow_exception(failure_);
+  DecodedFile d = std::move(*ring_[n % kAhead]);
+  ring_[n % kAhead].reset();
+  ++taken_;
+  lock.unlock();
+  room_.notify_one();
+  return d;
+}
+
+void ResultsAhead::run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (made_ < count_) {
+    room_.wait(lock, [&] { return stop_ || made_ - taken_ < kAhead; });
+    if (stop_) return;
+    const std::size_t n = made_;
+    lock.unlock();
+    std::optional<DecodedFile> d;
+    std::exception_ptr failure;
+    try {
+      d = make_(n);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+    if (failure) {
+      failure_ = failure;
+      filled_.notify_one();
+      return;
+    }
+    ring_[n % kAhead] = std::move(d);
+    ++made_;
+    filled_.notify_one();
+  }
+}
+
 }  // namespace scenery_index

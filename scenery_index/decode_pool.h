@@ -17,6 +17,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -92,6 +93,42 @@ class DecodePool {
   std::mutex mutex_;
   std::condition_variable work_, ready_;
   std::vector<std::thread> workers_;
+};
+
+// The results of files 0, 1, 2 ... made in turn by `make` on a thread of
+// its own, at most kAhead ahead of the one taken, so that the taker (the
+// scan's thread, which writes the database) never waits on what `make`
+// does (classifying headers, handing files to the pool, decoding what no
+// worker has started).  When the thread cannot be started, next() makes
+// each result itself.  What `make` throws is thrown by next() for that
+// file; `make` is not called again.
+class ResultsAhead {
+ public:
+  static constexpr std::size_t kAhead = 8;
+  using Maker = std::function<DecodedFile(std::size_t)>;
+
+  ResultsAhead(std::size_t count, Maker make, const ThreadStarter& start = start_thread);
+  // Stops the thread once its current file is made, and waits for it.
+  ~ResultsAhead();
+  ResultsAhead(const ResultsAhead&) = delete;
+  ResultsAhead& operator=(const ResultsAhead&) = delete;
+
+  bool threaded() const { return thread_.joinable(); }
+  // The result of the next file; only `count` times.
+  DecodedFile next();
+
+ private:
+  void run();
+
+  std::size_t count_;
+  Maker make_;
+  std::size_t made_ = 0, taken_ = 0;
+  std::vector<std::optional<DecodedFile>> ring_;  // kAhead results, by file number modulo kAhead
+  std::exception_ptr failure_;                    // what make_ threw for file made_
+  bool stop_ = false;
+  std::mutex mutex_;
+  std::condition_variable room_, filled_;
+  std::thread thread_;
 };
 
 }  // namespace scenery_index

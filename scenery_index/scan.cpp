@@ -24,6 +24,13 @@ namespace scenery_index {
 
 namespace {
 
+// A build made to time what the checks add scans without them.
+#ifdef VEXOR_SCAN_WITHOUT_CHECKS
+constexpr bool kChecks = false;
+#else
+constexpr bool kChecks = true;
+#endif
+
 // A BGL file found in an area's folder.
 struct Found {
   std::size_t area;  // index in Library::areas
@@ -83,9 +90,10 @@ DecodedFile decode_and_check(const fs::path& file) {
   return d;
 }
 
-// Classifies the headers of the files to read, on the scan's thread and a
-// little ahead of the file the scan writes, and hands the facility files
-// among them to the pool: any other file is done with its header.
+// Classifies the headers of the files to read, a little ahead of the file
+// the scan writes, and hands the facility files among them to the pool:
+// any other file is done with its header.  It is the pool's caller: one
+// thread uses it (the scan's, or the one that feeds the scan's).
 class HeaderFeed {
  public:
   HeaderFeed(const std::vector<const Found*>& files, DecodePool& pool)
@@ -333,13 +341,17 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
   summary.files = static_cast<std::size_t>(std::count_if(found.begin(), found.end(), counted));
   try {
     // A scan into a database that holds nothing deletes nothing: it leaves
-    // out the foreign keys' checks.  Should another program fill the
-    // database before the transaction begins, the scan keeps them.
+    // out the foreign keys' checks, and into one this open made, the syncs
+    // to disk.  Should another program fill the database before the
+    // transaction begins, the scan keeps both.
     std::optional<ForeignKeysOff> keys_off;
+    std::optional<UnsyncedWrites> unsynced;
     if (holds_nothing(db)) keys_off.emplace(db);
+    if (keys_off && db.created()) unsynced.emplace(db);
     std::optional<Transaction> scan(std::in_place, db);
     if (keys_off && !holds_nothing(db)) {
       scan.reset();
+      unsynced.reset();
       keys_off.reset();
       scan.emplace(db);
     }
@@ -385,8 +397,16 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     // A first scan writes rows and deletes none: the indexes wait for its rows.
     std::optional<DeferredIndexes> deferred;
     if (known.empty()) deferred.emplace(db);
-    DecodePool pool(thread_count(options.threads), options.check ? FileDecoder(decode_file) : decode_and_check);
+    // From three threads on, one of them feeds the scan's thread (it is the
+    // pool's caller), which then only writes: the writes are what the
+    // others wait for.  With two, the scan's thread also decodes.
+    const unsigned threads = thread_count(options.threads);
+    const bool fed = threads >= 3;
+    DecodePool pool(fed ? threads - 1 : threads,
+                    options.check || !kChecks ? FileDecoder(decode_file) : decode_and_check);
     HeaderFeed feed(to_read, pool);
+    std::optional<ResultsAhead> ahead;
+    if (fed) ahead.emplace(to_read.size(), [&feed](std::size_t i) { return feed.next(i); });
     ContentWriter content(db);
     // The checks of the active areas' airports decoded, each taken alone.
     std::unordered_map<std::int64_t, LoneCheck> alone;
@@ -395,7 +415,7 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     for (std::size_t i = 0; i < to_read.size(); ++i) {
       if (cancelled(options, error)) return false;
       const Found& f = *to_read[i];
-      DecodedFile d = feed.next(i);
+      DecodedFile d = ahead ? ahead->next() : feed.next(i);
       const Classification& c = d.kind;
       if (counted(f)) ++summary.read;
       upsert.bind(1, area_ids[f.area]).bind(2, f.path_text).bind(3, f.name).bind(4, f.size).bind(5, f.mtime_ns);
@@ -450,7 +470,8 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     scope.cancel = options.cancel;
     // A checker the caller gives may keep state: it runs on this thread.
     scope.threads = options.check ? 1 : thread_count(options.threads);
-    if (!check_changed_airports(db, options.check ? options.check : default_checker(), checks, std::move(scope)) ||
+    if ((kChecks &&
+         !check_changed_airports(db, options.check ? options.check : default_checker(), checks, std::move(scope))) ||
         cancelled(options, error)) {
       error = kScanCancelled;
       return false;

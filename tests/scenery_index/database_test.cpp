@@ -337,6 +337,25 @@ TEST(Database, OnlyANewDatabaseIsDiscarded) {
   }
 }
 
+// A first scan's writes are not synced while UnsyncedWrites lives; the
+// connection's setting is back afterwards.
+TEST(Database, UnsyncedWritesEndWithTheSettingBefore) {
+  TempFolder t;
+  std::string error;
+  std::unique_ptr<Database> db = Database::create_foreign(t / "x.sqlite", error);
+  ASSERT_TRUE(db) << error;
+  const auto level = [&] {
+    Statement s = db->prepare("PRAGMA synchronous");
+    return s.step() ? s.int64(0) : -1;
+  };
+  db->exec("PRAGMA synchronous = NORMAL");
+  {
+    UnsyncedWrites unsynced(*db);
+    EXPECT_EQ(level(), 0);
+  }
+  EXPECT_EQ(level(), 1);
+}
+
 TEST(Database, DefaultPathOnePerLibrary) {
   const char* saved_xdg = getenv("XDG_DATA_HOME");
   const char* saved_home = getenv("HOME");

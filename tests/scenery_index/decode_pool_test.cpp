@@ -1,9 +1,11 @@
 // The decoding pool: results come in the order the files were added,
 // whichever finishes first; what a decoding throws becomes that file's
 // problem; a pool the system gives fewer threads than it asks for goes on
-// with those it has; the thread count follows the CPUs the process may use.
+// with those it has; the thread count follows the CPUs the process may use;
+// results made ahead on a thread of their own come in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -165,6 +167,57 @@ TEST(DecodePool, LeftWithFilesNotTakenItEnds) {
   DecodePool pool(4, std::ref(echo));
   while (pool.has_room()) pool.add("a.bgl");
   EXPECT_EQ(pool.take().kind.reason, "a.bgl");
+}
+
+// A result whose reason is its file number; file `fails` throws.
+DecodedFile numbered(std::size_t n, std::size_t fails) {
+  if (n == fails) throw std::runtime_error("file " + std::to_string(n) + " failed");
+  DecodedFile d;
+  d.kind = {FileKind::facility, std::to_string(n)};
+  return d;
+}
+
+// Results made ahead come in order, on a thread of their own or, when none
+// can be started, on the taker's; what the maker throws comes with its
+// file, after the files before it.
+TEST(ResultsAhead, InOrderWithOrWithoutItsThread) {
+  constexpr std::size_t kNone = ~std::size_t{0};
+  for (unsigned threads : {1u, 0u}) {
+    for (std::size_t count : {std::size_t{0}, std::size_t{1}, ResultsAhead::kAhead, std::size_t{50}}) {
+      for (std::size_t fails : {kNone, std::size_t{0}, count / 2}) {
+        if (fails != kNone && fails >= count) continue;
+        SCOPED_TRACE(std::to_string(threads) + " thread(s), " + std::to_string(count) + " files, file " +
+                     std::to_string(fails) + " fails");
+        std::set<std::thread::id> makers;
+        std::mutex mutex;
+        ResultsAhead ahead(
+            count,
+            [&](std::size_t n) {
+              std::lock_guard<std::mutex> lock(mutex);
+              makers.insert(std::this_thread::get_id());
+              return numbered(n, fails);
+            },
+            starting_at_most(threads));
+        EXPECT_EQ(ahead.threaded(), threads == 1 && count > 0);
+        const std::size_t whole = std::min(count, fails);
+        for (std::size_t n = 0; n < whole; ++n) EXPECT_EQ(ahead.next().kind.reason, std::to_string(n));
+        if (fails != kNone) {
+          EXPECT_THROW(ahead.next(), std::runtime_error);
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        if (whole > 0) {
+          EXPECT_EQ(makers.count(std::this_thread::get_id()), threads == 1 ? 0u : 1u);
+        }
+      }
+    }
+  }
+}
+
+// A scan that stops early leaves results made and not taken, and its
+// thread waiting for room: it ends all the same.
+TEST(ResultsAhead, LeftWithResultsNotTakenItEnds) {
+  ResultsAhead ahead(1000, [](std::size_t n) { return numbered(n, ~std::size_t{0}); });
+  EXPECT_EQ(ahead.next().kind.reason, "0");
 }
 
 #ifdef __linux__
