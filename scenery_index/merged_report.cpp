@@ -129,13 +129,16 @@ void write_checks_text(const ChecksReport& r, std::ostream& out) {
       << " with errors, " << r.with_warnings.size() << " more with warnings\n";
   if (!r.with_errors.empty()) out << "  With errors:\n";
   for (const CheckedAirport& a : r.with_errors)
-    out << "    " << a.ident << ": " << a.errors << " errors, " << a.warnings << " warnings, " << a.notes << " notes\n";
+    out << "    " << a.ident << ": " << plural(a.errors, "error", "errors") << ", "
+        << plural(a.warnings, "warning", "warnings") << ", " << plural(a.notes, "note", "notes") << "\n";
   if (!r.with_warnings.empty()) out << "  With warnings:\n";
   for (const CheckedAirport& a : r.with_warnings)
-    out << "    " << a.ident << ": " << a.warnings << " warnings, " << a.notes << " notes\n";
+    out << "    " << a.ident << ": " << plural(a.warnings, "warning", "warnings") << ", "
+        << plural(a.notes, "note", "notes") << "\n";
   if (!r.by_rule.empty()) out << "  By rule:\n";
   for (const RuleCount& c : r.by_rule)
-    out << "    " << c.severity << " " << c.rule << ": " << c.findings << " at " << c.airports << " airports\n";
+    out << "    " << c.severity << " " << c.rule << ": " << c.findings << " at "
+        << plural(c.airports, "airport", "airports") << "\n";
 }
 
 void write_merged_text(const MergedAirport& m, const std::vector<StoredFinding>& findings, std::ostream& out) {

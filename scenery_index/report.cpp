@@ -82,10 +82,6 @@ std::string delete_text(const DeleteEffect& e) {
   return out;
 }
 
-std::string plural(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 void write_definition_line(const Definition& d, const char* indent, std::ostream& out) {
   out << indent << (d.in_effect ? "* " : "  ") << place_text(d.place) << " \"" << d.name << "\" at "
       << position_text(d.lat_deg, d.lon_deg) << "\n";

@@ -11,6 +11,11 @@
 
 namespace scenery_index {
 
+// "1 airport", "2 airports".
+inline std::string plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 inline bool iequals(std::string_view a, std::string_view b) {

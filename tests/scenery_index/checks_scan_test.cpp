@@ -124,9 +124,9 @@ TEST(ChecksScan, FindingsOfTheMergedAirportsAreStoredWithTheirFiles) {
             "  With errors:\n"
             "    KAAA: 2 errors, 2 warnings, 0 notes\n"
             "  With warnings:\n"
-            "    KBBB: 1 warnings, 0 notes\n"
+            "    KBBB: 1 warning, 0 notes\n"
             "  By rule:\n"
-            "    error test-runway-09: 2 at 1 airports\n"
+            "    error test-runway-09: 2 at 1 airport\n"
             "    warning test-parking: 3 at 2 airports\n");
   // After the story, the merged airport part by part and its findings, each element with its file.
   const std::string icao = lib.vexscan({"--icao", "kaaa"});
