@@ -108,7 +108,8 @@ constexpr TableSpec kSpecs[kTables] = {
     {"airport_delete_items (delete_id, kind, value)", 3, Parent::airport_delete, Parent::none},
     {"exclusions (file_id, record_offset, north_lat_deg, west_lon_deg, south_lat_deg, east_lon_deg, flags, "
      "categories)", 8, Parent::file, Parent::none},
-    {"scenery_objects (file_id, record_offset, category, name, lat_deg, lon_deg, heading_deg)", 7, Parent::file, Parent::none},
+    {"scenery_objects (file_id, record_offset, category, name, lat_deg, lon_deg, heading_deg)", 7, Parent::file,
+     Parent::none},
     {"boundary_steps (boundary_id, step, kind, lat_deg, lon_deg, radius_m)", 6, Parent::boundary, Parent::none},
     {"taxiway_points (airport_id, record_offset, point_index, type, orientation, lat_deg, lon_deg)", 7,
      Parent::airport, Parent::none},
@@ -118,7 +119,8 @@ constexpr TableSpec kSpecs[kTables] = {
     {"apron_vertices (airport_id, record_offset, apron, lat_deg, lon_deg)", 5, Parent::airport, Parent::none},
     {"approaches (airport_id, record_offset, type, runway)", 4, Parent::airport, Parent::none},
     {"airport_marks (airport_id, record_offset, kind, ident, label, runway, runway_end, lat_deg, lon_deg, "
-     "elevation_m, heading_deg, width_deg, frequency_mhz, range_m, magvar_deg, name)", 16, Parent::airport, Parent::none},
+     "elevation_m, heading_deg, width_deg, frequency_mhz, range_m, magvar_deg, name)", 16, Parent::airport,
+     Parent::none},
 };
 
 // The file is the only parent of its kind: index 0.
