@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scenery_index/database.h"
+#include "scenery_index/row_batch.h"
 #include "fsdata/document.h"
 
 namespace scenery_index {
@@ -40,6 +41,18 @@ class DeferredIndexes {
   std::vector<std::string> sql_;  // each index's CREATE INDEX statement
 };
 
+// A document's rows, gathered where the file is decoded, so that the
+// thread that writes the database only binds them.  The parents' ids are
+// not known there: each row names its parent (the file, its airport, its
+// DeleteAirport record, its boundary) by its place in the document.
+struct ContentRows {
+  ContentRows();
+  std::vector<std::string> idents;  // of the document's airports, in order
+  std::vector<RowValues> tables;    // by table, as content.cpp lists them
+};
+
+ContentRows content_rows(const fsdata::Document& document);
+
 // The statements are prepared once and used for every file of a scan.
 class ContentWriter {
  public:
@@ -53,17 +66,12 @@ class ContentWriter {
   // Writes the document as the file's rows (after clear); throws
   // DatabaseError.  Returns the airport_id of each of its airports.
   std::vector<std::int64_t> write(std::int64_t file_id, const fsdata::Document& document);
+  std::vector<std::int64_t> write(std::int64_t file_id, const ContentRows& rows);
 
  private:
   struct Statements;
-  std::vector<std::int64_t> write_rows(std::int64_t file_id, const fsdata::Document& document);
-  void write_airport_parts(std::int64_t airport_id, const fsdata::Airport& airport);
-  void write_boundary(const fsdata::Outline& outline);
-  void write_network(std::int64_t airport_id, const fsdata::Airport& airport);
 
   std::unique_ptr<Statements> s_;
-  Database& db_;
-  std::int64_t file_id_ = 0;  // of the file being written
 };
 
 }  // namespace scenery_index

@@ -155,6 +155,11 @@ void Statement::reset() {
   if (rc != SQLITE_OK) fail(db_, rc);
 }
 
+void Statement::rewind() {
+  const int rc = sqlite3_reset(stmt_);
+  if (rc != SQLITE_OK) fail(db_, rc);
+}
+
 std::int64_t Statement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }
 double Statement::real(int column) const { return sqlite3_column_double(stmt_, column); }
 bool Statement::is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }

@@ -61,6 +61,9 @@ class Statement {
   // Ready to step anew, with no values bound; throws DatabaseError when
   // SQLite reports a failure of the last step.
   void reset();
+  // As reset, but the values bound stay bound (a caller that binds every
+  // value each time saves clearing them).
+  void rewind();
   std::int64_t int64(int column) const;
   double real(int column) const;
   std::string text(int column) const;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ namespace scenery_index {
 // What one file's document may take in memory while it is read.
 inline constexpr std::size_t kDocumentLimit = std::size_t{128} << 20;
 
+struct ContentRows;
+
 struct DecodedFile {
   Classification kind;
   // The records of a facility file, also of a damaged one (what could be
@@ -33,6 +36,9 @@ struct DecodedFile {
   // The checks of each of document.airports taken alone, when the scan
   // has them made where the file is decoded; else empty.
   std::vector<LoneCheck> alone;
+  // The document's rows, when the scan has them gathered where the file is
+  // decoded (the document is then dropped there); else null.
+  std::shared_ptr<const ContentRows> rows;
 };
 
 DecodedFile decode_library_file(const std::filesystem::path& file, std::size_t document_limit = kDocumentLimit);

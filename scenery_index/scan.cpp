@@ -77,16 +77,21 @@ bool file_facts(const fs::path& file, std::int64_t& size, std::int64_t& mtime_ns
 #endif
 }
 
-// Decodes a file and checks each of its airports alone (check_alone) on the
-// thread that decodes it, where the airport is at hand.  A check that
-// fails leaves the file's airports to the checks after the scan.
-DecodedFile decode_and_check(const fs::path& file) {
+// Decodes a file and gathers its rows on the thread that decodes it, so
+// that the scan's thread only writes them; with `check`, also checks each
+// of its airports alone (check_alone) there, where the airport is at hand.
+// A check that fails leaves the file's airports to the checks after the
+// scan.  The document is let go there too.
+DecodedFile decode_for_scan(const fs::path& file, bool check) {
   DecodedFile d = decode_file(file);
   try {
-    for (const fsdata::Airport& a : d.document.airports) d.alone.push_back(check_alone(default_checker(), a));
+    if (check)
+      for (const fsdata::Airport& a : d.document.airports) d.alone.push_back(check_alone(default_checker(), a));
   } catch (...) {
     d.alone.clear();
   }
+  d.rows = std::make_shared<const ContentRows>(content_rows(d.document));
+  d.document = fsdata::Document{};
   return d;
 }
 
@@ -402,8 +407,9 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     // others wait for.  With two, the scan's thread also decodes.
     const unsigned threads = thread_count(options.threads);
     const bool fed = threads >= 3;
+    const bool check_alone = !options.check && kChecks;
     DecodePool pool(fed ? threads - 1 : threads,
-                    options.check || !kChecks ? FileDecoder(decode_file) : decode_and_check);
+                    [check_alone](const fs::path& file) { return decode_for_scan(file, check_alone); });
     HeaderFeed feed(to_read, pool);
     std::optional<ResultsAhead> ahead;
     if (fed) ahead.emplace(to_read.size(), [&feed](std::size_t i) { return feed.next(i); });
@@ -436,8 +442,8 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
         known.emplace(f.path_text, Known{file_id, area_ids[f.area], f.size, f.mtime_ns, kContentLevel,
                                          lib.areas[f.area].active, true});
       }
-      const std::vector<std::int64_t> ids = content.write(file_id, d.document);
-      for (const fsdata::Airport& a : d.document.airports) touched.insert(a.ident);
+      const std::vector<std::int64_t> ids = d.rows ? content.write(file_id, *d.rows) : std::vector<std::int64_t>{};
+      if (d.rows) touched.insert(d.rows->idents.begin(), d.rows->idents.end());
       if (counted(f) && d.alone.size() == ids.size())
         for (std::size_t k = 0; k < ids.size(); ++k) alone.insert_or_assign(ids[k], std::move(d.alone[k]));
       if (counted(f)) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "scenery_index/database.h"
 #include "scenery_index/row_batch.h"
@@ -93,6 +94,40 @@ TEST_F(RowBatchTest, AFailedBatchDropsItsRowsAndTheNextOneIsWhole) {
   std::string expected;
   for (int k = 0; k < 6; ++k) expected += std::to_string(k + 1) + " " + std::to_string(k) + " NULL NULL\n";
   EXPECT_EQ(dump("t"), expected);
+}
+
+TEST_F(RowBatchTest, RowsGatheredApartNameTheirParentsByIndex) {
+  // Gathered with no database, the first column naming a parent by its
+  // place; written with the parents' ids, one at a time or in batches.
+  db_->exec("CREATE TABLE parents (id INTEGER PRIMARY KEY, k INTEGER)");
+  RowValues parents(1), children(3);
+  const std::int64_t file[] = {7};
+  Statement single = db_->prepare("INSERT INTO one_by_one (n, x, s) VALUES (?1, ?2, ?3)");
+  for (int k = 0; k < 70; ++k) {
+    if (k % 10 == 0) {
+      parents.bind(1, std::int64_t{0});
+      parents.end_row();
+    }
+    bind_row(children, k);
+    children.bind(1, std::int64_t{k / 10});
+    children.end_row();
+    bind_row(single, k);
+    single.bind(1, std::int64_t{(k / 10 + 1) * 100});
+    single.step();
+    single.reset();
+  }
+  std::vector<std::int64_t> ids;
+  db_->exec("INSERT INTO parents (k) VALUES (0)");  // ids from 2 on
+  RowBatch(*db_, "parents (k)", 1).write_each(parents, file, ids);
+  ASSERT_EQ(ids.size(), 7u);
+  for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i], static_cast<std::int64_t>(i) + 2);
+  // The children take their parents' ids as n, here made 100, 200, ...
+  for (std::int64_t& id : ids) id = (id - 1) * 100;
+  RowBatch(*db_, "t (n, x, s)", 3).write(children, ids);
+  EXPECT_EQ(dump("t"), dump("one_by_one"));
+  Statement s = db_->prepare("SELECT group_concat(k) FROM parents");
+  ASSERT_TRUE(s.step());
+  EXPECT_EQ(s.text(0), "0,7,7,7,7,7,7,7");
 }
 
 }  // namespace
