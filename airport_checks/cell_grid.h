@@ -2,13 +2,16 @@
 // for pairs or neighbours: each item is put into the cells it covers, and
 // a question visits only the items of the cells near its place, so that
 // no rule compares all pairs.
+//
+// The cells are one flat list of (cell, item) entries, sorted by cell when
+// the first question comes: one allocation for the whole grid rather than
+// a list per cell, which is most of the cost at the many small airports.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "airport_checks/geometry.h"
@@ -67,10 +70,12 @@ class CellGrid {
 
   template <typename F>
   bool visit_cell(Cell c, F&& f) const {
-    const auto found = cells_.find(key(c));
-    if (found == cells_.end()) return true;
-    for (std::uint32_t item : found->second)
-      if (!f(item)) return false;
+    sort_entries();
+    const std::uint64_t k = key(c);
+    auto e = std::lower_bound(entries_.begin(), entries_.end(), k,
+                              [](const Entry& x, std::uint64_t v) { return x.key < v; });
+    for (; e != entries_.end() && e->key == k; ++e)
+      if (!f(e->item)) return false;
     return true;
   }
 
@@ -89,10 +94,27 @@ class CellGrid {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.x)) << 32) |
            static_cast<std::uint32_t>(c.y);
   }
-  void add_cell(Cell c, std::uint32_t item) { cells_[key(c)].push_back(item); }
+  struct Entry {
+    std::uint64_t key;
+    std::uint32_t item;
+  };
+  void add_cell(Cell c, std::uint32_t item) {
+    entries_.push_back({key(c), item});
+    sorted_ = false;
+  }
+  // Stable, so that a cell's items keep the order they were added in, as
+  // the questions promise (items added after a question sort after the
+  // earlier ones of their cell).
+  void sort_entries() const {
+    if (sorted_) return;
+    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    sorted_ = true;
+  }
 
   double cell_;
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+  // Sorted only when a question needs it: a cache of the order, not state.
+  mutable std::vector<Entry> entries_;
+  mutable bool sorted_ = true;
 };
 
 }  // namespace airport_checks

@@ -2,8 +2,22 @@
 
 namespace airport_checks {
 
-SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell)
+SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell) : SpatialGrid(std::move(boxes), cell, {}, true) {}
+
+SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<Box>& asked)
+    : SpatialGrid(std::move(boxes), cell, spans(asked, cell), false) {}
+
+std::vector<SpatialGrid::CellSpan> SpatialGrid::spans(const std::vector<Box>& boxes, double cell) {
+  std::vector<CellSpan> out;
+  out.reserve(boxes.size());
+  for (const Box& b : boxes)
+    out.push_back({{coordinate(b.lo.x, cell), coordinate(b.lo.y, cell)}, {coordinate(b.hi.x, cell), coordinate(b.hi.y, cell)}});
+  return out;
+}
+
+SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<CellSpan>& kept, bool all)
     : boxes_(std::move(boxes)), cell_(cell), is_large_(boxes_.size(), false) {
+  if (all) entries_.reserve(boxes_.size());  // most items lie in one cell
   for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
     const Cell lo = cell_of(boxes_[i].lo), hi = cell_of(boxes_[i].hi);
     // Both spans are at most 2e9, so their product cannot overflow.
@@ -14,7 +28,8 @@ SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell)
       continue;
     }
     for (std::int64_t x = lo.x; x <= hi.x; ++x)
-      for (std::int64_t y = lo.y; y <= hi.y; ++y) entries_.push_back({key(x, y), i});
+      for (std::int64_t y = lo.y; y <= hi.y; ++y)
+        if (all || in_any(kept, x, y)) entries_.push_back({key(x, y), i});
   }
   if (!sort_by_counting())
     std::sort(entries_.begin(), entries_.end(),

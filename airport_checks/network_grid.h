@@ -69,6 +69,12 @@ class SpatialGrid {
  public:
   // Cells `cell` metres square.
   SpatialGrid(std::vector<Box> boxes, double cell);
+  // A grid that is asked only each_in of boxes inside `asked`: it keeps the
+  // entries of the cells those boxes cover and no others, and answers them
+  // as the whole grid would, budget and order alike.  A few questions (the
+  // runways of an airport) over thousands of points then cost little to
+  // build.
+  SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<Box>& asked);
 
   // Calls f(i, j), i < j, once for each pair of items whose boxes overlap,
   // while the budget lasts.
@@ -96,12 +102,25 @@ class SpatialGrid {
   static constexpr double kMaxCoordinate = 1e9;
 
   // A position that is no number (a NaN from a hostile file) goes to cell 0.
-  std::int64_t coordinate(double v) const {
-    const double c = v / cell_;
+  std::int64_t coordinate(double v) const { return coordinate(v, cell_); }
+  static std::int64_t coordinate(double v, double cell) {
+    const double c = v / cell;
     if (std::isnan(c)) return 0;
     return static_cast<std::int64_t>(std::floor(std::clamp(c, -kMaxCoordinate, kMaxCoordinate)));
   }
   Cell cell_of(Vec p) const { return {coordinate(p.x), coordinate(p.y)}; }
+  struct CellSpan {
+    Cell lo, hi;
+  };
+  // The cells of each box, as a grid of `cell` metres holds them.
+  static std::vector<CellSpan> spans(const std::vector<Box>& boxes, double cell);
+  // Keeps the entries of the cells of `kept` only, unless `all`.
+  SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<CellSpan>& kept, bool all);
+  static bool in_any(const std::vector<CellSpan>& spans, std::int64_t x, std::int64_t y) {
+    return std::any_of(spans.begin(), spans.end(), [&](const CellSpan& s) {
+      return s.lo.x <= x && x <= s.hi.x && s.lo.y <= y && y <= s.hi.y;
+    });
+  }
   static std::uint64_t key(std::int64_t x, std::int64_t y) {
     return (static_cast<std::uint64_t>(x + (std::int64_t{1} << 31)) << 32) |
            static_cast<std::uint32_t>(y + (std::int64_t{1} << 31));

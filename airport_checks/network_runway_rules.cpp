@@ -310,9 +310,11 @@ void points_near_runways(const NetworkGraph& g, const std::vector<RunwayFrame>& 
     nodes.push_back(n);
     boxes.push_back(box_around(g.at(n), 0));
   }
-  const SpatialGrid grid(std::move(boxes), kGridCell);
+  std::vector<Box> asked;
+  for (const RunwayFrame& frame : frames) asked.push_back(frame.box(margin(frame)));
+  const SpatialGrid grid(std::move(boxes), kGridCell, asked);
   for (std::size_t r = 0; r < frames.size() && !budget.exhausted(); ++r)
-    grid.each_in(frames[r].box(margin(frames[r])), budget, [&](std::uint32_t i) { f(nodes[i], r); });
+    grid.each_in(asked[r], budget, [&](std::uint32_t i) { f(nodes[i], r); });
 }
 
 bool has_taxi_link(const NetworkGraph& g, long n) {

@@ -419,7 +419,8 @@ constexpr RuleInfo kSignFar{"sign-far-from-network", Severity::note, "a taxiway 
                             "100 m"};
 
 void sign_far_from_network(const Airport& a, std::vector<Finding>& found) {
-  if (a.paths.empty()) return;
+  const std::vector<std::size_t> signs = marks_of(a, MarkKind::TaxiwaySign);
+  if (a.paths.empty() || signs.empty()) return;  // most airports have no signs: no grid to build
   const Plane plane(a.at);
   CellGrid grid(kSignReach);
   std::vector<std::pair<Vec, Vec>> segments;
@@ -427,7 +428,7 @@ void sign_far_from_network(const Airport& a, std::vector<Finding>& found) {
     grid.add_segment(plane.at(p.from), plane.at(p.to), static_cast<std::uint32_t>(segments.size()));
     segments.push_back({plane.at(p.from), plane.at(p.to)});
   }
-  for (std::size_t i : marks_of(a, MarkKind::TaxiwaySign)) {
+  for (const std::size_t i : signs) {
     const Vec s = plane.at(a.marks[i].at);
     const bool far = grid.visit(grid.cell_of(s), 2, [&](std::uint32_t j) {
       return distance_to_segment(s, segments[j].first, segments[j].second) > kSignReach;
