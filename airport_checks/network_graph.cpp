@@ -51,7 +51,13 @@ long NetworkGraph::find(const std::vector<IndexEntry>& table, long index) {
 
 NetworkGraph::NetworkGraph(const fsdata::Airport& airport) : airport_(airport), plane_(airport.at) {
   std::vector<IndexEntry> points, parkings;
+  const std::size_t n = airport.network.points.size() + airport.parkings.size();
+  nodes_.reserve(n);
+  points.reserve(airport.network.points.size());
+  parkings.reserve(airport.parkings.size());
+  hold_short_.assign(n, false);
   for (const fsdata::TaxiwayPoint& p : airport.network.points) {
+    hold_short_[nodes_.size()] = is_hold_short(p);
     points.push_back({p.index, static_cast<long>(nodes_.size())});
     nodes_.push_back(plane_.at(p.at));
   }
@@ -62,11 +68,12 @@ NetworkGraph::NetworkGraph(const fsdata::Airport& airport) : airport_(airport), 
   point_index_ = index_table(std::move(points));
   parking_index_ = index_table(std::move(parkings));
 
-  const std::size_t n = nodes_.size();
   valence_.assign(n, 0);
   on_runway_.assign(n, false);
   used_.assign(n, false);
   std::vector<std::size_t> count(n + 1, 0);
+  kinds_.reserve(airport.network.paths.size());
+  ends_.reserve(airport.network.paths.size());
   for (const fsdata::TaxiwayPath& path : airport.network.paths) {
     const PathKind kind = path_kind(path.type);
     const Ends e{point_node(path.start), kind == PathKind::parking ? parking_node(path.end) : point_node(path.end)};

@@ -66,6 +66,8 @@ class NetworkGraph {
   bool on_runway_path(long node) const { return on_runway_[static_cast<std::size_t>(node)]; }
   // Whether some path, of any kind and joined or not, names the node.
   bool used(long node) const { return used_[static_cast<std::size_t>(node)]; }
+  // is_hold_short of a point's node, worked out once; false for a parking.
+  bool hold_short(long node) const { return hold_short_[static_cast<std::size_t>(node)]; }
 
   // A component number for each node, over the joined paths that are not
   // CLOSED; numbered from 0 in the order of their first node.
@@ -91,7 +93,7 @@ class NetworkGraph {
   std::vector<Ends> ends_;
   std::vector<std::size_t> link_start_, link_list_;  // links(n) = link_list_[link_start_[n] .. link_start_[n + 1])
   std::vector<std::size_t> valence_;
-  std::vector<bool> on_runway_, used_;
+  std::vector<bool> on_runway_, used_, hold_short_;
 };
 
 // The graph of one airport, built once for everything that checks it

@@ -365,7 +365,7 @@ void hold_shorts_beside_runways(const fsdata::Airport& a, const RuleInfo& rule, 
   std::vector<double> clearance;
   for (const fsdata::Runway& r : a.runways) clearance.push_back(hold_short_clearance(r));
   Budget budget = rule_budget(a);
-  auto want = [&](long n) { return is_hold_short(g.point(n)) && !g.on_runway_path(n); };
+  auto want = [&](long n) { return g.hold_short(n) && !g.on_runway_path(n); };
   points_near_runways(g, frames, [](const RunwayFrame&) { return kHoldShortClearance; }, budget, want,
                       [&](long n, std::size_t r) {
                         const RunwayFrame& frame = frames[r];
@@ -434,7 +434,7 @@ bool hold_short_within(const NetworkGraph& g, long entry, double start, double r
     const auto [d, n] = queue.top();
     queue.pop();
     if (d > dist[static_cast<std::size_t>(n)]) continue;
-    if (!g.is_parking(n) && is_hold_short(g.point(n))) {
+    if (g.hold_short(n)) {
       found = true;
       break;
     }
@@ -476,7 +476,7 @@ void check_hold_short_runway_node(const fsdata::Airport& a, std::vector<Finding>
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
   for (long n = 0; n < static_cast<long>(a.network.points.size()); ++n) {
-    if (!is_hold_short(g.point(n)) || !g.on_runway_path(n)) continue;
+    if (!g.hold_short(n) || !g.on_runway_path(n)) continue;
     add(found, kHoldShortRunwayNode, Severity::error, "hold-short " + g.name(n) + " is a node of a RUNWAY path",
         g.position(n), {g.element(n)});
   }
@@ -489,7 +489,7 @@ void check_hold_short_dead_end(const fsdata::Airport& a, std::vector<Finding>& f
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
   for (long n = 0; n < static_cast<long>(a.network.points.size()); ++n) {
-    if (!is_hold_short(g.point(n)) || !g.used(n) || g.valence(n) >= 2) continue;
+    if (!g.hold_short(n) || !g.used(n) || g.valence(n) >= 2) continue;
     add(found, kHoldShortDeadEnd, Severity::warning, "hold-short " + g.name(n) + " is a dead end", g.position(n),
         {g.element(n)});
   }
