@@ -5,6 +5,8 @@
 #include <numeric>
 #include <string_view>
 
+#include "airport_checks/network_support.h"
+
 namespace airport_checks {
 
 namespace {
@@ -102,6 +104,8 @@ NetworkGraph::NetworkGraph(const fsdata::Airport& airport) : airport_(airport), 
     if (to(p) != from(p)) link_list_[fill[static_cast<std::size_t>(to(p))]++] = p;
   }
 }
+
+NetworkGraph::~NetworkGraph() = default;
 
 fsdata::GeoPoint NetworkGraph::position(long node) const {
   return is_parking(node) ? parking(node).centre : point(node).at;

@@ -19,6 +19,8 @@ namespace airport_checks {
 
 enum class PathKind { taxi, runway, parking, path, closed, other };
 
+struct RunwayFrame;  // network_support.h
+
 PathKind path_kind(const std::string& type);
 bool is_hold_short(const fsdata::TaxiwayPoint& p);  // HOLD_SHORT or ILS_HOLD_SHORT
 
@@ -27,6 +29,9 @@ class NetworkGraph {
   static constexpr long kNone = -1;
 
   explicit NetworkGraph(const fsdata::Airport& airport);
+  ~NetworkGraph();
+  NetworkGraph(const NetworkGraph&) = delete;
+  NetworkGraph& operator=(const NetworkGraph&) = delete;
 
   const fsdata::Airport& airport() const { return airport_; }
   const Plane& plane() const { return plane_; }
@@ -73,6 +78,12 @@ class NetworkGraph {
   // CLOSED; numbered from 0 in the order of their first node.
   std::vector<std::size_t> components() const;
 
+  // The runways as rectangles, and the runway each path names (-1 for
+  // none), made on first use for all the rules that share this graph
+  // (network_support.cpp: runway_frames, named_runway).
+  const std::vector<RunwayFrame>& runway_frames() const;
+  long named_runway(std::size_t p) const;
+
  private:
   struct IndexEntry {
     long index;
@@ -94,6 +105,8 @@ class NetworkGraph {
   std::vector<std::size_t> link_start_, link_list_;  // links(n) = link_list_[link_start_[n] .. link_start_[n + 1])
   std::vector<std::size_t> valence_;
   std::vector<bool> on_runway_, used_, hold_short_;
+  mutable std::unique_ptr<const std::vector<RunwayFrame>> frames_;
+  mutable std::vector<long> named_runway_;  // empty until first asked
 };
 
 // The graph of one airport, built once for everything that checks it
