@@ -11,12 +11,13 @@ std::vector<SpatialGrid::CellSpan> SpatialGrid::spans(const std::vector<Box>& bo
   std::vector<CellSpan> out;
   out.reserve(boxes.size());
   for (const Box& b : boxes)
-    out.push_back({{coordinate(b.lo.x, cell), coordinate(b.lo.y, cell)}, {coordinate(b.hi.x, cell), coordinate(b.hi.y, cell)}});
+    out.push_back({{coordinate(b.lo.x, cell, exact_inverse(cell)), coordinate(b.lo.y, cell, exact_inverse(cell))},
+                   {coordinate(b.hi.x, cell, exact_inverse(cell)), coordinate(b.hi.y, cell, exact_inverse(cell))}});
   return out;
 }
 
 SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<CellSpan>& kept, bool all)
-    : boxes_(std::move(boxes)), cell_(cell), is_large_(boxes_.size(), false) {
+    : boxes_(std::move(boxes)), cell_(cell), per_cell_(exact_inverse(cell)), is_large_(boxes_.size(), false) {
   if (all) entries_.reserve(boxes_.size());  // most items lie in one cell
   for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
     const Cell lo = cell_of(boxes_[i].lo), hi = cell_of(boxes_[i].hi);

@@ -102,9 +102,11 @@ class SpatialGrid {
   static constexpr double kMaxCoordinate = 1e9;
 
   // A position that is no number (a NaN from a hostile file) goes to cell 0.
-  std::int64_t coordinate(double v) const { return coordinate(v, cell_); }
-  static std::int64_t coordinate(double v, double cell) {
-    const double c = v / cell;
+  std::int64_t coordinate(double v) const { return coordinate(v, cell_, per_cell_); }
+  // `per_cell`, when not 0, is 1 / cell exactly (cell a power of two), so
+  // that a product gives the quotient's very bits without a division.
+  static std::int64_t coordinate(double v, double cell, double per_cell) {
+    const double c = per_cell != 0 ? v * per_cell : v / cell;
     if (std::isnan(c)) return 0;
     return static_cast<std::int64_t>(std::floor(std::clamp(c, -kMaxCoordinate, kMaxCoordinate)));
   }
@@ -130,8 +132,16 @@ class SpatialGrid {
   // Sorts entries_ by counting, when the cells in use are few; false when not.
   bool sort_by_counting();
 
+  // 1 / cell when that is exact, else 0.
+  static double exact_inverse(double cell) {
+    int exponent = 0;
+    const bool power_of_two = std::isfinite(cell) && std::frexp(cell, &exponent) == 0.5;
+    return power_of_two && std::isfinite(1 / cell) ? 1 / cell : 0.0;
+  }
+
   std::vector<Box> boxes_;
   double cell_;
+  double per_cell_;
   std::vector<Entry> entries_;         // sorted by cell
   std::vector<std::uint32_t> large_;   // items kept apart
   std::vector<bool> is_large_;

@@ -169,9 +169,12 @@ constexpr RuleInfo kPathsCross{"paths-cross", Severity::warning,
 std::optional<Vec> crossing(Vec a, Vec b, Vec c, Vec d) {
   const Vec r = b - a, s = d - c;
   const double den = cross(r, s);
-  if (std::fabs(den) <= 1e-9 * length(r) * length(s) || den == 0) return std::nullopt;
+  if (den == 0) return std::nullopt;
   const double t = cross(c - a, s) / den, u = cross(c - a, r) / den;
   if (t < 0 || t > 1 || u < 0 || u > 1) return std::nullopt;
+  // Nearly parallel: tested last, as most pairs have failed by now and
+  // the lengths cost two square roots.
+  if (std::fabs(den) <= 1e-9 * length(r) * length(s)) return std::nullopt;
   return a + r * t;
 }
 
