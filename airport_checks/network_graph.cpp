@@ -37,6 +37,9 @@ PathKind path_kind(const std::string& type) {
 bool is_hold_short(const fsdata::TaxiwayPoint& p) { return p.type == "HOLD_SHORT" || p.type == "ILS_HOLD_SHORT"; }
 
 std::vector<NetworkGraph::IndexEntry> NetworkGraph::index_table(std::vector<IndexEntry> entries) {
+  // A file's indices mostly come in rising order, each once: nothing to do.
+  const auto rising = [](const IndexEntry& a, const IndexEntry& b) { return a.index >= b.index; };
+  if (std::adjacent_find(entries.begin(), entries.end(), rising) == entries.end()) return entries;
   // Stable, so the first of a repeated index comes first and is kept.
   std::stable_sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) { return a.index < b.index; });
   entries.erase(std::unique(entries.begin(), entries.end(),

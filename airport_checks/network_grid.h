@@ -129,8 +129,19 @@ class SpatialGrid {
   }
   // The first entry of a cell at or after key `k`, in entries_.
   std::size_t first_at(std::uint64_t k) const;
-  // Sorts entries_ by counting, when the cells in use are few; false when not.
-  bool sort_by_counting();
+  // The rectangle of the cells in use, as the entries are added.
+  struct CellRange {
+    std::uint64_t lo_x = UINT64_MAX, hi_x = 0, lo_y = UINT64_MAX, hi_y = 0;
+    void add(std::uint64_t k) {
+      lo_x = std::min(lo_x, k >> 32);
+      hi_x = std::max(hi_x, k >> 32);
+      lo_y = std::min(lo_y, k & 0xFFFFFFFFu);
+      hi_y = std::max(hi_y, k & 0xFFFFFFFFu);
+    }
+  };
+  // Sorts entries_ by counting, when the cells in use (`used`) are few;
+  // false when not.
+  bool sort_by_counting(const CellRange& used);
 
   // 1 / cell when that is exact, else 0.
   static double exact_inverse(double cell) {
