@@ -49,6 +49,12 @@ std::vector<NetworkGraph::IndexEntry> NetworkGraph::index_table(std::vector<Inde
 }
 
 long NetworkGraph::find(const std::vector<IndexEntry>& table, long index) {
+  // Indices mostly run on from the first without a gap: look there first.
+  // The table holds each index once, so a hit is the answer.
+  if (!table.empty() && index >= table.front().index) {
+    const auto at = static_cast<unsigned long>(index) - static_cast<unsigned long>(table.front().index);
+    if (at < table.size() && table[at].index == index) return table[at].node;
+  }
   const auto it = std::lower_bound(table.begin(), table.end(), index,
                                    [](const IndexEntry& e, long v) { return e.index < v; });
   return it != table.end() && it->index == index ? it->node : kNone;
@@ -133,7 +139,8 @@ std::span<const std::size_t> NetworkGraph::links(long node) const {
   return {link_list_.data() + link_start_[n], link_start_[n + 1] - link_start_[n]};
 }
 
-std::vector<std::size_t> NetworkGraph::components() const {
+const std::vector<std::size_t>& NetworkGraph::components() const {
+  if (components_) return *components_;
   std::vector<std::size_t> parent(nodes_.size());
   std::iota(parent.begin(), parent.end(), std::size_t{0});
   for (std::size_t p = 0; p < ends_.size(); ++p) {
@@ -149,7 +156,8 @@ std::vector<std::size_t> NetworkGraph::components() const {
     if (of_root[r] == nodes_.size()) of_root[r] = next++;
     number[n] = of_root[r];
   }
-  return number;
+  components_ = std::make_unique<const std::vector<std::size_t>>(std::move(number));
+  return *components_;
 }
 
 namespace {

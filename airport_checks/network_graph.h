@@ -75,8 +75,9 @@ class NetworkGraph {
   bool hold_short(long node) const { return hold_short_[static_cast<std::size_t>(node)]; }
 
   // A component number for each node, over the joined paths that are not
-  // CLOSED; numbered from 0 in the order of their first node.
-  std::vector<std::size_t> components() const;
+  // CLOSED; numbered from 0 in the order of their first node.  Made on
+  // first use for all the rules that share this graph.
+  const std::vector<std::size_t>& components() const;
 
   // The runways as rectangles, and the runway each path names (-1 for
   // none), made on first use for all the rules that share this graph
@@ -107,6 +108,7 @@ class NetworkGraph {
   std::vector<bool> on_runway_, used_, hold_short_;
   mutable std::unique_ptr<const std::vector<RunwayFrame>> frames_;
   mutable std::vector<long> named_runway_;  // empty until first asked
+  mutable std::unique_ptr<const std::vector<std::size_t>> components_;
 };
 
 // The graph of one airport, built once for everything that checks it

@@ -109,7 +109,7 @@ void check_doubled_nodes(const fsdata::Airport& a, std::vector<Finding>& found) 
   std::vector<Box> boxes;
   for (std::size_t n = 0; n < points; ++n) boxes.push_back(box_around(g.at(static_cast<long>(n)), kDoubledNodeDistance / 2));
   const SpatialGrid grid(std::move(boxes), kGridCell);
-  const std::vector<std::size_t> part = g.components();
+  const std::vector<std::size_t>& part = g.components();
   Budget budget = rule_budget(a);
   grid.each_overlapping_pair(budget, [&](std::uint32_t i, std::uint32_t j) {
     const long n = i, m = j;
@@ -291,7 +291,7 @@ struct Part {
 };
 
 std::vector<Part> linked_parts(const NetworkGraph& g) {
-  const std::vector<std::size_t> number = g.components();
+  const std::vector<std::size_t>& number = g.components();
   std::vector<Part> parts(g.node_count());
   for (long n = 0; n < static_cast<long>(g.node_count()); ++n) {
     if (g.valence(n) == 0) continue;
@@ -333,7 +333,7 @@ void check_unreachable(const fsdata::Airport& a, std::vector<Finding>& found) {
   if (!has_runway_paths(a)) return;  // runway-without-paths says it for the whole airport
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<std::size_t> number = g.components();
+  const std::vector<std::size_t>& number = g.components();
   std::vector<bool> runway(g.node_count(), false);
   for (long n = 0; n < static_cast<long>(g.node_count()); ++n)
     if (g.on_runway_path(n)) runway[number[static_cast<std::size_t>(n)]] = true;
