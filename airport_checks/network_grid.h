@@ -123,6 +123,7 @@ class SpatialGrid {
       return s.lo.x <= x && x <= s.hi.x && s.lo.y <= y && y <= s.hi.y;
     });
   }
+  static std::int64_t row_of(std::uint64_t k) { return static_cast<std::int64_t>(k & 0xFFFFFFFFu) - (std::int64_t{1} << 31); }
   static std::uint64_t key(std::int64_t x, std::int64_t y) {
     return (static_cast<std::uint64_t>(x + (std::int64_t{1} << 31)) << 32) |
            static_cast<std::uint32_t>(y + (std::int64_t{1} << 31));
@@ -193,15 +194,21 @@ void SpatialGrid::each_in(const Box& query, Budget& budget, F f) const {
   const Cell lo = cell_of(query.lo), hi = cell_of(query.hi);
   for (std::int64_t x = lo.x; x <= hi.x; ++x) {
     // The cells of one x follow each other in entries_: one search finds
-    // the column's first, and each next cell is a step on from the last.
+    // the column's first, and each next cell that holds entries is a step
+    // on from the last.  Every cell costs a test, the empty ones paid for
+    // in one sum: a long runway's box is mostly empty cells.
     std::size_t at = first_at(key(x, lo.y));
+    const std::uint64_t column_end = key(x, hi.y);
     for (std::int64_t y = lo.y; y <= hi.y; ++y) {
+      const std::int64_t next = at < entries_.size() && entries_[at].key <= column_end ? row_of(entries_[at].key) : hi.y + 1;
+      if (next > y && !budget.take(static_cast<std::size_t>(next - y))) return;
+      if (next > hi.y) break;
+      y = next;
       if (!budget.spend()) return;
       const std::uint64_t k = key(x, y);
-      while (at < entries_.size() && entries_[at].key < k) ++at;
-      for (std::size_t e = at; e < entries_.size() && entries_[e].key == k; ++e) {
+      for (; at < entries_.size() && entries_[at].key == k; ++at) {
         if (!budget.spend()) return;
-        const std::uint32_t i = entries_[e].item;
+        const std::uint32_t i = entries_[at].item;
         const Box& b = boxes_[i];
         if (!overlap(b, query)) continue;
         const Cell low = cell_of({std::fmax(b.lo.x, query.lo.x), std::fmax(b.lo.y, query.lo.y)});

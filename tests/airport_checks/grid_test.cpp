@@ -51,6 +51,42 @@ TEST(SpatialGrid, KeptToItsQuestionsItAnswersThemAsTheWholeGrid) {
   EXPECT_FALSE(answer(whole, asked[0], 1000000).first.empty());
 }
 
+TEST(SpatialGrid, AQuestionPaysForEveryCellOfItsBoxAndEveryEntryInThem) {
+  // Boxes of a 64 m grid whose cells are easy to count: each covers whole
+  // cells of the plane, none more than 256 cells.
+  std::vector<Box> boxes;
+  for (int i = 0; i < 60; ++i) {
+    const double x = (i * 37 % 41 - 20) * 64.0 + 1, y = (i * 53 % 29 - 14) * 64.0 + 1;
+    boxes.push_back(box_of({x, y}, {x + (i % 4) * 64.0, y + (i % 3) * 64.0}));
+  }
+  const auto cell = [](double v) { return static_cast<long>(std::floor(v / 64.0)); };
+  const SpatialGrid grid(boxes, 64.0);
+  for (const Box& query : {box_of({-700, -300}, {900, 1500}), box_of({-3000, -10}, {3000, 10}), box_around({5, 5}, 0)}) {
+    std::size_t cost = 0;
+    for (long x = cell(query.lo.x); x <= cell(query.hi.x); ++x)
+      for (long y = cell(query.lo.y); y <= cell(query.hi.y); ++y) {
+        ++cost;
+        for (const Box& b : boxes)
+          cost += cell(b.lo.x) <= x && x <= cell(b.hi.x) && cell(b.lo.y) <= y && y <= cell(b.hi.y) ? 1 : 0;
+      }
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t i = 0; i < boxes.size(); ++i)
+      if (overlap(boxes[i], query)) expected.push_back(i);
+    const auto [items, used] = answer(grid, query, 1000000);
+    EXPECT_EQ(used, cost);
+    std::vector<std::uint32_t> sorted = items;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, expected);
+    // A smaller budget stops part way: what it found comes first in the whole answer.
+    for (const std::size_t limit : {cost / 3, cost - 1}) {
+      const auto [part, spent] = answer(grid, query, limit);
+      EXPECT_EQ(spent, limit);
+      ASSERT_LE(part.size(), items.size());
+      EXPECT_TRUE(std::equal(part.begin(), part.end(), items.begin()));
+    }
+  }
+}
+
 TEST(SpatialGrid, ACellOfNoPowerOfTwoGivesTheSamePairs) {
   // 64 m cells multiply by the inverse, 60 m ones divide: both find every
   // overlapping pair once.
