@@ -74,9 +74,10 @@ constexpr RuleInfo kDuplicateIndex{"duplicate-index", Severity::error,
 // Each later entry of a repeated index, with the first.
 void repeated(const NetworkGraph& g, long first_node, long count, std::vector<Finding>& found) {
   std::vector<std::pair<long, long>> order;  // index, node
+  order.reserve(static_cast<std::size_t>(count));
   for (long n = first_node; n < first_node + count; ++n)
     order.emplace_back(g.is_parking(n) ? g.parking(n).index : g.point(n).index, n);
-  std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::sort(order.begin(), order.end());  // by index, then node: each index's first entry first
   for (std::size_t i = 1; i < order.size(); ++i) {
     if (order[i].first != order[i - 1].first) continue;
     const long first = g.is_parking(order[i].second) ? g.parking_node(order[i].first) : g.point_node(order[i].first);
@@ -133,9 +134,10 @@ void check_duplicate_path(const fsdata::Airport& a, std::vector<Finding>& found)
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
   std::vector<std::pair<std::pair<long, long>, std::size_t>> keyed;
+  keyed.reserve(g.path_count());
   for (std::size_t p = 0; p < g.path_count(); ++p)
     if (g.joined(p)) keyed.push_back({std::minmax(g.from(p), g.to(p)), p});
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::sort(keyed.begin(), keyed.end());  // by ends, then path: the first of each pair of ends first
   for (std::size_t i = 1; i < keyed.size(); ++i) {
     if (keyed[i].first != keyed[i - 1].first) continue;
     const std::size_t p = keyed[i - 1].second, q = keyed[i].second;
