@@ -8,11 +8,11 @@ SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<
     : SpatialGrid(std::move(boxes), cell, spans(asked, cell), false) {}
 
 std::vector<SpatialGrid::CellSpan> SpatialGrid::spans(const std::vector<Box>& boxes, double cell) {
+  const double per_cell = exact_inverse(cell);
+  const auto at = [&](Vec p) { return Cell{coordinate(p.x, cell, per_cell), coordinate(p.y, cell, per_cell)}; };
   std::vector<CellSpan> out;
   out.reserve(boxes.size());
-  for (const Box& b : boxes)
-    out.push_back({{coordinate(b.lo.x, cell, exact_inverse(cell)), coordinate(b.lo.y, cell, exact_inverse(cell))},
-                   {coordinate(b.hi.x, cell, exact_inverse(cell)), coordinate(b.hi.y, cell, exact_inverse(cell))}});
+  for (const Box& b : boxes) out.push_back({at(b.lo), at(b.hi)});
   return out;
 }
 
