@@ -2,13 +2,16 @@
 // for pairs or neighbours: each item is put into the cells it covers, and
 // a question visits only the items of the cells near its place, so that
 // no rule compares all pairs.
+//
+// The cells are one flat list of (cell, item) entries, sorted by cell when
+// the first question comes: one allocation for the whole grid rather than
+// a list per cell, which is most of the cost at the many small airports.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "airport_checks/geometry.h"
@@ -59,18 +62,34 @@ class CellGrid {
   // added, until f returns false.  Returns false when f stopped it.
   template <typename F>
   bool visit(Cell at, long reach, F&& f) const {
+    if (reach < 0 || reach > kMaxColumnReach) {
+      for (long y = at.y - reach; y <= at.y + reach; ++y)
+        for (long x = at.x - reach; x <= at.x + reach; ++x)
+          if (!visit_cell({x, y}, f)) return false;
+      return true;
+    }
+    // The cells of a column follow each other by row in the sorted list:
+    // one search a column, then each row's cell is a step on from the last.
+    sort_entries();
+    std::size_t next[2 * kMaxColumnReach + 1];
+    for (long i = 0; i <= 2 * reach; ++i) next[i] = first_at(key({at.x - reach + i, at.y - reach}));
     for (long y = at.y - reach; y <= at.y + reach; ++y)
-      for (long x = at.x - reach; x <= at.x + reach; ++x)
-        if (!visit_cell({x, y}, f)) return false;
+      for (long i = 0; i <= 2 * reach; ++i) {
+        const std::uint64_t k = key({at.x - reach + i, y});
+        std::size_t& e = next[i];
+        while (e < entries_.size() && entries_[e].key < k) ++e;
+        for (; e < entries_.size() && entries_[e].key == k; ++e)
+          if (!f(entries_[e].item)) return false;
+      }
     return true;
   }
 
   template <typename F>
   bool visit_cell(Cell c, F&& f) const {
-    const auto found = cells_.find(key(c));
-    if (found == cells_.end()) return true;
-    for (std::uint32_t item : found->second)
-      if (!f(item)) return false;
+    sort_entries();
+    const std::uint64_t k = key(c);
+    for (std::size_t e = first_at(k); e < entries_.size() && entries_[e].key == k; ++e)
+      if (!f(entries_[e].item)) return false;
     return true;
   }
 
@@ -85,14 +104,40 @@ class CellGrid {
     if (!(c < 1e9)) return 1000000000L;
     return static_cast<long>(c);
   }
+  // Offset so that the keys of a column rise with its rows, across 0 too
+  // (a cell number stays within 1e9 and a question's reach of it).
   static std::uint64_t key(Cell c) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.x)) << 32) |
-           static_cast<std::uint32_t>(c.y);
+    constexpr std::int64_t kOffset = std::int64_t{1} << 31;
+    return (static_cast<std::uint64_t>(c.x + kOffset) << 32) | static_cast<std::uint32_t>(c.y + kOffset);
   }
-  void add_cell(Cell c, std::uint32_t item) { cells_[key(c)].push_back(item); }
+  // The first entry at or after key `k`; the entries are sorted.
+  std::size_t first_at(std::uint64_t k) const {
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), k,
+                                     [](const Entry& x, std::uint64_t v) { return x.key < v; });
+    return static_cast<std::size_t>(at - entries_.begin());
+  }
+  static constexpr long kMaxColumnReach = 4;
+  struct Entry {
+    std::uint64_t key;
+    std::uint32_t item;
+  };
+  void add_cell(Cell c, std::uint32_t item) {
+    entries_.push_back({key(c), item});
+    sorted_ = false;
+  }
+  // Stable, so that a cell's items keep the order they were added in, as
+  // the questions promise (items added after a question sort after the
+  // earlier ones of their cell).
+  void sort_entries() const {
+    if (sorted_) return;
+    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    sorted_ = true;
+  }
 
   double cell_;
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+  // Sorted only when a question needs it: a cache of the order, not state.
+  mutable std::vector<Entry> entries_;
+  mutable bool sorted_ = true;
 };
 
 }  // namespace airport_checks

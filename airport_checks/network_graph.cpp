@@ -5,6 +5,8 @@
 #include <numeric>
 #include <string_view>
 
+#include "airport_checks/network_support.h"
+
 namespace airport_checks {
 
 namespace {
@@ -35,6 +37,9 @@ PathKind path_kind(const std::string& type) {
 bool is_hold_short(const fsdata::TaxiwayPoint& p) { return p.type == "HOLD_SHORT" || p.type == "ILS_HOLD_SHORT"; }
 
 std::vector<NetworkGraph::IndexEntry> NetworkGraph::index_table(std::vector<IndexEntry> entries) {
+  // A file's indices mostly come in rising order, each once: nothing to do.
+  const auto rising = [](const IndexEntry& a, const IndexEntry& b) { return a.index >= b.index; };
+  if (std::adjacent_find(entries.begin(), entries.end(), rising) == entries.end()) return entries;
   // Stable, so the first of a repeated index comes first and is kept.
   std::stable_sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) { return a.index < b.index; });
   entries.erase(std::unique(entries.begin(), entries.end(),
@@ -44,6 +49,12 @@ std::vector<NetworkGraph::IndexEntry> NetworkGraph::index_table(std::vector<Inde
 }
 
 long NetworkGraph::find(const std::vector<IndexEntry>& table, long index) {
+  // Indices mostly run on from the first without a gap: look there first.
+  // The table holds each index once, so a hit is the answer.
+  if (!table.empty() && index >= table.front().index) {
+    const auto at = static_cast<unsigned long>(index) - static_cast<unsigned long>(table.front().index);
+    if (at < table.size() && table[at].index == index) return table[at].node;
+  }
   const auto it = std::lower_bound(table.begin(), table.end(), index,
                                    [](const IndexEntry& e, long v) { return e.index < v; });
   return it != table.end() && it->index == index ? it->node : kNone;
@@ -51,7 +62,13 @@ long NetworkGraph::find(const std::vector<IndexEntry>& table, long index) {
 
 NetworkGraph::NetworkGraph(const fsdata::Airport& airport) : airport_(airport), plane_(airport.at) {
   std::vector<IndexEntry> points, parkings;
+  const std::size_t n = airport.network.points.size() + airport.parkings.size();
+  nodes_.reserve(n);
+  points.reserve(airport.network.points.size());
+  parkings.reserve(airport.parkings.size());
+  hold_short_.assign(n, false);
   for (const fsdata::TaxiwayPoint& p : airport.network.points) {
+    hold_short_[nodes_.size()] = is_hold_short(p);
     points.push_back({p.index, static_cast<long>(nodes_.size())});
     nodes_.push_back(plane_.at(p.at));
   }
@@ -62,11 +79,12 @@ NetworkGraph::NetworkGraph(const fsdata::Airport& airport) : airport_(airport), 
   point_index_ = index_table(std::move(points));
   parking_index_ = index_table(std::move(parkings));
 
-  const std::size_t n = nodes_.size();
   valence_.assign(n, 0);
   on_runway_.assign(n, false);
   used_.assign(n, false);
   std::vector<std::size_t> count(n + 1, 0);
+  kinds_.reserve(airport.network.paths.size());
+  ends_.reserve(airport.network.paths.size());
   for (const fsdata::TaxiwayPath& path : airport.network.paths) {
     const PathKind kind = path_kind(path.type);
     const Ends e{point_node(path.start), kind == PathKind::parking ? parking_node(path.end) : point_node(path.end)};
@@ -96,6 +114,8 @@ NetworkGraph::NetworkGraph(const fsdata::Airport& airport) : airport_(airport), 
   }
 }
 
+NetworkGraph::~NetworkGraph() = default;
+
 fsdata::GeoPoint NetworkGraph::position(long node) const {
   return is_parking(node) ? parking(node).centre : point(node).at;
 }
@@ -119,7 +139,8 @@ std::span<const std::size_t> NetworkGraph::links(long node) const {
   return {link_list_.data() + link_start_[n], link_start_[n + 1] - link_start_[n]};
 }
 
-std::vector<std::size_t> NetworkGraph::components() const {
+const std::vector<std::size_t>& NetworkGraph::components() const {
+  if (components_) return *components_;
   std::vector<std::size_t> parent(nodes_.size());
   std::iota(parent.begin(), parent.end(), std::size_t{0});
   for (std::size_t p = 0; p < ends_.size(); ++p) {
@@ -135,7 +156,8 @@ std::vector<std::size_t> NetworkGraph::components() const {
     if (of_root[r] == nodes_.size()) of_root[r] = next++;
     number[n] = of_root[r];
   }
-  return number;
+  components_ = std::make_unique<const std::vector<std::size_t>>(std::move(number));
+  return *components_;
 }
 
 namespace {

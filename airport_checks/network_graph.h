@@ -19,6 +19,8 @@ namespace airport_checks {
 
 enum class PathKind { taxi, runway, parking, path, closed, other };
 
+struct RunwayFrame;  // network_support.h
+
 PathKind path_kind(const std::string& type);
 bool is_hold_short(const fsdata::TaxiwayPoint& p);  // HOLD_SHORT or ILS_HOLD_SHORT
 
@@ -27,6 +29,9 @@ class NetworkGraph {
   static constexpr long kNone = -1;
 
   explicit NetworkGraph(const fsdata::Airport& airport);
+  ~NetworkGraph();
+  NetworkGraph(const NetworkGraph&) = delete;
+  NetworkGraph& operator=(const NetworkGraph&) = delete;
 
   const fsdata::Airport& airport() const { return airport_; }
   const Plane& plane() const { return plane_; }
@@ -66,10 +71,19 @@ class NetworkGraph {
   bool on_runway_path(long node) const { return on_runway_[static_cast<std::size_t>(node)]; }
   // Whether some path, of any kind and joined or not, names the node.
   bool used(long node) const { return used_[static_cast<std::size_t>(node)]; }
+  // is_hold_short of a point's node, worked out once; false for a parking.
+  bool hold_short(long node) const { return hold_short_[static_cast<std::size_t>(node)]; }
 
   // A component number for each node, over the joined paths that are not
-  // CLOSED; numbered from 0 in the order of their first node.
-  std::vector<std::size_t> components() const;
+  // CLOSED; numbered from 0 in the order of their first node.  Made on
+  // first use for all the rules that share this graph.
+  const std::vector<std::size_t>& components() const;
+
+  // The runways as rectangles, and the runway each path names (-1 for
+  // none), made on first use for all the rules that share this graph
+  // (network_support.cpp: runway_frames, named_runway).
+  const std::vector<RunwayFrame>& runway_frames() const;
+  long named_runway(std::size_t p) const;
 
  private:
   struct IndexEntry {
@@ -91,7 +105,10 @@ class NetworkGraph {
   std::vector<Ends> ends_;
   std::vector<std::size_t> link_start_, link_list_;  // links(n) = link_list_[link_start_[n] .. link_start_[n + 1])
   std::vector<std::size_t> valence_;
-  std::vector<bool> on_runway_, used_;
+  std::vector<bool> on_runway_, used_, hold_short_;
+  mutable std::unique_ptr<const std::vector<RunwayFrame>> frames_;
+  mutable std::vector<long> named_runway_;  // empty until first asked
+  mutable std::unique_ptr<const std::vector<std::size_t>> components_;
 };
 
 // The graph of one airport, built once for everything that checks it

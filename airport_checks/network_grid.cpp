@@ -2,8 +2,24 @@
 
 namespace airport_checks {
 
-SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell)
-    : boxes_(std::move(boxes)), cell_(cell), is_large_(boxes_.size(), false) {
+SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell) : SpatialGrid(std::move(boxes), cell, {}, true) {}
+
+SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<Box>& asked)
+    : SpatialGrid(std::move(boxes), cell, spans(asked, cell), false) {}
+
+std::vector<SpatialGrid::CellSpan> SpatialGrid::spans(const std::vector<Box>& boxes, double cell) {
+  const double per_cell = exact_inverse(cell);
+  const auto at = [&](Vec p) { return Cell{coordinate(p.x, cell, per_cell), coordinate(p.y, cell, per_cell)}; };
+  std::vector<CellSpan> out;
+  out.reserve(boxes.size());
+  for (const Box& b : boxes) out.push_back({at(b.lo), at(b.hi)});
+  return out;
+}
+
+SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<CellSpan>& kept, bool all)
+    : boxes_(std::move(boxes)), cell_(cell), per_cell_(exact_inverse(cell)), is_large_(boxes_.size(), false) {
+  if (all) entries_.reserve(boxes_.size());  // most items lie in one cell
+  CellRange used;
   for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
     const Cell lo = cell_of(boxes_[i].lo), hi = cell_of(boxes_[i].hi);
     // Both spans are at most 2e9, so their product cannot overflow.
@@ -14,9 +30,13 @@ SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell)
       continue;
     }
     for (std::int64_t x = lo.x; x <= hi.x; ++x)
-      for (std::int64_t y = lo.y; y <= hi.y; ++y) entries_.push_back({key(x, y), i});
+      for (std::int64_t y = lo.y; y <= hi.y; ++y)
+        if (all || in_any(kept, x, y)) {
+          entries_.push_back({key(x, y), i});
+          used.add(entries_.back().key);
+        }
   }
-  if (!sort_by_counting())
+  if (!sort_by_counting(used))
     std::sort(entries_.begin(), entries_.end(),
               [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.item < b.item; });
 }
@@ -26,15 +46,9 @@ SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell)
 // rectangle of not many more cells than entries (at every airport but one
 // laid out to be hostile), counting each cell's entries sorts them in one
 // pass.
-bool SpatialGrid::sort_by_counting() {
+bool SpatialGrid::sort_by_counting(const CellRange& used) {
   if (entries_.empty()) return false;
-  std::uint64_t lo_x = UINT64_MAX, hi_x = 0, lo_y = UINT64_MAX, hi_y = 0;
-  for (const Entry& e : entries_) {
-    lo_x = std::min(lo_x, e.key >> 32);
-    hi_x = std::max(hi_x, e.key >> 32);
-    lo_y = std::min(lo_y, e.key & 0xFFFFFFFFu);
-    hi_y = std::max(hi_y, e.key & 0xFFFFFFFFu);
-  }
+  const std::uint64_t lo_x = used.lo_x, hi_x = used.hi_x, lo_y = used.lo_y, hi_y = used.hi_y;
   const std::uint64_t limit = 4 * static_cast<std::uint64_t>(entries_.size()) + 64;
   const std::uint64_t width = hi_x - lo_x + 1, height = hi_y - lo_y + 1;
   if (width > limit || height > limit / width) return false;

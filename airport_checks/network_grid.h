@@ -69,6 +69,12 @@ class SpatialGrid {
  public:
   // Cells `cell` metres square.
   SpatialGrid(std::vector<Box> boxes, double cell);
+  // A grid that is asked only each_in of boxes inside `asked`: it keeps the
+  // entries of the cells those boxes cover and no others, and answers them
+  // as the whole grid would, budget and order alike.  A few questions (the
+  // runways of an airport) over thousands of points then cost little to
+  // build.
+  SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<Box>& asked);
 
   // Calls f(i, j), i < j, once for each pair of items whose boxes overlap,
   // while the budget lasts.
@@ -96,23 +102,58 @@ class SpatialGrid {
   static constexpr double kMaxCoordinate = 1e9;
 
   // A position that is no number (a NaN from a hostile file) goes to cell 0.
-  std::int64_t coordinate(double v) const {
-    const double c = v / cell_;
+  std::int64_t coordinate(double v) const { return coordinate(v, cell_, per_cell_); }
+  // `per_cell`, when not 0, is 1 / cell exactly (cell a power of two), so
+  // that a product gives the quotient's very bits without a division.
+  static std::int64_t coordinate(double v, double cell, double per_cell) {
+    const double c = per_cell != 0 ? v * per_cell : v / cell;
     if (std::isnan(c)) return 0;
     return static_cast<std::int64_t>(std::floor(std::clamp(c, -kMaxCoordinate, kMaxCoordinate)));
   }
   Cell cell_of(Vec p) const { return {coordinate(p.x), coordinate(p.y)}; }
+  struct CellSpan {
+    Cell lo, hi;
+  };
+  // The cells of each box, as a grid of `cell` metres holds them.
+  static std::vector<CellSpan> spans(const std::vector<Box>& boxes, double cell);
+  // Keeps the entries of the cells of `kept` only, unless `all`.
+  SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<CellSpan>& kept, bool all);
+  static bool in_any(const std::vector<CellSpan>& spans, std::int64_t x, std::int64_t y) {
+    return std::any_of(spans.begin(), spans.end(), [&](const CellSpan& s) {
+      return s.lo.x <= x && x <= s.hi.x && s.lo.y <= y && y <= s.hi.y;
+    });
+  }
+  static std::int64_t row_of(std::uint64_t k) { return static_cast<std::int64_t>(k & 0xFFFFFFFFu) - (std::int64_t{1} << 31); }
   static std::uint64_t key(std::int64_t x, std::int64_t y) {
     return (static_cast<std::uint64_t>(x + (std::int64_t{1} << 31)) << 32) |
            static_cast<std::uint32_t>(y + (std::int64_t{1} << 31));
   }
   // The first entry of a cell at or after key `k`, in entries_.
   std::size_t first_at(std::uint64_t k) const;
-  // Sorts entries_ by counting, when the cells in use are few; false when not.
-  bool sort_by_counting();
+  // The rectangle of the cells in use, as the entries are added.
+  struct CellRange {
+    std::uint64_t lo_x = UINT64_MAX, hi_x = 0, lo_y = UINT64_MAX, hi_y = 0;
+    void add(std::uint64_t k) {
+      lo_x = std::min(lo_x, k >> 32);
+      hi_x = std::max(hi_x, k >> 32);
+      lo_y = std::min(lo_y, k & 0xFFFFFFFFu);
+      hi_y = std::max(hi_y, k & 0xFFFFFFFFu);
+    }
+  };
+  // Sorts entries_ by counting, when the cells in use (`used`) are few;
+  // false when not.
+  bool sort_by_counting(const CellRange& used);
+
+  // 1 / cell when that is exact, else 0.
+  static double exact_inverse(double cell) {
+    int exponent = 0;
+    const bool power_of_two = std::isfinite(cell) && std::frexp(cell, &exponent) == 0.5;
+    return power_of_two && std::isfinite(1 / cell) ? 1 / cell : 0.0;
+  }
 
   std::vector<Box> boxes_;
   double cell_;
+  double per_cell_;
   std::vector<Entry> entries_;         // sorted by cell
   std::vector<std::uint32_t> large_;   // items kept apart
   std::vector<bool> is_large_;
@@ -153,15 +194,21 @@ void SpatialGrid::each_in(const Box& query, Budget& budget, F f) const {
   const Cell lo = cell_of(query.lo), hi = cell_of(query.hi);
   for (std::int64_t x = lo.x; x <= hi.x; ++x) {
     // The cells of one x follow each other in entries_: one search finds
-    // the column's first, and each next cell is a step on from the last.
+    // the column's first, and each next cell that holds entries is a step
+    // on from the last.  Every cell costs a test, the empty ones paid for
+    // in one sum: a long runway's box is mostly empty cells.
     std::size_t at = first_at(key(x, lo.y));
+    const std::uint64_t column_end = key(x, hi.y);
     for (std::int64_t y = lo.y; y <= hi.y; ++y) {
+      const std::int64_t next = at < entries_.size() && entries_[at].key <= column_end ? row_of(entries_[at].key) : hi.y + 1;
+      if (next > y && !budget.take(static_cast<std::size_t>(next - y))) return;
+      if (next > hi.y) break;
+      y = next;
       if (!budget.spend()) return;
       const std::uint64_t k = key(x, y);
-      while (at < entries_.size() && entries_[at].key < k) ++at;
-      for (std::size_t e = at; e < entries_.size() && entries_[e].key == k; ++e) {
+      for (; at < entries_.size() && entries_[at].key == k; ++at) {
         if (!budget.spend()) return;
-        const std::uint32_t i = entries_[e].item;
+        const std::uint32_t i = entries_[at].item;
         const Box& b = boxes_[i];
         if (!overlap(b, query)) continue;
         const Cell low = cell_of({std::fmax(b.lo.x, query.lo.x), std::fmax(b.lo.y, query.lo.y)});

@@ -74,9 +74,10 @@ constexpr RuleInfo kDuplicateIndex{"duplicate-index", Severity::error,
 // Each later entry of a repeated index, with the first.
 void repeated(const NetworkGraph& g, long first_node, long count, std::vector<Finding>& found) {
   std::vector<std::pair<long, long>> order;  // index, node
+  order.reserve(static_cast<std::size_t>(count));
   for (long n = first_node; n < first_node + count; ++n)
     order.emplace_back(g.is_parking(n) ? g.parking(n).index : g.point(n).index, n);
-  std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::sort(order.begin(), order.end());  // by index, then node: each index's first entry first
   for (std::size_t i = 1; i < order.size(); ++i) {
     if (order[i].first != order[i - 1].first) continue;
     const long first = g.is_parking(order[i].second) ? g.parking_node(order[i].first) : g.point_node(order[i].first);
@@ -109,7 +110,7 @@ void check_doubled_nodes(const fsdata::Airport& a, std::vector<Finding>& found) 
   std::vector<Box> boxes;
   for (std::size_t n = 0; n < points; ++n) boxes.push_back(box_around(g.at(static_cast<long>(n)), kDoubledNodeDistance / 2));
   const SpatialGrid grid(std::move(boxes), kGridCell);
-  const std::vector<std::size_t> part = g.components();
+  const std::vector<std::size_t>& part = g.components();
   Budget budget = rule_budget(a);
   grid.each_overlapping_pair(budget, [&](std::uint32_t i, std::uint32_t j) {
     const long n = i, m = j;
@@ -133,9 +134,10 @@ void check_duplicate_path(const fsdata::Airport& a, std::vector<Finding>& found)
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
   std::vector<std::pair<std::pair<long, long>, std::size_t>> keyed;
+  keyed.reserve(g.path_count());
   for (std::size_t p = 0; p < g.path_count(); ++p)
     if (g.joined(p)) keyed.push_back({std::minmax(g.from(p), g.to(p)), p});
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::sort(keyed.begin(), keyed.end());  // by ends, then path: the first of each pair of ends first
   for (std::size_t i = 1; i < keyed.size(); ++i) {
     if (keyed[i].first != keyed[i - 1].first) continue;
     const std::size_t p = keyed[i - 1].second, q = keyed[i].second;
@@ -169,9 +171,12 @@ constexpr RuleInfo kPathsCross{"paths-cross", Severity::warning,
 std::optional<Vec> crossing(Vec a, Vec b, Vec c, Vec d) {
   const Vec r = b - a, s = d - c;
   const double den = cross(r, s);
-  if (std::fabs(den) <= 1e-9 * length(r) * length(s) || den == 0) return std::nullopt;
+  if (den == 0) return std::nullopt;
   const double t = cross(c - a, s) / den, u = cross(c - a, r) / den;
   if (t < 0 || t > 1 || u < 0 || u > 1) return std::nullopt;
+  // Nearly parallel: tested last, as most pairs have failed by now and
+  // the lengths cost two square roots.
+  if (std::fabs(den) <= 1e-9 * length(r) * length(s)) return std::nullopt;
   return a + r * t;
 }
 
@@ -288,7 +293,7 @@ struct Part {
 };
 
 std::vector<Part> linked_parts(const NetworkGraph& g) {
-  const std::vector<std::size_t> number = g.components();
+  const std::vector<std::size_t>& number = g.components();
   std::vector<Part> parts(g.node_count());
   for (long n = 0; n < static_cast<long>(g.node_count()); ++n) {
     if (g.valence(n) == 0) continue;
@@ -330,7 +335,7 @@ void check_unreachable(const fsdata::Airport& a, std::vector<Finding>& found) {
   if (!has_runway_paths(a)) return;  // runway-without-paths says it for the whole airport
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<std::size_t> number = g.components();
+  const std::vector<std::size_t>& number = g.components();
   std::vector<bool> runway(g.node_count(), false);
   for (long n = 0; n < static_cast<long>(g.node_count()); ++n)
     if (g.on_runway_path(n)) runway[number[static_cast<std::size_t>(n)]] = true;

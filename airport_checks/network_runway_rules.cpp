@@ -54,7 +54,7 @@ struct RunwayPathFit {
 
 RunwayPathFit fit_of(const NetworkGraph& g, const std::vector<RunwayFrame>& frames, std::size_t p, Budget& budget) {
   RunwayPathFit f;
-  f.runway = named_runway(frames, g.path(p));
+  f.runway = named_runway(g, p);
   const Vec a = g.at(g.from(p)), b = g.at(g.to(p));
   auto on = [&](const RunwayFrame& r) { return r.inside(a, kRunwayMargin) && r.inside(b, kRunwayMargin); };
   if (f.runway < 0) return f;
@@ -91,9 +91,8 @@ constexpr RuleInfo kUnknownRunway{"runway-path-unknown-runway", Severity::error,
 void check_unknown_runway(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<RunwayFrame> frames = runway_frames(g);
   for (std::size_t p = 0; p < g.path_count(); ++p) {
-    if (g.kind(p) != PathKind::runway || named_runway(frames, g.path(p)) >= 0) continue;
+    if (g.kind(p) != PathKind::runway || named_runway(g, p) >= 0) continue;
     const fsdata::TaxiwayPath& path = g.path(p);
     add(found, kUnknownRunway, Severity::error,
         path_name(g, p) + " names runway " + fsdata_ident(path) + ", which the airport does not have",
@@ -108,11 +107,11 @@ void check_without_paths(const fsdata::Airport& a, std::vector<Finding>& found) 
   if (a.network.points.empty() && a.network.paths.empty()) return;  // no network: nothing for AI to use
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<RunwayFrame> frames = runway_frames(g);
+  const std::vector<RunwayFrame>& frames = runway_frames(g);
   std::vector<bool> has(frames.size(), false);
   for (std::size_t p = 0; p < g.path_count(); ++p) {
     if (g.kind(p) != PathKind::runway) continue;
-    const long r = named_runway(frames, g.path(p));
+    const long r = named_runway(g, p);
     if (r >= 0) has[static_cast<std::size_t>(r)] = true;
   }
   const bool ai = has_runway_paths(a);
@@ -130,7 +129,7 @@ constexpr RuleInfo kOffRunway{"runway-path-off-runway", Severity::error,
 void check_off_runway(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<RunwayFrame> frames = runway_frames(g);
+  const std::vector<RunwayFrame>& frames = runway_frames(g);
   Budget budget = rule_budget(a);
   each_runway_path(g, frames, budget, [&](std::size_t p, const RunwayPathFit& fit) {
     if (fit.fit != Fit::off) return;
@@ -148,7 +147,7 @@ constexpr RuleInfo kOtherRunway{"runway-path-wrong-runway", Severity::error,
 void check_other_runway(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<RunwayFrame> frames = runway_frames(g);
+  const std::vector<RunwayFrame>& frames = runway_frames(g);
   Budget budget = rule_budget(a);
   each_runway_path(g, frames, budget, [&](std::size_t p, const RunwayPathFit& fit) {
     if (fit.fit != Fit::other) return;
@@ -168,7 +167,7 @@ constexpr RuleInfo kOffCentreline{"runway-path-off-centreline", Severity::warnin
 void check_off_centreline(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<RunwayFrame> frames = runway_frames(g);
+  const std::vector<RunwayFrame>& frames = runway_frames(g);
   Budget budget = rule_budget(a);
   each_runway_path(g, frames, budget, [&](std::size_t p, const RunwayPathFit& fit) {
     if (fit.fit != Fit::named) return;
@@ -191,7 +190,7 @@ constexpr RuleInfo kNotParallel{"runway-path-not-parallel", Severity::warning,
 void check_not_parallel(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<RunwayFrame> frames = runway_frames(g);
+  const std::vector<RunwayFrame>& frames = runway_frames(g);
   Budget budget = rule_budget(a);
   each_runway_path(g, frames, budget, [&](std::size_t p, const RunwayPathFit& fit) {
     if (fit.fit != Fit::named || g.length(p) < kShortestAngledPath) return;
@@ -211,7 +210,7 @@ std::vector<std::vector<std::size_t>> runway_chains(const NetworkGraph& g, const
   std::vector<std::vector<std::size_t>> chains(frames.size());
   for (std::size_t p = 0; p < g.path_count(); ++p) {
     if (!g.joined(p) || g.kind(p) != PathKind::runway) continue;
-    const long r = named_runway(frames, g.path(p));
+    const long r = named_runway(g, p);
     if (r >= 0) chains[static_cast<std::size_t>(r)].push_back(p);
   }
   return chains;
@@ -263,7 +262,7 @@ constexpr RuleInfo kChainBroken{"runway-chain-broken", Severity::warning,
 void check_chain_broken(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<RunwayFrame> frames = runway_frames(g);
+  const std::vector<RunwayFrame>& frames = runway_frames(g);
   const auto chains = runway_chains(g, frames);
   for (std::size_t r = 0; r < chains.size(); ++r) {
     if (chains[r].empty()) continue;
@@ -283,7 +282,7 @@ constexpr RuleInfo kChainShort{"runway-chain-short", Severity::warning,
 void check_chain_short(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<RunwayFrame> frames = runway_frames(g);
+  const std::vector<RunwayFrame>& frames = runway_frames(g);
   const auto chains = runway_chains(g, frames);
   for (std::size_t r = 0; r < chains.size(); ++r) {
     if (chains[r].empty()) continue;
@@ -310,9 +309,11 @@ void points_near_runways(const NetworkGraph& g, const std::vector<RunwayFrame>& 
     nodes.push_back(n);
     boxes.push_back(box_around(g.at(n), 0));
   }
-  const SpatialGrid grid(std::move(boxes), kGridCell);
+  std::vector<Box> asked;
+  for (const RunwayFrame& frame : frames) asked.push_back(frame.box(margin(frame)));
+  const SpatialGrid grid(std::move(boxes), kGridCell, asked);
   for (std::size_t r = 0; r < frames.size() && !budget.exhausted(); ++r)
-    grid.each_in(frames[r].box(margin(frames[r])), budget, [&](std::uint32_t i) { f(nodes[i], r); });
+    grid.each_in(asked[r], budget, [&](std::uint32_t i) { f(nodes[i], r); });
 }
 
 bool has_taxi_link(const NetworkGraph& g, long n) {
@@ -327,7 +328,7 @@ constexpr RuleInfo kTaxiNodeOnRunway{"taxi-node-on-runway", Severity::warning,
 void check_taxi_node_on_runway(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<RunwayFrame> frames = runway_frames(g);
+  const std::vector<RunwayFrame>& frames = runway_frames(g);
   Budget budget = rule_budget(a);
   auto want = [&](long n) { return g.point(n).type == "NORMAL" && !g.on_runway_path(n) && has_taxi_link(g, n); };
   points_near_runways(g, frames, [](const RunwayFrame&) { return 0.0; }, budget, want, [&](long n, std::size_t r) {
@@ -359,11 +360,11 @@ template <typename F>
 void hold_shorts_beside_runways(const fsdata::Airport& a, const RuleInfo& rule, std::vector<Finding>& found, F text) {
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<RunwayFrame> frames = runway_frames(g);
+  const std::vector<RunwayFrame>& frames = runway_frames(g);
   std::vector<double> clearance;
   for (const fsdata::Runway& r : a.runways) clearance.push_back(hold_short_clearance(r));
   Budget budget = rule_budget(a);
-  auto want = [&](long n) { return is_hold_short(g.point(n)) && !g.on_runway_path(n); };
+  auto want = [&](long n) { return g.hold_short(n) && !g.on_runway_path(n); };
   points_near_runways(g, frames, [](const RunwayFrame&) { return kHoldShortClearance; }, budget, want,
                       [&](long n, std::size_t r) {
                         const RunwayFrame& frame = frames[r];
@@ -405,7 +406,7 @@ double runway_half_width_at(const NetworkGraph& g, const std::vector<RunwayFrame
   double half = 0;
   for (const std::size_t p : g.links(n)) {
     if (g.kind(p) != PathKind::runway) continue;
-    const long r = named_runway(frames, g.path(p));
+    const long r = named_runway(g, p);
     if (r >= 0) half = std::fmax(half, frames[static_cast<std::size_t>(r)].half_width);
   }
   return half;
@@ -432,7 +433,7 @@ bool hold_short_within(const NetworkGraph& g, long entry, double start, double r
     const auto [d, n] = queue.top();
     queue.pop();
     if (d > dist[static_cast<std::size_t>(n)]) continue;
-    if (!g.is_parking(n) && is_hold_short(g.point(n))) {
+    if (g.hold_short(n)) {
       found = true;
       break;
     }
@@ -449,7 +450,7 @@ bool hold_short_within(const NetworkGraph& g, long entry, double start, double r
 void check_no_hold_short(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<RunwayFrame> frames = runway_frames(g);
+  const std::vector<RunwayFrame>& frames = runway_frames(g);
   std::vector<double> dist(g.node_count(), std::numeric_limits<double>::infinity());
   Budget budget = rule_budget(a);
   for (long n = 0; n < static_cast<long>(a.network.points.size()) && !budget.exhausted(); ++n) {
@@ -474,7 +475,7 @@ void check_hold_short_runway_node(const fsdata::Airport& a, std::vector<Finding>
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
   for (long n = 0; n < static_cast<long>(a.network.points.size()); ++n) {
-    if (!is_hold_short(g.point(n)) || !g.on_runway_path(n)) continue;
+    if (!g.hold_short(n) || !g.on_runway_path(n)) continue;
     add(found, kHoldShortRunwayNode, Severity::error, "hold-short " + g.name(n) + " is a node of a RUNWAY path",
         g.position(n), {g.element(n)});
   }
@@ -487,7 +488,7 @@ void check_hold_short_dead_end(const fsdata::Airport& a, std::vector<Finding>& f
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
   for (long n = 0; n < static_cast<long>(a.network.points.size()); ++n) {
-    if (!is_hold_short(g.point(n)) || !g.used(n) || g.valence(n) >= 2) continue;
+    if (!g.hold_short(n) || !g.used(n) || g.valence(n) >= 2) continue;
     add(found, kHoldShortDeadEnd, Severity::warning, "hold-short " + g.name(n) + " is a dead end", g.position(n),
         {g.element(n)});
   }
@@ -504,7 +505,7 @@ constexpr RuleInfo kNoExit{"runway-no-exit", Severity::note,
 void check_no_exit(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<RunwayFrame> frames = runway_frames(g);
+  const std::vector<RunwayFrame>& frames = runway_frames(g);
   const auto chains = runway_chains(g, frames);
   for (std::size_t r = 0; r < chains.size(); ++r) {
     if (chains[r].empty()) continue;
@@ -528,7 +529,7 @@ constexpr RuleInfo kIlsHoldShort{"ils-hold-short-without-ils", Severity::note,
 void check_ils_hold_short(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  const std::vector<RunwayFrame> frames = runway_frames(g);
+  const std::vector<RunwayFrame>& frames = runway_frames(g);
   std::vector<bool> ils(frames.size(), false);
   for (const fsdata::Mark& m : a.marks) {
     if (m.kind != fsdata::MarkKind::Ils) continue;

@@ -21,11 +21,13 @@ Box RunwayFrame::box(double margin) const {
   return b;
 }
 
-std::vector<RunwayFrame> runway_frames(const NetworkGraph& g) {
+const std::vector<RunwayFrame>& NetworkGraph::runway_frames() const {
+  if (frames_) return *frames_;
   std::vector<RunwayFrame> frames;
-  for (const fsdata::Runway& r : g.airport().runways) {
+  frames.reserve(airport_.runways.size());
+  for (const fsdata::Runway& r : airport_.runways) {
     RunwayFrame f;
-    f.centre = g.plane().at(r.centre);
+    f.centre = plane_.at(r.centre);
     f.along = heading_vector(r.heading);
     f.half_length = std::fabs(r.length) / 2;
     f.half_width = std::fabs(r.width) / 2;
@@ -33,7 +35,17 @@ std::vector<RunwayFrame> runway_frames(const NetworkGraph& g) {
     f.far = fsdata::far_end_ident(r.number, r.designator);
     frames.push_back(std::move(f));
   }
-  return frames;
+  frames_ = std::make_unique<const std::vector<RunwayFrame>>(std::move(frames));
+  return *frames_;
+}
+
+long NetworkGraph::named_runway(std::size_t p) const {
+  if (named_runway_.size() != path_count()) {
+    const std::vector<RunwayFrame>& frames = runway_frames();
+    named_runway_.resize(path_count());
+    for (std::size_t q = 0; q < path_count(); ++q) named_runway_[q] = airport_checks::named_runway(frames, path(q));
+  }
+  return named_runway_[p];
 }
 
 long named_runway(const std::vector<RunwayFrame>& frames, const fsdata::TaxiwayPath& path) {

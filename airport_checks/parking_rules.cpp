@@ -9,9 +9,9 @@
 #include <numbers>
 #include <optional>
 #include <set>
-#include <unordered_map>
 
 #include "airport_checks/cell_grid.h"
+#include "airport_checks/network_graph.h"
 #include "airport_checks/rule_support.h"
 
 namespace airport_checks::rules {
@@ -203,27 +203,28 @@ constexpr RuleInfo kParkingFacesAway{"parking-faces-away", Severity::note,
 // An aircraft without push-back leaves its spot forward, towards the point
 // of its PARKING path.
 void parking_faces_away(const Airport& a, std::vector<Finding>& found) {
-  std::unordered_map<long, const fsdata::Parking*> spots;
-  std::unordered_map<long, const fsdata::TaxiwayPoint*> points;
-  for (const fsdata::Parking& p : a.parkings) spots.emplace(p.index, &p);
-  for (const fsdata::TaxiwayPoint& p : a.network.points) points.emplace(p.index, &p);
-  const Plane plane(a.at);
-  std::set<long> seen;
-  for (const fsdata::TaxiwayPath& path : a.network.paths) {
-    if (path.type != "PARKING") continue;
-    const auto spot = spots.find(path.end);
-    const auto point = points.find(path.start);
-    if (spot == spots.end() || point == points.end() || !seen.insert(path.end).second) continue;
-    const fsdata::Parking& p = *spot->second;
+  // The network's graph finds a path's ends by index as the simulator does
+  // (a repeated index names its first entry), and is shared with its rules.
+  const NetworkScope scope(a);
+  const NetworkGraph& g = scope.graph();
+  std::vector<bool> seen(g.node_count(), false);
+  for (std::size_t i = 0; i < g.path_count(); ++i) {
+    if (g.kind(i) != PathKind::parking) continue;
+    const fsdata::TaxiwayPath& path = g.path(i);
+    const long spot = g.parking_node(path.end), point = g.point_node(path.start);
+    if (spot == NetworkGraph::kNone || point == NetworkGraph::kNone || seen[static_cast<std::size_t>(spot)]) continue;
+    seen[static_cast<std::size_t>(spot)] = true;
+    const fsdata::Parking& p = g.parking(spot);
     if (!p.push_back.empty() && p.push_back != "NONE") continue;
-    const Vec way = plane.at(point->second->at) - plane.at(p.centre);
+    const Vec way = g.at(point) - g.at(spot);
     if (length(way) <= 0) continue;
     const double bearing = std::atan2(way.x, way.y) * 180.0 / std::numbers::pi;
     const double off = heading_difference(p.heading, bearing);
     if (off <= kFacingAway) continue;
+    const fsdata::TaxiwayPoint& link = g.point(point);
     add(found, kParkingFacesAway, Severity::note,
         text("parking %s faces %.0f degrees away from its taxi link and has no push-back", p.name.c_str(), off),
-        p.centre, {parking_element(p), {"taxiway point", point->second->index, point->second->offset, {}}});
+        p.centre, {parking_element(p), {"taxiway point", link.index, link.offset, {}}});
   }
 }
 
@@ -419,7 +420,8 @@ constexpr RuleInfo kSignFar{"sign-far-from-network", Severity::note, "a taxiway 
                             "100 m"};
 
 void sign_far_from_network(const Airport& a, std::vector<Finding>& found) {
-  if (a.paths.empty()) return;
+  const std::vector<std::size_t> signs = marks_of(a, MarkKind::TaxiwaySign);
+  if (a.paths.empty() || signs.empty()) return;  // most airports have no signs: no grid to build
   const Plane plane(a.at);
   CellGrid grid(kSignReach);
   std::vector<std::pair<Vec, Vec>> segments;
@@ -427,7 +429,7 @@ void sign_far_from_network(const Airport& a, std::vector<Finding>& found) {
     grid.add_segment(plane.at(p.from), plane.at(p.to), static_cast<std::uint32_t>(segments.size()));
     segments.push_back({plane.at(p.from), plane.at(p.to)});
   }
-  for (std::size_t i : marks_of(a, MarkKind::TaxiwaySign)) {
+  for (const std::size_t i : signs) {
     const Vec s = plane.at(a.marks[i].at);
     const bool far = grid.visit(grid.cell_of(s), 2, [&](std::uint32_t j) {
       return distance_to_segment(s, segments[j].first, segments[j].second) > kSignReach;

@@ -86,6 +86,7 @@ std::string joined(const std::string& a, const std::string& b) {
 // dangling, but no index of one definition meets another definition's.
 class Renumbering {
  public:
+  void reserve(std::size_t n) { used_.reserve(n); }
   void add(long index) {
     used_.push_back(index);
     largest_ = std::max(largest_, index);
@@ -236,6 +237,9 @@ class Merger {
       return;
     }
     Renumbering points, parkings, names;
+    points.reserve(n.points.size() + 2 * n.paths.size());
+    parkings.reserve(a.parkings.size() + n.paths.size());
+    names.reserve(n.names.size() + n.paths.size());
     for (const fsdata::TaxiwayPoint& p : n.points) points.add(p.index);
     for (const fsdata::Parking& p : a.parkings) parkings.add(p.index);
     for (const fsdata::TaxiName& t : n.names) names.add(t.index);
