@@ -261,6 +261,14 @@ bool mapping_name_left_behind(const VexorRun& run, const std::string& console, i
          console.find("File mapping failed, object already exists") != std::string::npos;
 }
 
+// The decoder prints its banner before anything else, so a run under a
+// runner that failed with no console at all never reached the decoder:
+// wine now and then fails to start a program (seen on a prefix made
+// moments before), and says why only on its own debug channel.
+bool runner_started_nothing(const VexorRun& run, const std::string& console, int exit_code) {
+  return !decoder_for(run).runner.empty() && exit_code != 0 && console.empty();
+}
+
 }  // namespace
 
 VexorResult run_vexor(const VexorRun& run, const TempFolder& dir) {
@@ -275,6 +283,12 @@ VexorResult run_vexor(const VexorRun& run, const TempFolder& dir) {
     int exit_code = wait_for_exit(pid);
     if (attempt < 50 && mapping_name_left_behind(run, console, exit_code)) {
       usleep(20000);
+      continue;
+    }
+    if (attempt < 3 && runner_started_nothing(run, console, exit_code)) {
+      std::fprintf(stderr, "the runner ended with %d before the decoder printed anything: starting it again\n",
+                   exit_code);
+      usleep(200000);
       continue;
     }
     return collect(run, dir, std::move(console), exit_code);
