@@ -170,10 +170,10 @@ std::vector<std::optional<PartSource>> element_sources(const MergedAirport& merg
 
 }  // namespace
 
-LoneCheck check_alone(const AirportChecker& check, const fsdata::Airport& airport) {
+LoneCheck check_alone(const AirportChecker& check, fsdata::Airport airport) {
   std::vector<Definition> one(1);
   std::vector<fsdata::Airport> airports;
-  airports.push_back(as_stored(airport));
+  airports.push_back(as_stored(std::move(airport)));
   const MergedAirport merged = merge_definitions(std::move(one), std::move(airports));
   LoneCheck out;
   out.findings = check(merged.airport);

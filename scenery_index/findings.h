@@ -48,7 +48,7 @@ struct LoneCheck {
 };
 
 // Checks `airport` (as decoded) alone; throws what `check` throws.
-LoneCheck check_alone(const AirportChecker& check, const fsdata::Airport& airport);
+LoneCheck check_alone(const AirportChecker& check, fsdata::Airport airport);
 
 // What a scan may have changed, for the checks.
 struct CheckScope {

@@ -84,13 +84,14 @@ bool file_facts(const fs::path& file, std::int64_t& size, std::int64_t& mtime_ns
 // scan.  The document is let go there too.
 DecodedFile decode_for_scan(const fs::path& file, bool check) {
   DecodedFile d = decode_file(file);
+  d.rows = std::make_shared<const ContentRows>(content_rows(d.document));
+  // The rows are gathered, so each airport goes to its check whole, not copied.
   try {
     if (check)
-      for (const fsdata::Airport& a : d.document.airports) d.alone.push_back(check_alone(default_checker(), a));
+      for (fsdata::Airport& a : d.document.airports) d.alone.push_back(check_alone(default_checker(), std::move(a)));
   } catch (...) {
     d.alone.clear();
   }
-  d.rows = std::make_shared<const ContentRows>(content_rows(d.document));
   d.document = fsdata::Document{};
   return d;
 }
