@@ -79,14 +79,14 @@ enum Table : std::size_t {
   path_rows, taxi_name_rows, apron_vertex_rows, approach_rows, mark_rows, kTables
 };
 
-struct TableSpec {
+struct TableLayout {
   const char* columns;  // the table and its columns, as RowBatch takes them
   int count;
   Parent parent;
   Parent makes;  // what the table's rows are to later rows: those are written one at a time for their rowids
 };
 
-constexpr TableSpec kSpecs[kTables] = {
+constexpr TableLayout kLayouts[kTables] = {
     {"airports (file_id, record_offset, ident, region, name, city, state, country, lat_deg, lon_deg, elevation_m, "
      "magvar_deg)", 12, Parent::file, Parent::airport},
     {"airport_deletes (airport_id, record_offset, flags, deletes)", 4, Parent::airport, Parent::airport_delete},
@@ -374,7 +374,7 @@ void Gatherer::airport_parts(std::int64_t id, const fsdata::Airport& a) {
 
 ContentRows::ContentRows() {
   tables.reserve(kTables);
-  for (const TableSpec& spec : kSpecs) tables.emplace_back(spec.count);
+  for (const TableLayout& layout : kLayouts) tables.emplace_back(layout.count);
 }
 
 ContentRows content_rows(const fsdata::Document& document) {
@@ -393,7 +393,7 @@ struct ContentWriter::Statements {
         clear_objects(db.prepare("DELETE FROM scenery_objects WHERE file_id = ?1")),
         clear_boundaries(db.prepare("DELETE FROM boundaries WHERE file_id = ?1")) {
     tables.reserve(kTables);
-    for (const TableSpec& spec : kSpecs) tables.emplace_back(db, spec.columns, spec.count);
+    for (const TableLayout& layout : kLayouts) tables.emplace_back(db, layout.columns, layout.count);
   }
 
   Statement clear_airports, clear_navaids, clear_exclusions, clear_objects, clear_boundaries;
@@ -446,11 +446,11 @@ std::vector<std::int64_t> ContentWriter::write(std::int64_t file_id, const Conte
   std::array<std::vector<std::int64_t>, 4> ids;
   ids[static_cast<std::size_t>(Parent::file)] = {file_id};
   for (std::size_t t = 0; t < kTables; ++t) {
-    const std::vector<std::int64_t>& parents = ids[static_cast<std::size_t>(kSpecs[t].parent)];
-    if (kSpecs[t].makes == Parent::none)
+    const std::vector<std::int64_t>& parents = ids[static_cast<std::size_t>(kLayouts[t].parent)];
+    if (kLayouts[t].makes == Parent::none)
       s_->tables[t].write(rows.tables[t], parents);
     else
-      s_->tables[t].write_each(rows.tables[t], parents, ids[static_cast<std::size_t>(kSpecs[t].makes)]);
+      s_->tables[t].write_each(rows.tables[t], parents, ids[static_cast<std::size_t>(kLayouts[t].makes)]);
   }
   return std::move(ids[static_cast<std::size_t>(Parent::airport)]);
 }

@@ -29,7 +29,7 @@ constexpr LatLon kField{47.5, -122.3};
 // An airport: runways of these numbers (all along `heading`, on one
 // centre), `parkings` spots, one start and one frequency each as given,
 // and a DeleteAirport record when `deletes` is set.
-struct AirportSpec {
+struct AirportPlan {
   std::vector<std::uint32_t> runways;
   float heading = 160;
   int parkings = 0;
@@ -38,23 +38,23 @@ struct AirportSpec {
   std::optional<DeleteAirportFields> deletes;
 };
 
-std::string airport_bgl(const std::string& ident, const AirportSpec& spec) {
+std::string airport_bgl(const std::string& ident, const AirportPlan& plan) {
   AirportFields a;
   a.ident = ident;
   a.name = ident + " Field";
   a.position = kField;
-  for (std::uint32_t n : spec.runways)
+  for (std::uint32_t n : plan.runways)
     a.subrecords.push_back(
-        runway_record({.number = n, .center = kField, .length = 2000, .width = 30, .heading = spec.heading}));
-  for (std::uint32_t n : spec.starts)
-    a.subrecords.push_back(start_record({.number = n, .type = 1, .position = kField, .heading = spec.heading}));
-  for (std::int32_t hz : spec.coms_hz) a.subrecords.push_back(com_record({.type = 3, .frequency_hz = hz, .name = "Tower"}));
+        runway_record({.number = n, .center = kField, .length = 2000, .width = 30, .heading = plan.heading}));
+  for (std::uint32_t n : plan.starts)
+    a.subrecords.push_back(start_record({.number = n, .type = 1, .position = kField, .heading = plan.heading}));
+  for (std::int32_t hz : plan.coms_hz) a.subrecords.push_back(com_record({.type = 3, .frequency_hz = hz, .name = "Tower"}));
   std::vector<TaxiwayParkingFields> spots;
-  for (int i = 0; i < spec.parkings; ++i)
+  for (int i = 0; i < plan.parkings; ++i)
     spots.push_back({.number = static_cast<std::uint32_t>(i + 1), .radius = 18,
                      .position = {kField.lat + 0.001 * (i + 1), kField.lon}});
   if (!spots.empty()) a.subrecords.push_back(taxiway_parkings_record(spots));
-  if (spec.deletes) a.delete_airport.push_back(delete_airport_record(*spec.deletes));
+  if (plan.deletes) a.delete_airport.push_back(delete_airport_record(*plan.deletes));
   BglBuilder bgl(1);
   bgl.add_section(0x03, {Subsection({airport_record(a)})});
   const std::vector<std::uint8_t> bytes = bgl.build();
@@ -68,7 +68,7 @@ const char* const kAreaFolders[] = {"Scenery/Base", "Addon Scenery/Low", "Addon 
 struct File {
   Area area;
   const char* name;
-  AirportSpec airport;
+  AirportPlan airport;
 };
 
 const char kCfg[] =
