@@ -20,7 +20,11 @@ inline Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
 inline Vec operator*(Vec a, double k) { return {a.x * k, a.y * k}; }
 inline double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 inline double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
-inline double length(Vec a) { return std::hypot(a.x, a.y); }
+// A square root of the sum of squares costs a fraction of std::hypot, and
+// the rules weigh every link and pair; the plane's distances are far too
+// small for the squares to overflow (a hostile position far enough away
+// gives infinity, as far as any threshold goes).
+inline double length(Vec a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 class Plane {
  public:

@@ -1,5 +1,7 @@
 #include "airport_checks/network_grid.h"
 
+#include <stdexcept>
+
 namespace airport_checks {
 
 SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell) : SpatialGrid(std::move(boxes), cell, {}, true) {}
@@ -16,57 +18,82 @@ std::vector<SpatialGrid::CellSpan> SpatialGrid::spans(const std::vector<Box>& bo
   return out;
 }
 
+bool SpatialGrid::entered(std::uint32_t item, const CellSpan& s) {
+  // Both spans are at most 2e9, so their product cannot overflow.
+  const std::uint64_t cells = static_cast<std::uint64_t>(std::int64_t{s.hi.x} - s.lo.x + 1) *
+                              static_cast<std::uint64_t>(std::int64_t{s.hi.y} - s.lo.y + 1);
+  if (cells <= kMaxCellsPerItem) return true;
+  large_.push_back(item);
+  is_large_[item] = true;
+  return false;
+}
+
 SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<CellSpan>& kept, bool all)
     : boxes_(std::move(boxes)), cell_(cell), per_cell_(exact_inverse(cell)), is_large_(boxes_.size(), false) {
-  if (all) entries_.reserve(boxes_.size());  // most items lie in one cell
-  CellRange used;
+  lo_.reserve(boxes_.size());
+  std::vector<CellSpan> span(boxes_.size());
   for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
-    const Cell lo = cell_of(boxes_[i].lo), hi = cell_of(boxes_[i].hi);
-    // Both spans are at most 2e9, so their product cannot overflow.
-    const std::uint64_t cells = static_cast<std::uint64_t>(hi.x - lo.x + 1) * static_cast<std::uint64_t>(hi.y - lo.y + 1);
-    if (cells > kMaxCellsPerItem) {
-      large_.push_back(i);
-      is_large_[i] = true;
-      continue;
-    }
-    for (std::int64_t x = lo.x; x <= hi.x; ++x)
-      for (std::int64_t y = lo.y; y <= hi.y; ++y)
-        if (all || in_any(kept, x, y)) {
-          entries_.push_back({key(x, y), i});
-          used.add(entries_.back().key);
-        }
+    span[i] = {cell_of(boxes_[i].lo), cell_of(boxes_[i].hi)};
+    lo_.push_back(span[i].lo);
+    if (!entered(i, span[i])) span[i] = {{1, 1}, {0, 0}};  // no cells
   }
-  if (!sort_by_counting(used))
-    std::sort(entries_.begin(), entries_.end(),
-              [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.item < b.item; });
+  lay_out([&](auto f, bool backwards) {
+    for (std::uint32_t n = 0; n < boxes_.size(); ++n) {
+      const std::uint32_t i = backwards ? static_cast<std::uint32_t>(boxes_.size()) - 1 - n : n;
+      for (std::int64_t x = span[i].lo.x; x <= span[i].hi.x; ++x)
+        for (std::int64_t y = span[i].lo.y; y <= span[i].hi.y; ++y)
+          if (all || in_any(kept, x, y)) f(x, y, i);
+    }
+  });
 }
 
-// The entries were added item by item, so a stable sort by cell alone
-// gives the order by cell and item.  When the cells in use lie in a
-// rectangle of not many more cells than entries (at every airport but one
-// laid out to be hostile), counting each cell's entries sorts them in one
-// pass.
-bool SpatialGrid::sort_by_counting(const CellRange& used) {
-  if (entries_.empty()) return false;
-  const std::uint64_t lo_x = used.lo_x, hi_x = used.hi_x, lo_y = used.lo_y, hi_y = used.hi_y;
-  const std::uint64_t limit = 4 * static_cast<std::uint64_t>(entries_.size()) + 64;
-  const std::uint64_t width = hi_x - lo_x + 1, height = hi_y - lo_y + 1;
-  if (width > limit || height > limit / width) return false;
-  // A cell's place in the rectangle of cells in use, row by row of x.
-  const auto place = [&](std::uint64_t k) { return ((k >> 32) - lo_x) * height + ((k & 0xFFFFFFFFu) - lo_y); };
-  std::vector<std::size_t> next(width * height + 1, 0);
-  for (const Entry& e : entries_) ++next[place(e.key) + 1];
-  for (std::size_t c = 1; c < next.size(); ++c) next[c] += next[c - 1];
-  std::vector<Entry> sorted(entries_.size());
-  for (const Entry& e : entries_) sorted[next[place(e.key)]++] = e;
-  entries_ = std::move(sorted);
-  return true;
-}
-
-std::size_t SpatialGrid::first_at(std::uint64_t k) const {
-  const auto at = std::lower_bound(entries_.begin(), entries_.end(), k,
-                                   [](const Entry& e, std::uint64_t v) { return e.key < v; });
-  return static_cast<std::size_t>(at - entries_.begin());
+template <typename Each>
+void SpatialGrid::lay_out(Each each_entry) {
+  std::size_t entries = 0;
+  std::int64_t lo_x = INT64_MAX, hi_x = INT64_MIN, lo_y = INT64_MAX, hi_y = INT64_MIN;
+  each_entry(
+      [&](std::int64_t x, std::int64_t y, std::uint32_t) {
+        ++entries;
+        lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+      },
+      false);
+  if (entries == 0) {
+    start_.assign(1, 0);
+    return;
+  }
+  // The places of the entries are 32 bits; no airport comes near.
+  if (entries > UINT32_MAX) throw std::length_error("a grid of more than 2^32 entries");
+  const std::uint64_t limit = 4 * static_cast<std::uint64_t>(entries) + 64;
+  const std::uint64_t width = static_cast<std::uint64_t>(hi_x - lo_x) + 1, height = static_cast<std::uint64_t>(hi_y - lo_y) + 1;
+  items_.resize(entries);
+  if (width <= limit && height <= limit / width) {
+    // Counted: each cell's entries, then each entry into its cell's place.
+    dense_ = true;
+    origin_ = {static_cast<std::int32_t>(lo_x), static_cast<std::int32_t>(lo_y)};
+    width_ = static_cast<std::int64_t>(width);
+    height_ = static_cast<std::int64_t>(height);
+    const auto place = [&](std::int64_t x, std::int64_t y) { return static_cast<std::size_t>((x - lo_x) * height_ + (y - lo_y)); };
+    // Each cell's count, summed into where the cell ends; the entries put
+    // in from the last item to the first, each before the last of its cell,
+    // leave each cell's items in order and start_ at each cell's start.
+    start_.assign(width * height + 1, 0);
+    each_entry([&](std::int64_t x, std::int64_t y, std::uint32_t) { ++start_[place(x, y)]; }, false);
+    for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+    each_entry([&](std::int64_t x, std::int64_t y, std::uint32_t i) { items_[--start_[place(x, y)]] = i; }, true);
+    return;
+  }
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> sorted;  // cell, item
+  sorted.reserve(entries);
+  each_entry([&](std::int64_t x, std::int64_t y, std::uint32_t i) { sorted.emplace_back(key(x, y), i); }, false);
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t e = 0; e < sorted.size(); ++e) {
+    if (e == 0 || sorted[e].first != sorted[e - 1].first) {
+      keys_.push_back(sorted[e].first);
+      start_.push_back(static_cast<std::uint32_t>(e));
+    }
+    items_[e] = sorted[e].second;
+  }
+  start_.push_back(static_cast<std::uint32_t>(sorted.size()));
 }
 
 }  // namespace airport_checks

@@ -89,31 +89,32 @@ class SpatialGrid {
   std::size_t size() const { return boxes_.size(); }
 
  private:
+  // Grid coordinates stay well inside 32 bits whatever a file's positions.
   struct Cell {
-    std::int64_t x, y;
+    std::int32_t x, y;
     bool operator==(const Cell&) const = default;
   };
-  struct Entry {
-    std::uint64_t key;
-    std::uint32_t item;
-  };
-  static constexpr std::size_t kMaxCellsPerItem = 256;
-  // Grid coordinates stay well inside 32 bits whatever a file's positions.
-  static constexpr double kMaxCoordinate = 1e9;
-
-  // A position that is no number (a NaN from a hostile file) goes to cell 0.
-  std::int64_t coordinate(double v) const { return coordinate(v, cell_, per_cell_); }
-  // `per_cell`, when not 0, is 1 / cell exactly (cell a power of two), so
-  // that a product gives the quotient's very bits without a division.
-  static std::int64_t coordinate(double v, double cell, double per_cell) {
-    const double c = per_cell != 0 ? v * per_cell : v / cell;
-    if (std::isnan(c)) return 0;
-    return static_cast<std::int64_t>(std::floor(std::clamp(c, -kMaxCoordinate, kMaxCoordinate)));
-  }
-  Cell cell_of(Vec p) const { return {coordinate(p.x), coordinate(p.y)}; }
   struct CellSpan {
     Cell lo, hi;
   };
+  static constexpr std::size_t kMaxCellsPerItem = 256;
+  static constexpr double kMaxCoordinate = 1e9;
+
+  // A position that is no number (a NaN from a hostile file) goes to cell 0.
+  std::int32_t coordinate(double v) const { return coordinate(v, cell_, per_cell_); }
+  // `per_cell`, when not 0, is 1 / cell exactly (cell a power of two), so
+  // that a product gives the quotient's very bits without a division.
+  static std::int32_t coordinate(double v, double cell, double per_cell) {
+    const double c = per_cell != 0 ? v * per_cell : v / cell;
+    if (std::isnan(c)) return 0;
+    // The floor of the clamped value, without a call into the maths
+    // library (as std::floor is where the processor has no instruction
+    // for it): the conversion drops the fraction towards zero.
+    const double held = std::clamp(c, -kMaxCoordinate, kMaxCoordinate);
+    const auto whole = static_cast<std::int32_t>(held);
+    return static_cast<double>(whole) > held ? whole - 1 : whole;
+  }
+  Cell cell_of(Vec p) const { return {coordinate(p.x), coordinate(p.y)}; }
   // The cells of each box, as a grid of `cell` metres holds them.
   static std::vector<CellSpan> spans(const std::vector<Box>& boxes, double cell);
   // Keeps the entries of the cells of `kept` only, unless `all`.
@@ -123,26 +124,33 @@ class SpatialGrid {
       return s.lo.x <= x && x <= s.hi.x && s.lo.y <= y && y <= s.hi.y;
     });
   }
-  static std::int64_t row_of(std::uint64_t k) { return static_cast<std::int64_t>(k & 0xFFFFFFFFu) - (std::int64_t{1} << 31); }
+  // A cell's key: columns in order of x, each column's cells in order of y.
   static std::uint64_t key(std::int64_t x, std::int64_t y) {
     return (static_cast<std::uint64_t>(x + (std::int64_t{1} << 31)) << 32) |
            static_cast<std::uint32_t>(y + (std::int64_t{1} << 31));
   }
-  // The first entry of a cell at or after key `k`, in entries_.
-  std::size_t first_at(std::uint64_t k) const;
-  // The rectangle of the cells in use, as the entries are added.
-  struct CellRange {
-    std::uint64_t lo_x = UINT64_MAX, hi_x = 0, lo_y = UINT64_MAX, hi_y = 0;
-    void add(std::uint64_t k) {
-      lo_x = std::min(lo_x, k >> 32);
-      hi_x = std::max(hi_x, k >> 32);
-      lo_y = std::min(lo_y, k & 0xFFFFFFFFu);
-      hi_y = std::max(hi_y, k & 0xFFFFFFFFu);
-    }
-  };
-  // Sorts entries_ by counting, when the cells in use (`used`) are few;
-  // false when not.
-  bool sort_by_counting(const CellRange& used);
+  static Cell cell_at(std::uint64_t k) {
+    return {static_cast<std::int32_t>(static_cast<std::int64_t>(k >> 32) - (std::int64_t{1} << 31)),
+            static_cast<std::int32_t>(static_cast<std::int64_t>(k & 0xFFFFFFFFu) - (std::int64_t{1} << 31))};
+  }
+  // The item's cells to enter; false for an item kept apart.
+  bool entered(std::uint32_t item, const CellSpan& s);
+  // Lays out items_ cell by cell, from each_entry(f, backwards), which
+  // calls f(x, y, item) for every entry, item by item (from the last item
+  // when backwards): counted into the rectangle of
+  // cells in use when that has not many more cells than entries (at every
+  // airport but one laid out to be hostile), else sorted.
+  template <typename Each>
+  void lay_out(Each each_entry);
+
+  // Calls f(cell, first, end) for each cell that holds entries, in order
+  // of their keys; items_[first .. end) are its items in order.
+  template <typename F>
+  void each_cell(F f) const;  // f(Cell, std::uint32_t first, std::uint32_t end)
+  // Calls f(y, first, end) for each cell of column x from row lo to hi
+  // that holds entries, in order of y, until f returns false; false then.
+  template <typename F>
+  bool each_in_column(std::int64_t x, std::int64_t lo, std::int64_t hi, F f) const;
 
   // 1 / cell when that is exact, else 0.
   static double exact_inverse(double cell) {
@@ -154,31 +162,77 @@ class SpatialGrid {
   std::vector<Box> boxes_;
   double cell_;
   double per_cell_;
-  std::vector<Entry> entries_;         // sorted by cell
+  std::vector<Cell> lo_;                // each item's first cell
+  std::vector<std::uint32_t> items_;    // the items of each cell, cell by cell, each cell's in order
+  // Dense: start_[c] .. start_[c + 1] are the entries of cell c of the
+  // rectangle origin_ + width_ x height_, column by column.  Sparse: the
+  // entries of cell keys_[c].
+  bool dense_ = false;
+  Cell origin_{0, 0};
+  std::int64_t width_ = 0, height_ = 0;
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint32_t> start_;
   std::vector<std::uint32_t> large_;   // items kept apart
   std::vector<bool> is_large_;
 };
 
 template <typename F>
+void SpatialGrid::each_cell(F f) const {
+  if (dense_) {
+    for (std::int64_t c = 0; c < width_ * height_; ++c) {
+      const std::size_t u = static_cast<std::size_t>(c);
+      if (start_[u] == start_[u + 1]) continue;
+      f(Cell{static_cast<std::int32_t>(origin_.x + c / height_), static_cast<std::int32_t>(origin_.y + c % height_)},
+        start_[u], start_[u + 1]);
+    }
+    return;
+  }
+  for (std::size_t c = 0; c < keys_.size(); ++c) f(cell_at(keys_[c]), start_[c], start_[c + 1]);
+}
+
+template <typename F>
+bool SpatialGrid::each_in_column(std::int64_t x, std::int64_t lo, std::int64_t hi, F f) const {
+  if (dense_) {
+    if (x < origin_.x || x >= origin_.x + width_) return true;
+    const std::int64_t first = std::max<std::int64_t>(lo, origin_.y), last = std::min(hi, origin_.y + height_ - 1);
+    const std::int64_t column = (x - origin_.x) * height_ - origin_.y;
+    for (std::int64_t y = first; y <= last; ++y) {
+      const std::size_t u = static_cast<std::size_t>(column + y);
+      if (start_[u] != start_[u + 1] && !f(y, start_[u], start_[u + 1])) return false;
+    }
+    return true;
+  }
+  // The cells of one column follow each other in keys_: one search finds
+  // the column's first.
+  const std::uint64_t end_key = key(x, hi);
+  for (auto at = std::lower_bound(keys_.begin(), keys_.end(), key(x, lo)); at != keys_.end() && *at <= end_key; ++at) {
+    const std::size_t c = static_cast<std::size_t>(at - keys_.begin());
+    if (!f(cell_at(*at).y, start_[c], start_[c + 1])) return false;
+  }
+  return true;
+}
+
+template <typename F>
 void SpatialGrid::each_overlapping_pair(Budget& budget, F f) const {
   // Two items sharing several cells are compared only in the cell that
-  // holds the low corner of the overlap of their boxes.
-  for (std::size_t begin = 0; begin < entries_.size();) {
-    std::size_t end = begin;
-    while (end < entries_.size() && entries_[end].key == entries_[begin].key) ++end;
-    for (std::size_t a = begin; a < end; ++a) {
+  // holds the low corner of the overlap of their boxes: the larger of their
+  // first cells, as a cell grows with its position.
+  bool spent = false;
+  each_cell([&](Cell cell, std::size_t begin, std::size_t end) {
+    for (std::size_t a = begin; a < end && !spent; ++a) {
       for (std::size_t b = a + 1; b < end; ++b) {
-        if (!budget.spend()) return;
-        const std::uint32_t i = entries_[a].item, j = entries_[b].item;
-        const Box &p = boxes_[i], &q = boxes_[j];
-        if (!overlap(p, q)) continue;
-        const Cell low = cell_of({std::fmax(p.lo.x, q.lo.x), std::fmax(p.lo.y, q.lo.y)});
-        if (key(low.x, low.y) != entries_[a].key) continue;
-        f(std::min(i, j), std::max(i, j));
+        if (!budget.spend()) {
+          spent = true;
+          break;
+        }
+        const std::uint32_t i = items_[a], j = items_[b];
+        if (!overlap(boxes_[i], boxes_[j])) continue;
+        if (std::max(lo_[i].x, lo_[j].x) != cell.x || std::max(lo_[i].y, lo_[j].y) != cell.y) continue;
+        f(i, j);
       }
     }
-    begin = end;
-  }
+  });
+  if (spent) return;
   for (std::size_t n = 0; n < large_.size(); ++n) {
     const std::uint32_t i = large_[n];
     for (std::uint32_t j = 0; j < boxes_.size(); ++j) {
@@ -193,28 +247,24 @@ template <typename F>
 void SpatialGrid::each_in(const Box& query, Budget& budget, F f) const {
   const Cell lo = cell_of(query.lo), hi = cell_of(query.hi);
   for (std::int64_t x = lo.x; x <= hi.x; ++x) {
-    // The cells of one x follow each other in entries_: one search finds
-    // the column's first, and each next cell that holds entries is a step
-    // on from the last.  Every cell costs a test, the empty ones paid for
-    // in one sum: a long runway's box is mostly empty cells.
-    std::size_t at = first_at(key(x, lo.y));
-    const std::uint64_t column_end = key(x, hi.y);
-    for (std::int64_t y = lo.y; y <= hi.y; ++y) {
-      const std::int64_t next = at < entries_.size() && entries_[at].key <= column_end ? row_of(entries_[at].key) : hi.y + 1;
-      if (next > y && !budget.take(static_cast<std::size_t>(next - y))) return;
-      if (next > hi.y) break;
-      y = next;
-      if (!budget.spend()) return;
-      const std::uint64_t k = key(x, y);
-      for (; at < entries_.size() && entries_[at].key == k; ++at) {
-        if (!budget.spend()) return;
-        const std::uint32_t i = entries_[at].item;
-        const Box& b = boxes_[i];
-        if (!overlap(b, query)) continue;
-        const Cell low = cell_of({std::fmax(b.lo.x, query.lo.x), std::fmax(b.lo.y, query.lo.y)});
-        if (low == Cell{x, y}) f(i);
+    // Every cell costs a test and every entry in it another; the empty
+    // ones are paid for a run at a time, a long runway's box being mostly
+    // empty cells.
+    std::int64_t unpaid = lo.y;  // the first row not paid for
+    const bool whole = each_in_column(x, lo.y, hi.y, [&](std::int64_t y, std::size_t begin, std::size_t end) {
+      if (y > unpaid && !budget.take(static_cast<std::size_t>(y - unpaid))) return false;
+      unpaid = y + 1;
+      if (!budget.spend()) return false;
+      for (std::size_t e = begin; e < end; ++e) {
+        if (!budget.spend()) return false;
+        const std::uint32_t i = items_[e];
+        if (!overlap(boxes_[i], query)) continue;
+        if (std::max(lo_[i].x, lo.x) == x && std::max(lo_[i].y, lo.y) == y) f(i);
       }
-    }
+      return true;
+    });
+    if (!whole) return;
+    if (unpaid <= hi.y && !budget.take(static_cast<std::size_t>(hi.y + 1 - unpaid))) return;
   }
   for (const std::uint32_t i : large_) {
     if (!budget.spend()) return;

@@ -86,15 +86,17 @@ std::string joined(const std::string& a, const std::string& b) {
 // dangling, but no index of one definition meets another definition's.
 class Renumbering {
  public:
-  void reserve(std::size_t n) { used_.reserve(n); }
-  void add(long index) {
-    used_.push_back(index);
-    largest_ = std::max(largest_, index);
-  }
-  void finish(long base) {
-    base_ = base;
+  // `each(f)` calls f(index) for every index of the kind the definition
+  // uses; it is called a second time only when the indices are ranked.
+  template <typename Each>
+  Renumbering(long base, Each each) : base_(base) {
+    each([&](long index) {
+      largest_ = std::max(largest_, index);
+      any_ = true;
+    });
     dense_ = largest_ > kLargestIndex - base;
     if (!dense_) return;
+    each([&](long index) { used_.push_back(index); });
     std::sort(used_.begin(), used_.end());
     used_.erase(std::unique(used_.begin(), used_.end()), used_.end());
   }
@@ -104,9 +106,11 @@ class Renumbering {
     return base_ + static_cast<long>(at - used_.begin());
   }
   long next_base() const {
-    if (used_.empty()) return base_;
+    if (!any_) return base_;
     return dense_ ? base_ + static_cast<long>(used_.size()) : base_ + largest_ + 1;
   }
+  // Every index stays as it is: the definition in effect's, below the largest.
+  bool keeps() const { return base_ == 0 && !dense_; }
 
  private:
   static constexpr long kLargestIndex = 2147483647;  // what the document model holds
@@ -114,14 +118,8 @@ class Renumbering {
   long largest_ = -1;
   long base_ = 0;
   bool dense_ = false;
+  bool any_ = false;
 };
-
-// Room for `more` parts in a merged list and in its origins.
-template <typename T>
-void reserve_more(std::size_t more, std::vector<T>& parts, std::vector<PartOrigin>& origins) {
-  parts.reserve(parts.size() + more);
-  origins.reserve(origins.size() + more);
-}
 
 // A DeleteAirport record of a definition above the one being merged.
 struct HigherDelete {
@@ -215,6 +213,11 @@ class Merger {
   template <typename T, typename Removed>
   static void keep_each(std::size_t k, std::vector<T>& from, std::vector<T>& to, std::vector<PartOrigin>& origins,
                         Removed removed) {
+    if (k == 0) {  // the definition in effect: nothing above it removes a part
+      origins.resize(origins.size() + from.size(), {k, -1});
+      move_all(from, to);
+      return;
+    }
     for (T& part : from) {
       if (removed(part)) continue;
       to.push_back(std::move(part));
@@ -236,55 +239,68 @@ class Merger {
       out_.removed.back().parkings = a.parkings.size();
       return;
     }
-    Renumbering points, parkings, names;
-    points.reserve(n.points.size() + 2 * n.paths.size());
-    parkings.reserve(a.parkings.size() + n.paths.size());
-    names.reserve(n.names.size() + n.paths.size());
-    for (const fsdata::TaxiwayPoint& p : n.points) points.add(p.index);
-    for (const fsdata::Parking& p : a.parkings) parkings.add(p.index);
-    for (const fsdata::TaxiName& t : n.names) names.add(t.index);
-    for (const fsdata::TaxiwayPath& p : n.paths) {
-      points.add(p.start);
-      (p.type == "PARKING" ? parkings : points).add(p.end);
-      if (p.name >= 0) names.add(p.name);
-    }
-    points.finish(next_point_);
-    parkings.finish(next_parking_);
-    names.finish(next_name_);
+    const Renumbering points(next_point_, [&](auto f) {
+      for (const fsdata::TaxiwayPoint& p : n.points) f(p.index);
+      for (const fsdata::TaxiwayPath& p : n.paths) {
+        f(p.start);
+        if (p.type != "PARKING") f(p.end);
+      }
+    });
+    const Renumbering parkings(next_parking_, [&](auto f) {
+      for (const fsdata::Parking& p : a.parkings) f(p.index);
+      for (const fsdata::TaxiwayPath& p : n.paths)
+        if (p.type == "PARKING") f(p.end);
+    });
+    const Renumbering names(next_name_, [&](auto f) {
+      for (const fsdata::TaxiName& t : n.names) f(t.index);
+      for (const fsdata::TaxiwayPath& p : n.paths)
+        if (p.name >= 0) f(p.name);
+    });
     next_point_ = points.next_base();
     next_parking_ = parkings.next_base();
     next_name_ = names.next_base();
     MergedOrigins& o = out_.origins;
-    reserve_more(n.points.size(), m.network.points, o.points);
-    reserve_more(a.parkings.size(), m.parkings, o.parkings);
-    reserve_more(n.names.size(), m.network.names, o.names);
-    reserve_more(n.paths.size(), m.network.paths, o.paths);
-    for (fsdata::TaxiwayPoint& p : a.network.points) {
-      out_.origins.points.push_back({k, p.index});
-      p.index = points(p.index);
-      m.network.points.push_back(std::move(p));
+    keep_network_part(k, a.network.points, m.network.points, o.points, points);
+    keep_network_part(k, a.parkings, m.parkings, o.parkings, parkings);
+    keep_network_part(k, a.network.names, m.network.names, o.names, names);
+    const bool kept = points.keeps() && parkings.keeps() && names.keeps();
+    if (!kept) {
+      for (fsdata::TaxiwayPath& p : a.network.paths) {
+        p.end = (p.type == "PARKING" ? parkings : points)(p.end);
+        p.start = points(p.start);
+        if (p.name >= 0) p.name = names(p.name);
+      }
     }
-    for (fsdata::Parking& p : a.parkings) {
-      out_.origins.parkings.push_back({k, p.index});
-      p.index = parkings(p.index);
-      m.parkings.push_back(std::move(p));
-    }
-    for (fsdata::TaxiName& t : a.network.names) {
-      out_.origins.names.push_back({k, t.index});
-      t.index = names(t.index);
-      m.network.names.push_back(std::move(t));
-    }
-    for (fsdata::TaxiwayPath& p : a.network.paths) {
-      out_.origins.paths.push_back({k, -1});
-      p.end = (p.type == "PARKING" ? parkings : points)(p.end);
-      p.start = points(p.start);
-      if (p.name >= 0) p.name = names(p.name);
-      m.network.paths.push_back(std::move(p));
-    }
+    o.paths.resize(o.paths.size() + a.network.paths.size(), {k, -1});
+    move_all(a.network.paths, m.network.paths);
     m.paths.insert(m.paths.end(), a.paths.begin(), a.paths.end());
     m.taxiway_points += a.taxiway_points;
     m.taxiway_paths += a.taxiway_paths;
     m.taxi_names += a.taxi_names;
+  }
+
+  // Moves all of `from` to the end of `to`: the whole list when `to` is empty.
+  template <typename T>
+  static void move_all(std::vector<T>& from, std::vector<T>& to) {
+    if (to.empty()) {
+      to = std::move(from);
+      return;
+    }
+    to.reserve(to.size() + from.size());
+    std::move(from.begin(), from.end(), std::back_inserter(to));
+  }
+
+  // Moves the points, parking spots or names of definition `k` into the
+  // merged list, each with its origin and its index renumbered.
+  template <typename T>
+  static void keep_network_part(std::size_t k, std::vector<T>& from, std::vector<T>& to, std::vector<PartOrigin>& origins,
+                                const Renumbering& renumber) {
+    origins.reserve(origins.size() + from.size());
+    for (T& part : from) {
+      origins.push_back({k, part.index});
+      if (!renumber.keeps()) part.index = renumber(part.index);
+    }
+    move_all(from, to);
   }
 
   void aprons(std::size_t k, fsdata::Airport& a) {

@@ -106,6 +106,30 @@ TEST(SpatialGrid, ACellOfNoPowerOfTwoGivesTheSamePairs) {
   }
 }
 
+TEST(SpatialGrid, LaidOutByCountingOrBySortingItAnswersAlike) {
+  // One item far away spreads the cells in use too wide to count them
+  // into a rectangle: the grid then sorts its entries.  Every answer about
+  // the other items stays the same, order and budget included.
+  std::vector<Box> near = mixed_boxes();
+  near.erase(near.end() - 2);  // the far one
+  std::vector<Box> spread = near;
+  spread.push_back(box_around({1e12, -1e12}, 0));
+  for (const double cell : {64.0, 60.0}) {
+    SCOPED_TRACE(cell);
+    const SpatialGrid counted(near, cell), sorted(spread, cell);
+    for (const Box& query : {box_of({-500, -100}, {300, 60}), box_around({0, 0}, 0), box_of({-3000, -400}, {3000, 400})})
+      for (const std::size_t limit : {std::size_t{1000000}, std::size_t{40}}) EXPECT_EQ(answer(sorted, query, limit), answer(counted, query, limit));
+    const auto pairs = [](const SpatialGrid& grid) {
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+      Budget budget(1000000);
+      grid.each_overlapping_pair(budget, [&](std::uint32_t i, std::uint32_t j) { out.emplace_back(i, j); });
+      return out;
+    };
+    EXPECT_EQ(pairs(sorted), pairs(counted));
+    EXPECT_FALSE(pairs(counted).empty());
+  }
+}
+
 TEST(CellGrid, ABlockIsVisitedRowByRowEachCellInTheOrderItsItemsCame) {
   CellGrid grid(10.0);
   // Item k lies in cell (x, y) of the table; added out of the cells' order
