@@ -28,6 +28,49 @@ bool SpatialGrid::entered(std::uint32_t item, const CellSpan& s) {
   return false;
 }
 
+// Whether a cell is one of the kept spans': a few spans are each tested;
+// many (a question at each of hundreds of points) are marked in a map of
+// the rectangle they lie in, when that is not too large.  Outside that
+// rectangle no cell is.
+class SpatialGrid::KeptCells {
+ public:
+  explicit KeptCells(const std::vector<CellSpan>& spans) : spans_(spans) {
+    std::uint64_t cells = 0;
+    for (const CellSpan& s : spans) {
+      lo_x_ = std::min<std::int64_t>(lo_x_, s.lo.x), hi_x_ = std::max<std::int64_t>(hi_x_, s.hi.x);
+      lo_y_ = std::min<std::int64_t>(lo_y_, s.lo.y), hi_y_ = std::max<std::int64_t>(hi_y_, s.hi.y);
+      cells += area(s.lo.x, s.hi.x, s.lo.y, s.hi.y);
+    }
+    if (spans.size() <= kTestedSpans || cells > kMappedCells || area(lo_x_, hi_x_, lo_y_, hi_y_) > kMappedCells) return;
+    height_ = hi_y_ - lo_y_ + 1;
+    map_.assign(static_cast<std::size_t>(area(lo_x_, hi_x_, lo_y_, hi_y_)), 0);
+    for (const CellSpan& s : spans)
+      for (std::int64_t x = s.lo.x; x <= s.hi.x; ++x)
+        for (std::int64_t y = s.lo.y; y <= s.hi.y; ++y) map_[place(x, y)] = 1;
+  }
+  bool has(std::int64_t x, std::int64_t y) const {
+    if (x < lo_x_ || x > hi_x_ || y < lo_y_ || y > hi_y_) return false;
+    if (!map_.empty()) return map_[place(x, y)] != 0;
+    return std::any_of(spans_.begin(), spans_.end(), [&](const CellSpan& s) {
+      return s.lo.x <= x && x <= s.hi.x && s.lo.y <= y && y <= s.hi.y;
+    });
+  }
+
+ private:
+  static constexpr std::size_t kTestedSpans = 4;
+  static constexpr std::uint64_t kMappedCells = 1 << 20;
+  // The cells from lo to hi both ways; 0 for none.
+  static std::uint64_t area(std::int64_t lo_x, std::int64_t hi_x, std::int64_t lo_y, std::int64_t hi_y) {
+    if (lo_x > hi_x || lo_y > hi_y) return 0;
+    return static_cast<std::uint64_t>(hi_x - lo_x + 1) * static_cast<std::uint64_t>(hi_y - lo_y + 1);
+  }
+  std::size_t place(std::int64_t x, std::int64_t y) const { return static_cast<std::size_t>((x - lo_x_) * height_ + (y - lo_y_)); }
+  const std::vector<CellSpan>& spans_;
+  std::int64_t lo_x_ = INT64_MAX, hi_x_ = INT64_MIN, lo_y_ = INT64_MAX, hi_y_ = INT64_MIN;
+  std::int64_t height_ = 0;
+  std::vector<std::uint8_t> map_;  // by place, column by column; empty when the spans are tested
+};
+
 SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<CellSpan>& kept, bool all)
     : boxes_(std::move(boxes)), cell_(cell), per_cell_(exact_inverse(cell)), is_large_(boxes_.size(), false) {
   lo_.reserve(boxes_.size());
@@ -37,12 +80,31 @@ SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<
     lo_.push_back(span[i].lo);
     if (!entered(i, span[i])) span[i] = {{1, 1}, {0, 0}};  // no cells
   }
+  if (all) {
+    lay_out([&](auto f, bool backwards) {
+      for (std::uint32_t n = 0; n < boxes_.size(); ++n) {
+        const std::uint32_t i = backwards ? static_cast<std::uint32_t>(boxes_.size()) - 1 - n : n;
+        for (std::int64_t x = span[i].lo.x; x <= span[i].hi.x; ++x)
+          for (std::int64_t y = span[i].lo.y; y <= span[i].hi.y; ++y) f(x, y, i);
+      }
+    });
+    return;
+  }
+  // The entries of the kept cells, found once: most items have none.
+  const KeptCells keep(kept);
+  struct Kept {
+    std::int32_t x, y;
+    std::uint32_t item;
+  };
+  std::vector<Kept> entries;
+  for (std::uint32_t i = 0; i < boxes_.size(); ++i)
+    for (std::int64_t x = span[i].lo.x; x <= span[i].hi.x; ++x)
+      for (std::int64_t y = span[i].lo.y; y <= span[i].hi.y; ++y)
+        if (keep.has(x, y)) entries.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), i});
   lay_out([&](auto f, bool backwards) {
-    for (std::uint32_t n = 0; n < boxes_.size(); ++n) {
-      const std::uint32_t i = backwards ? static_cast<std::uint32_t>(boxes_.size()) - 1 - n : n;
-      for (std::int64_t x = span[i].lo.x; x <= span[i].hi.x; ++x)
-        for (std::int64_t y = span[i].lo.y; y <= span[i].hi.y; ++y)
-          if (all || in_any(kept, x, y)) f(x, y, i);
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+      const Kept& e = entries[backwards ? entries.size() - 1 - n : n];
+      f(e.x, e.y, e.item);
     }
   });
 }

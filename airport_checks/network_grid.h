@@ -119,11 +119,8 @@ class SpatialGrid {
   static std::vector<CellSpan> spans(const std::vector<Box>& boxes, double cell);
   // Keeps the entries of the cells of `kept` only, unless `all`.
   SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<CellSpan>& kept, bool all);
-  static bool in_any(const std::vector<CellSpan>& spans, std::int64_t x, std::int64_t y) {
-    return std::any_of(spans.begin(), spans.end(), [&](const CellSpan& s) {
-      return s.lo.x <= x && x <= s.hi.x && s.lo.y <= y && y <= s.hi.y;
-    });
-  }
+  // The cells of the kept spans, looked up quickly (network_grid.cpp).
+  class KeptCells;
   // A cell's key: columns in order of x, each column's cells in order of y.
   static std::uint64_t key(std::int64_t x, std::int64_t y) {
     return (static_cast<std::uint64_t>(x + (std::int64_t{1} << 31)) << 32) |
@@ -179,12 +176,10 @@ class SpatialGrid {
 template <typename F>
 void SpatialGrid::each_cell(F f) const {
   if (dense_) {
-    for (std::int64_t c = 0; c < width_ * height_; ++c) {
-      const std::size_t u = static_cast<std::size_t>(c);
-      if (start_[u] == start_[u + 1]) continue;
-      f(Cell{static_cast<std::int32_t>(origin_.x + c / height_), static_cast<std::int32_t>(origin_.y + c % height_)},
-        start_[u], start_[u + 1]);
-    }
+    std::size_t u = 0;
+    for (std::int32_t x = 0; x < width_; ++x)
+      for (std::int32_t y = 0; y < height_; ++y, ++u)
+        if (start_[u] != start_[u + 1]) f(Cell{origin_.x + x, origin_.y + y}, start_[u], start_[u + 1]);
     return;
   }
   for (std::size_t c = 0; c < keys_.size(); ++c) f(cell_at(keys_[c]), start_[c], start_[c + 1]);

@@ -232,12 +232,21 @@ long only_neighbour(const NetworkGraph& g, long n) {
 void check_near_miss(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
+  // Only the dead ends are asked: the grid keeps the links near them.
+  std::vector<long> dead_ends;
+  std::vector<Box> asked;
+  for (long n = 0; n < static_cast<long>(a.network.points.size()); ++n) {
+    if (g.valence(n) != 1) continue;
+    dead_ends.push_back(n);
+    asked.push_back(box_around(g.at(n), 0));
+  }
+  if (dead_ends.empty()) return;
   auto open = open_links(g, near_miss_reach);
   const std::vector<std::size_t>& links = open.first;
-  const SpatialGrid grid(std::move(open.second), kGridCell);
+  const SpatialGrid grid(std::move(open.second), kGridCell, asked);
   Budget budget = rule_budget(a);
-  for (long n = 0; n < static_cast<long>(a.network.points.size()) && !budget.exhausted(); ++n) {
-    if (g.valence(n) != 1) continue;
+  for (const long n : dead_ends) {
+    if (budget.exhausted()) break;
     const long neighbour = only_neighbour(g, n);
     std::optional<std::pair<double, std::size_t>> nearest;
     grid.each_in(box_around(g.at(n), 0), budget, [&](std::uint32_t i) {

@@ -26,9 +26,9 @@ double seconds_now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Each rule's time over every airport, merged alone as a scan merges
+// Each rule's time (of `only`, when not empty) over every airport, merged alone as a scan merges
 // it, the graph the network rules share made before any rule.
-void time_rules(const std::vector<fsdata::Airport>& airports) {
+void time_rules(const std::vector<fsdata::Airport>& airports, const std::string& only) {
   std::vector<scenery_index::MergedAirport> merged;
   for (const fsdata::Airport& a : airports) {
     std::vector<fsdata::Airport> one{scenery_index::as_stored(a)};
@@ -43,6 +43,7 @@ void time_rules(const std::vector<fsdata::Airport>& airports) {
     (void)scope.graph();
     graphs += seconds_now() - begin;
     for (std::size_t r = 0; r < rules.size(); ++r) {
+      if (!only.empty() && only != rules[r]->info.id) continue;
       std::vector<airport_checks::Finding> found;
       const double start = seconds_now();
       rules[r]->check(m.airport, found);
@@ -56,6 +57,7 @@ void time_rules(const std::vector<fsdata::Airport>& airports) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --rules [ID]: each rule's time, or only rule ID's.
   const bool by_rule = argc > 1 && std::string(argv[1]) == "--rules";
   const int rounds = argc > 1 && !by_rule ? std::atoi(argv[1]) : 3;
   std::vector<fsdata::Airport> airports;
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
   }
   std::printf("%zu airports\n", airports.size());
   if (by_rule) {
-    time_rules(airports);
+    time_rules(airports, argc > 2 ? argv[2] : "");
     return 0;
   }
   const scenery_index::AirportChecker check = scenery_index::default_checker();

@@ -121,6 +121,9 @@ class Renumbering {
   bool any_ = false;
 };
 
+// A PARKING path ends at a parking spot's index, every other at a point's.
+bool ends_at_parking(const fsdata::TaxiwayPath& p) { return p.type == std::string_view("PARKING"); }
+
 // A DeleteAirport record of a definition above the one being merged.
 struct HigherDelete {
   const fsdata::AirportDelete* record;
@@ -243,13 +246,13 @@ class Merger {
       for (const fsdata::TaxiwayPoint& p : n.points) f(p.index);
       for (const fsdata::TaxiwayPath& p : n.paths) {
         f(p.start);
-        if (p.type != "PARKING") f(p.end);
+        if (!ends_at_parking(p)) f(p.end);
       }
     });
     const Renumbering parkings(next_parking_, [&](auto f) {
       for (const fsdata::Parking& p : a.parkings) f(p.index);
       for (const fsdata::TaxiwayPath& p : n.paths)
-        if (p.type == "PARKING") f(p.end);
+        if (ends_at_parking(p)) f(p.end);
     });
     const Renumbering names(next_name_, [&](auto f) {
       for (const fsdata::TaxiName& t : n.names) f(t.index);
@@ -266,7 +269,7 @@ class Merger {
     const bool kept = points.keeps() && parkings.keeps() && names.keeps();
     if (!kept) {
       for (fsdata::TaxiwayPath& p : a.network.paths) {
-        p.end = (p.type == "PARKING" ? parkings : points)(p.end);
+        p.end = (ends_at_parking(p) ? parkings : points)(p.end);
         p.start = points(p.start);
         if (p.name >= 0) p.name = names(p.name);
       }
@@ -361,6 +364,10 @@ std::vector<MergedVoidDelete> void_deletes(const std::vector<fsdata::Airport>& a
                                     {"start", &fsdata::AirportDelete::starts, &PartsBelow::has_start},
                                     {"frequency", &fsdata::AirportDelete::frequencies, &PartsBelow::has_frequency}};
   std::vector<std::vector<MergedVoidDelete>> of(airports.size());  // by definition
+  // Only definitions below one with deletes need their parts listed.
+  std::size_t first_deleting = airports.size();
+  for (std::size_t k = airports.size(); k-- > 0;)
+    if (!airports[k].deletes.empty()) first_deleting = k;
   PartsBelow below;
   for (std::size_t k = airports.size(); k-- > 0;) {
     for (std::size_t r = 0; r < airports[k].deletes.size(); ++r) {
@@ -369,7 +376,7 @@ std::vector<MergedVoidDelete> void_deletes(const std::vector<fsdata::Airport>& a
         for (const std::string& item : d.*single.items)
           if (!(below.*single.has)(item)) of[k].push_back({single.kind, item, k, r, d.offset});
     }
-    below.add(airports[k]);
+    if (first_deleting < k) below.add(airports[k]);
   }
   std::vector<MergedVoidDelete> out;
   for (std::vector<MergedVoidDelete>& v : of) std::move(v.begin(), v.end(), std::back_inserter(out));
