@@ -71,17 +71,34 @@ class SpatialGrid::KeptCells {
   std::vector<std::uint8_t> map_;  // by place, column by column; empty when the spans are tested
 };
 
+// The rectangle of the cells in use and how many entries lie in it.
+struct SpatialGrid::Extent {
+  std::size_t entries = 0;
+  std::int64_t lo_x = INT64_MAX, hi_x = INT64_MIN, lo_y = INT64_MAX, hi_y = INT64_MIN;
+  void add(std::int64_t x, std::int64_t y, std::size_t n) {
+    entries += n;
+    lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+  }
+};
+
 SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<CellSpan>& kept, bool all)
     : boxes_(std::move(boxes)), cell_(cell), per_cell_(exact_inverse(cell)), is_large_(boxes_.size(), false) {
   lo_.reserve(boxes_.size());
   std::vector<CellSpan> span(boxes_.size());
+  Extent extent;
   for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
     span[i] = {cell_of(boxes_[i].lo), cell_of(boxes_[i].hi)};
     lo_.push_back(span[i].lo);
-    if (!entered(i, span[i])) span[i] = {{1, 1}, {0, 0}};  // no cells
+    if (!entered(i, span[i])) {
+      span[i] = {{1, 1}, {0, 0}};  // no cells
+    } else if (all) {
+      extent.add(span[i].lo.x, span[i].lo.y, 0);
+      extent.add(span[i].hi.x, span[i].hi.y,
+                 static_cast<std::size_t>((std::int64_t{span[i].hi.x} - span[i].lo.x + 1) * (std::int64_t{span[i].hi.y} - span[i].lo.y + 1)));
+    }
   }
   if (all) {
-    lay_out([&](auto f, bool backwards) {
+    lay_out(extent, [&](auto f, bool backwards) {
       for (std::uint32_t n = 0; n < boxes_.size(); ++n) {
         const std::uint32_t i = backwards ? static_cast<std::uint32_t>(boxes_.size()) - 1 - n : n;
         for (std::int64_t x = span[i].lo.x; x <= span[i].hi.x; ++x)
@@ -100,8 +117,11 @@ SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<
   for (std::uint32_t i = 0; i < boxes_.size(); ++i)
     for (std::int64_t x = span[i].lo.x; x <= span[i].hi.x; ++x)
       for (std::int64_t y = span[i].lo.y; y <= span[i].hi.y; ++y)
-        if (keep.has(x, y)) entries.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), i});
-  lay_out([&](auto f, bool backwards) {
+        if (keep.has(x, y)) {
+          entries.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), i});
+          extent.add(x, y, 1);
+        }
+  lay_out(extent, [&](auto f, bool backwards) {
     for (std::size_t n = 0; n < entries.size(); ++n) {
       const Kept& e = entries[backwards ? entries.size() - 1 - n : n];
       f(e.x, e.y, e.item);
@@ -110,26 +130,20 @@ SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<
 }
 
 template <typename Each>
-void SpatialGrid::lay_out(Each each_entry) {
-  std::size_t entries = 0;
-  std::int64_t lo_x = INT64_MAX, hi_x = INT64_MIN, lo_y = INT64_MAX, hi_y = INT64_MIN;
-  each_entry(
-      [&](std::int64_t x, std::int64_t y, std::uint32_t) {
-        ++entries;
-        lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
-      },
-      false);
+void SpatialGrid::lay_out(const Extent& extent, Each each_entry) {
+  const std::size_t entries = extent.entries;
   if (entries == 0) {
     start_.assign(1, 0);
     return;
   }
   // The places of the entries are 32 bits; no airport comes near.
   if (entries > UINT32_MAX) throw std::length_error("a grid of more than 2^32 entries");
+  const std::int64_t lo_x = extent.lo_x, lo_y = extent.lo_y;
   const std::uint64_t limit = 4 * static_cast<std::uint64_t>(entries) + 64;
-  const std::uint64_t width = static_cast<std::uint64_t>(hi_x - lo_x) + 1, height = static_cast<std::uint64_t>(hi_y - lo_y) + 1;
+  const std::uint64_t width = static_cast<std::uint64_t>(extent.hi_x - lo_x) + 1;
+  const std::uint64_t height = static_cast<std::uint64_t>(extent.hi_y - lo_y) + 1;
   items_.resize(entries);
   if (width <= limit && height <= limit / width) {
-    // Counted: each cell's entries, then each entry into its cell's place.
     dense_ = true;
     origin_ = {static_cast<std::int32_t>(lo_x), static_cast<std::int32_t>(lo_y)};
     width_ = static_cast<std::int64_t>(width);

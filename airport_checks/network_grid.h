@@ -29,8 +29,10 @@ inline Box box_around(Vec p, double r) { return {{p.x - r, p.y - r}, {p.x + r, p
 inline Box box_of(Vec a, Vec b, double r = 0) {
   return {{std::fmin(a.x, b.x) - r, std::fmin(a.y, b.y) - r}, {std::fmax(a.x, b.x) + r, std::fmax(a.y, b.y) + r}};
 }
+// All four tests, not the first that fails: the pairs of a cell overlap
+// or not at random, and a guess at each test would often be wrong.
 inline bool overlap(const Box& a, const Box& b) {
-  return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y;
+  return (a.lo.x <= b.hi.x) & (b.lo.x <= a.hi.x) & (a.lo.y <= b.hi.y) & (b.lo.y <= a.hi.y);
 }
 
 // How many comparisons a check may make; counts what it spent.
@@ -134,11 +136,12 @@ class SpatialGrid {
   bool entered(std::uint32_t item, const CellSpan& s);
   // Lays out items_ cell by cell, from each_entry(f, backwards), which
   // calls f(x, y, item) for every entry, item by item (from the last item
-  // when backwards): counted into the rectangle of
-  // cells in use when that has not many more cells than entries (at every
-  // airport but one laid out to be hostile), else sorted.
+  // when backwards): counted into the rectangle of cells in use when that
+  // has not many more cells than entries (at every airport but one laid
+  // out to be hostile), else sorted.
+  struct Extent;
   template <typename Each>
-  void lay_out(Each each_entry);
+  void lay_out(const Extent& extent, Each each_entry);
 
   // Calls f(cell, first, end) for each cell that holds entries, in order
   // of their keys; items_[first .. end) are its items in order.

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "airport_checks/cell_grid.h"
+#include "airport_checks/outline.h"
 #include "airport_checks/network_graph.h"
 #include "airport_checks/rule_support.h"
 
@@ -369,38 +370,6 @@ void taxi_name_index(const Airport& a, std::vector<Finding>& found) {
 
 constexpr RuleInfo kApronSelfCrossing{"apron-self-crossing", Severity::warning, "an apron outline that crosses itself",
                                       ""};
-
-// Whether segments a-b and c-d cross at a point inside both.
-bool segments_cross(Vec a, Vec b, Vec c, Vec d) {
-  const double d1 = cross(b - a, c - a), d2 = cross(b - a, d - a);
-  const double d3 = cross(d - c, a - c), d4 = cross(d - c, b - c);
-  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-}
-
-// The first crossing of two edges that are not neighbours; the grid's cell
-// is the outline's size over the square root of its edge count.
-std::optional<Vec> first_crossing(const std::vector<Vec>& v) {
-  const std::size_t n = v.size();
-  Vec lo = v[0], hi = v[0];
-  for (const Vec& p : v) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-  CellGrid grid(std::max(hi.x - lo.x, hi.y - lo.y) / std::sqrt(static_cast<double>(n)));
-  for (std::size_t i = 0; i < n; ++i) grid.add_segment(v[i], v[(i + 1) % n], static_cast<std::uint32_t>(i));
-  for (std::size_t i = 0; i < n; ++i) {
-    std::optional<Vec> at;
-    const Vec a = v[i], b = v[(i + 1) % n];
-    auto crossing = [&](std::uint32_t j) {
-      if (j <= i + 1 || (i == 0 && j == n - 1) || !segments_cross(a, b, v[j], v[(j + 1) % n])) return true;
-      at = v[j];
-      return false;
-    };
-    grid.visit(grid.cell_of(a), 2, crossing);
-    // A long edge is checked along its length as well.
-    const double steps = std::min(std::ceil(length(b - a) / (grid.cell() / 2)), 1024.0);
-    for (double s = 1; !at && s <= steps; ++s) grid.visit(grid.cell_of(a + (b - a) * (s / steps)), 2, crossing);
-    if (at) return at;
-  }
-  return std::nullopt;
-}
 
 void apron_self_crossing(const Airport& a, std::vector<Finding>& found) {
   const Plane plane(a.at);
