@@ -16,6 +16,7 @@
 #include "airport_checks/checks.h"
 #include "scenery_index/library_rules.h"
 #include "scenery_index/merged_airport.h"
+#include "scenery_index/row_batch.h"
 #include "scenery_index/schema.sql.h"
 
 namespace scenery_index {
@@ -97,20 +98,22 @@ std::map<std::string, std::string> stored_inputs(Database& db) {
   return out;
 }
 
-// Writes one merged airport's findings in place of those it had.
+// Writes one merged airport's findings in place of those it had.  The
+// airports' rows and the findings' elements go many at a time (most of an
+// airport's rows are its merged_airports row alone); the findings one at a
+// time, as their elements name them by id.  finish() writes what is left.
 class FindingsWriter {
  public:
   explicit FindingsWriter(Database& db)
       : db_(db),
         drop_(db.prepare("DELETE FROM merged_airports WHERE ident = ?1")),
-        airport_(db.prepare("INSERT INTO merged_airports (ident, inputs, errors, warnings, notes) "
-                            "VALUES (?1, ?2, ?3, ?4, ?5)")),
         finding_(db.prepare("INSERT INTO findings (ident, rule, severity, text, lat_deg, lon_deg) "
                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")),
-        element_(db.prepare("INSERT INTO finding_elements (finding_id, kind, merged_index, element_index, "
-                            "record_offset, path) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")) {}
+        airports_(db, "merged_airports (ident, inputs, errors, warnings, notes)", 5),
+        elements_(db, "finding_elements (finding_id, kind, merged_index, element_index, record_offset, path)", 6) {}
 
   void drop(const std::string& ident) {
+    finish();
     drop_.bind(1, ident).step();
     drop_.reset();
   }
@@ -122,8 +125,9 @@ class FindingsWriter {
     if (known) drop(ident);
     std::int64_t counts[3] = {};
     for (const airport_checks::Finding& f : found) ++counts[static_cast<int>(f.severity)];
-    airport_.bind(1, ident).bind(2, inputs).bind(3, counts[0]).bind(4, counts[1]).bind(5, counts[2]).step();
-    airport_.reset();
+    airports_.bind(1, ident).bind(2, inputs).bind(3, counts[0]).bind(4, counts[1]).bind(5, counts[2]).end_row();
+    if (found.empty()) return;
+    airports_.flush();  // a finding names its airport's row
     std::size_t next = 0;
     for (const airport_checks::Finding& f : found) {
       finding_.bind(1, ident).bind(2, f.rule).bind(3, std::string_view(airport_checks::severity_word(f.severity)));
@@ -135,19 +139,24 @@ class FindingsWriter {
     }
   }
 
+  void finish() {
+    airports_.flush();
+    elements_.flush();
+  }
+
  private:
   void write_element(std::int64_t finding, const airport_checks::Element& e, const std::optional<PartSource>& source) {
-    element_.bind(1, finding).bind(2, e.kind).bind(3, std::int64_t{e.index});
-    element_.bind(4, std::int64_t{source ? source->index : -1});
-    element_.bind(5, source ? source->place.record_offset : static_cast<std::int64_t>(e.offset));
-    if (source) element_.bind(6, source->place.path);
-    else element_.bind_null(6);
-    element_.step();
-    element_.reset();
+    elements_.bind(1, finding).bind(2, e.kind).bind(3, std::int64_t{e.index});
+    elements_.bind(4, std::int64_t{source ? source->index : -1});
+    elements_.bind(5, source ? source->place.record_offset : static_cast<std::int64_t>(e.offset));
+    if (source) elements_.bind(6, source->place.path);
+    else elements_.bind_null(6);
+    elements_.end_row();
   }
 
   Database& db_;
-  Statement drop_, airport_, finding_, element_;
+  Statement drop_, finding_;
+  RowBatch airports_, elements_;
 };
 
 }  // namespace
@@ -290,6 +299,7 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
     writer.drop(ident);
     ++run.dropped;
   }
+  writer.finish();
   return true;
 }
 
