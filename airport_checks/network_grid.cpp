@@ -152,9 +152,18 @@ void SpatialGrid::lay_out(const Extent& extent, Each each_entry) {
     // Each cell's count, summed into where the cell ends; the entries put
     // in from the last item to the first, each before the last of its cell,
     // leave each cell's items in order and start_ at each cell's start.
+    // The cells of two entries or more are listed on the way, for the pairs.
     start_.assign(width * height + 1, 0);
     each_entry([&](std::int64_t x, std::int64_t y, std::uint32_t) { ++start_[place(x, y)]; }, false);
-    for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+    std::uint32_t sum = 0;
+    std::size_t c = 0;
+    for (std::int32_t x = 0; x < width_; ++x)
+      for (std::int32_t y = 0; y < height_; ++y, ++c) {
+        if (start_[c] >= 2) shared_.push_back({{origin_.x + x, origin_.y + y}, static_cast<std::uint32_t>(c)});
+        sum += start_[c];
+        start_[c] = sum;
+      }
+    start_[c] = sum;
     each_entry([&](std::int64_t x, std::int64_t y, std::uint32_t i) { items_[--start_[place(x, y)]] = i; }, true);
     return;
   }
@@ -170,6 +179,8 @@ void SpatialGrid::lay_out(const Extent& extent, Each each_entry) {
     items_[e] = sorted[e].second;
   }
   start_.push_back(static_cast<std::uint32_t>(sorted.size()));
+  for (std::size_t k = 0; k < keys_.size(); ++k)
+    if (start_[k + 1] - start_[k] >= 2) shared_.push_back({cell_at(keys_[k]), static_cast<std::uint32_t>(k)});
 }
 
 }  // namespace airport_checks

@@ -60,6 +60,7 @@ class Budget {
     return true;
   }
   bool exhausted() const { return left_ == 0; }
+  std::size_t left() const { return left_; }
   std::size_t used() const { return used_; }
 
  private:
@@ -79,9 +80,10 @@ class SpatialGrid {
   SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<Box>& asked);
 
   // Calls f(i, j), i < j, once for each pair of items whose boxes overlap,
-  // while the budget lasts.
+  // while the budget lasts; each pair weighed costs a test, and f may take
+  // at most `most_per_pair` more for a pair.
   template <typename F>
-  void each_overlapping_pair(Budget& budget, F f) const;
+  void each_overlapping_pair(Budget& budget, F f, std::size_t most_per_pair = 0) const;
 
   // Calls f(i) once for each item whose box overlaps `query`, while the
   // budget lasts.
@@ -111,10 +113,11 @@ class SpatialGrid {
     if (std::isnan(c)) return 0;
     // The floor of the clamped value, without a call into the maths
     // library (as std::floor is where the processor has no instruction
-    // for it): the conversion drops the fraction towards zero.
+    // for it) nor a branch (half the plane is below 0): the conversion
+    // drops the fraction towards zero, one less below 0.
     const double held = std::clamp(c, -kMaxCoordinate, kMaxCoordinate);
     const auto whole = static_cast<std::int32_t>(held);
-    return static_cast<double>(whole) > held ? whole - 1 : whole;
+    return whole - static_cast<std::int32_t>(static_cast<double>(whole) > held);
   }
   Cell cell_of(Vec p) const { return {coordinate(p.x), coordinate(p.y)}; }
   // The cells of each box, as a grid of `cell` metres holds them.
@@ -143,10 +146,6 @@ class SpatialGrid {
   template <typename Each>
   void lay_out(const Extent& extent, Each each_entry);
 
-  // Calls f(cell, first, end) for each cell that holds entries, in order
-  // of their keys; items_[first .. end) are its items in order.
-  template <typename F>
-  void each_cell(F f) const;  // f(Cell, std::uint32_t first, std::uint32_t end)
   // Calls f(y, first, end) for each cell of column x from row lo to hi
   // that holds entries, in order of y, until f returns false; false then.
   template <typename F>
@@ -172,21 +171,16 @@ class SpatialGrid {
   std::int64_t width_ = 0, height_ = 0;
   std::vector<std::uint64_t> keys_;
   std::vector<std::uint32_t> start_;
+  // The cells that hold two entries or more, in order of their keys, each
+  // with its place in start_: where pairs are.
+  struct Shared {
+    Cell cell;
+    std::uint32_t place;
+  };
+  std::vector<Shared> shared_;
   std::vector<std::uint32_t> large_;   // items kept apart
   std::vector<bool> is_large_;
 };
-
-template <typename F>
-void SpatialGrid::each_cell(F f) const {
-  if (dense_) {
-    std::size_t u = 0;
-    for (std::int32_t x = 0; x < width_; ++x)
-      for (std::int32_t y = 0; y < height_; ++y, ++u)
-        if (start_[u] != start_[u + 1]) f(Cell{origin_.x + x, origin_.y + y}, start_[u], start_[u + 1]);
-    return;
-  }
-  for (std::size_t c = 0; c < keys_.size(); ++c) f(cell_at(keys_[c]), start_[c], start_[c + 1]);
-}
 
 template <typename F>
 bool SpatialGrid::each_in_column(std::int64_t x, std::int64_t lo, std::int64_t hi, F f) const {
@@ -211,25 +205,37 @@ bool SpatialGrid::each_in_column(std::int64_t x, std::int64_t lo, std::int64_t h
 }
 
 template <typename F>
-void SpatialGrid::each_overlapping_pair(Budget& budget, F f) const {
+void SpatialGrid::each_overlapping_pair(Budget& budget, F f, std::size_t most_per_pair) const {
   // Two items sharing several cells are compared only in the cell that
   // holds the low corner of the overlap of their boxes: the larger of their
   // first cells, as a cell grows with its position.
   bool spent = false;
-  each_cell([&](Cell cell, std::size_t begin, std::size_t end) {
-    for (std::size_t a = begin; a < end && !spent; ++a) {
+  const auto pair = [&](Cell cell, std::uint32_t i, std::uint32_t j) {
+    if (!overlap(boxes_[i], boxes_[j])) return;
+    if (std::max(lo_[i].x, lo_[j].x) != cell.x || std::max(lo_[i].y, lo_[j].y) != cell.y) return;
+    f(i, j);
+  };
+  for (const Shared& shared : shared_) {
+    const std::size_t begin = start_[shared.place], end = start_[shared.place + 1];
+    // A cell whose pairs the budget holds, whatever f takes, pays for them
+    // at once: it ends as paying pair by pair would.
+    const std::size_t pairs = (end - begin) * (end - begin - 1) / 2;
+    if (budget.left() / (1 + most_per_pair) >= pairs) {
+      budget.take(pairs);
+      for (std::size_t a = begin; a < end; ++a)
+        for (std::size_t b = a + 1; b < end; ++b) pair(shared.cell, items_[a], items_[b]);
+      continue;
+    }
+    for (std::size_t a = begin; a < end && !spent; ++a)
       for (std::size_t b = a + 1; b < end; ++b) {
         if (!budget.spend()) {
           spent = true;
           break;
         }
-        const std::uint32_t i = items_[a], j = items_[b];
-        if (!overlap(boxes_[i], boxes_[j])) continue;
-        if (std::max(lo_[i].x, lo_[j].x) != cell.x || std::max(lo_[i].y, lo_[j].y) != cell.y) continue;
-        f(i, j);
+        pair(shared.cell, items_[a], items_[b]);
       }
-    }
-  });
+    if (spent) break;
+  }
   if (spent) return;
   for (std::size_t n = 0; n < large_.size(); ++n) {
     const std::uint32_t i = large_[n];

@@ -123,7 +123,7 @@ void check_doubled_nodes(const fsdata::Airport& a, std::vector<Finding>& found) 
         g.name(n) + " and " + g.name(m) + " lie " + format_metres(d) + " apart" +
             (splits ? " and are not joined: the network is split there" : ""),
         g.position(n), {g.element(n), g.element(m)});
-  });
+  }, kFindingCost);
   note_if_cut_short(found, kDoubledNodes, budget, a);
 }
 
@@ -210,7 +210,7 @@ void check_paths_cross(const fsdata::Airport& a, std::vector<Finding>& found) {
     if (!budget.take(kFindingCost)) return;
     add(found, kPathsCross, Severity::warning, path_name(g, p) + " and " + path_name(g, q) + " cross with no point there",
         g.plane().point(*x), {g.path_element(p), g.path_element(q)});
-  });
+  }, kFindingCost);
   note_if_cut_short(found, kPathsCross, budget, a);
 }
 

@@ -130,6 +130,31 @@ TEST(SpatialGrid, LaidOutByCountingOrBySortingItAnswersAlike) {
   }
 }
 
+TEST(SpatialGrid, ACellPaidAtOnceEndsAsOnePaidPairByPair) {
+  // Each pair found takes 64 more, as a rule's finding does.  A grid told
+  // so pays a cell's pairs at once when the budget holds them; told that
+  // a pair may take more than any budget, it pays pair by pair.  Every
+  // budget, the generous and the short, ends alike.
+  // A crowd in one cell, most of its pairs overlapping, beside the mix.
+  std::vector<Box> boxes = mixed_boxes();
+  for (int i = 0; i < 12; ++i) boxes.push_back(box_around({5.0 + 2 * i, 7.0 + i}, 6));
+  const SpatialGrid grid(boxes, 64.0);
+  const auto run = [&](std::size_t limit, std::size_t most_per_pair) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    Budget budget(limit);
+    grid.each_overlapping_pair(
+        budget,
+        [&](std::uint32_t i, std::uint32_t j) {
+          if (budget.take(64)) pairs.emplace_back(i, j);
+        },
+        most_per_pair);
+    return std::make_pair(pairs, budget.used());
+  };
+  const std::size_t whole = run(1000000, 64).second;
+  for (std::size_t limit = 0; limit <= whole + 1; ++limit) ASSERT_EQ(run(limit, 64), run(limit, std::size_t{1} << 40)) << limit;
+  EXPECT_FALSE(run(1000000, 64).first.empty());
+}
+
 TEST(CellGrid, ABlockIsVisitedRowByRowEachCellInTheOrderItsItemsCame) {
   CellGrid grid(10.0);
   // Item k lies in cell (x, y) of the table; added out of the cells' order
