@@ -179,15 +179,17 @@ std::vector<std::optional<PartSource>> element_sources(const MergedAirport& merg
 
 }  // namespace
 
-LoneCheck check_alone(const AirportChecker& check, fsdata::Airport airport) {
+LoneCheck check_alone(const AirportChecker& check, fsdata::Airport airport, bool keep) {
   std::vector<Definition> one(1);
   std::vector<fsdata::Airport> airports;
   airports.push_back(as_stored(std::move(airport)));
-  const MergedAirport merged = merge_definitions(std::move(one), std::move(airports));
+  MergedAirport merged = merge_definitions(std::move(one), std::move(airports));
   LoneCheck out;
   out.findings = check(merged.airport);
   out.sources = element_sources(merged, out.findings);
   add_library_findings(merged, out.findings, out.sources);
+  // One definition merges into itself: the merged airport is it as stored.
+  if (keep) out.definition = std::move(merged.airport);
   return out;
 }
 
@@ -253,8 +255,16 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
                           ? scope.alone.find(group.front().airport_id)
                           : scope.alone.end();
     changed.push_back({&group, std::move(inputs), was_checked, lone == scope.alone.end() ? nullptr : &lone->second});
-    if (!changed.back().lone)
-      for (const Definition& d : group) ids.insert(d.airport_id);
+    if (changed.back().lone) continue;
+    for (const Definition& d : group) {
+      const auto kept = scope.alone.find(d.airport_id);
+      if (kept != scope.alone.end() && kept->second.definition) {
+        reader.provide(d.airport_id, std::move(*kept->second.definition));
+        kept->second.definition.reset();
+      } else {
+        ids.insert(d.airport_id);
+      }
+    }
   }
   // Many definitions are read a table at a time.
   constexpr std::size_t kPreloadFrom = 2000;

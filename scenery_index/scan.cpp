@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "scenery_index/content.h"
 #include "scenery_index/decode.h"
@@ -77,18 +79,42 @@ bool file_facts(const fs::path& file, std::int64_t& size, std::int64_t& mtime_ns
 #endif
 }
 
+// The idents of the airports decoded so far in this scan and of those the
+// database held before it, shared by the decoding threads.  A definition
+// of an ident seen before is kept for the checks of its merged airport,
+// which then read back only the definition seen first.
+class SeenIdents {
+ public:
+  void add_stored(Database& db) {
+    Statement s = db.prepare("SELECT DISTINCT ident FROM airports");
+    while (s.step()) idents_.insert(s.text(0));
+  }
+  // Whether `ident` was seen before; from now on it is.
+  bool seen_again(const std::string& ident) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return !idents_.insert(ident).second;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_set<std::string> idents_;
+};
+
 // Decodes a file and gathers its rows on the thread that decodes it, so
-// that the scan's thread only writes them; with `check`, also checks each
+// that the scan's thread only writes them; with `seen`, also checks each
 // of its airports alone (check_alone) there, where the airport is at hand.
 // A check that fails leaves the file's airports to the checks after the
 // scan.  The document is let go there too.
-DecodedFile decode_for_scan(const fs::path& file, bool check) {
+DecodedFile decode_for_scan(const fs::path& file, SeenIdents* seen) {
   DecodedFile d = decode_file(file);
   d.rows = std::make_shared<const ContentRows>(content_rows(d.document));
   // The rows are gathered, so each airport goes to its check whole, not copied.
   try {
-    if (check)
-      for (fsdata::Airport& a : d.document.airports) d.alone.push_back(check_alone(default_checker(), std::move(a)));
+    if (seen)
+      for (fsdata::Airport& a : d.document.airports) {
+        const bool keep = seen->seen_again(a.ident);
+        d.alone.push_back(check_alone(default_checker(), std::move(a), keep));
+      }
   } catch (...) {
     d.alone.clear();
   }
@@ -408,7 +434,9 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     // others wait for.  With two, the scan's thread also decodes.
     const unsigned threads = thread_count(options.threads);
     const bool fed = threads >= 3;
-    const bool check_alone = !options.check && kChecks;
+    SeenIdents seen;
+    if (!known.empty()) seen.add_stored(db);
+    SeenIdents* const check_alone = !options.check && kChecks ? &seen : nullptr;
     DecodePool pool(fed ? threads - 1 : threads,
                     [check_alone](const fs::path& file) { return decode_for_scan(file, check_alone); });
     HeaderFeed feed(to_read, pool);

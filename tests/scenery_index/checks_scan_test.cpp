@@ -204,5 +204,42 @@ TEST(ChecksScan, TheDemoHasNoError) {
   EXPECT_TRUE(report.with_errors.empty());
 }
 
+// The demo in two areas: the scan keeps the definition it decodes second
+// for the merged airport's checks, and reads the first back.  Checked
+// again from the database alone, the
+// merged airport gives the very same findings.  (Its stored inputs made
+// stale stand for a change of the rules.)
+TEST(ChecksScan, ADefinitionKeptFromTheScanChecksAsOneReadBack) {
+  TempFolder t;
+  std::ifstream demo(std::string(VEXOR_SOURCE_DIR) + "/samples/demo.bgl", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(demo), {});
+  t.write("stock/scenery/demo.bgl", bytes);
+  t.write("addon/scenery/demo.bgl", bytes);
+  std::string error;
+  auto db = Database::open(t / "lib.sqlite", "folders:test", {}, error);
+  ASSERT_TRUE(db) << error;
+  const Library lib = place_folders({t / "stock", t / "addon"});
+  const auto findings = [&] {
+    std::vector<std::string> rows;
+    Statement s = db->prepare(
+        "SELECT f.ident || ' ' || f.rule || ' ' || f.severity || ' ' || f.text || ' ' || f.lat_deg || ' ' || "
+        "f.lon_deg || ' ' || coalesce((SELECT group_concat(e.kind || ' ' || e.merged_index || ' ' || "
+        "e.element_index || ' ' || e.record_offset || ' ' || coalesce(e.path, '-'), '; ') FROM finding_elements e "
+        "WHERE e.finding_id = f.finding_id), '') FROM findings f ORDER BY f.finding_id");
+    while (s.step()) rows.push_back(s.text(0));
+    return rows;
+  };
+  ScanSummary summary;
+  ASSERT_TRUE(scan_library(*db, lib, summary, error)) << error;
+  EXPECT_EQ(summary.checked, 1u);
+  const std::vector<std::string> decoded = findings();
+  ASSERT_FALSE(decoded.empty());
+  db->exec("UPDATE library SET value = 'stale' WHERE key = 'checked_with'");
+  db->exec("UPDATE merged_airports SET inputs = 'stale'");
+  ASSERT_TRUE(scan_library(*db, lib, summary, error)) << error;
+  EXPECT_EQ(summary.checked, 1u);
+  EXPECT_EQ(findings(), decoded);
+}
+
 }  // namespace
 }  // namespace scenery_index
