@@ -34,7 +34,10 @@ PathKind path_kind(const std::string& type) {
   return PathKind::other;
 }
 
-bool is_hold_short(const fsdata::TaxiwayPoint& p) { return p.type == "HOLD_SHORT" || p.type == "ILS_HOLD_SHORT"; }
+bool is_hold_short(const fsdata::TaxiwayPoint& p) {
+  const std::string_view type = p.type;
+  return type == "HOLD_SHORT" || type == "ILS_HOLD_SHORT";
+}
 
 std::vector<NetworkGraph::IndexEntry> NetworkGraph::index_table(std::vector<IndexEntry> entries) {
   // A file's indices mostly come in rising order, each once: nothing to do.

@@ -3,6 +3,7 @@
 // whether each runway's paths form one line, and whether a taxi link onto
 // a runway passes a hold-short point first.
 #include <algorithm>
+#include <string_view>
 #include <limits>
 #include <optional>
 #include <queue>
@@ -330,7 +331,7 @@ void check_taxi_node_on_runway(const fsdata::Airport& a, std::vector<Finding>& f
   const NetworkGraph& g = scope.graph();
   const std::vector<RunwayFrame>& frames = runway_frames(g);
   Budget budget = rule_budget(a);
-  auto want = [&](long n) { return g.point(n).type == "NORMAL" && !g.on_runway_path(n) && has_taxi_link(g, n); };
+  auto want = [&](long n) { return std::string_view(g.point(n).type) == "NORMAL" && !g.on_runway_path(n) && has_taxi_link(g, n); };
   points_near_runways(g, frames, [](const RunwayFrame&) { return 0.0; }, budget, want, [&](long n, std::size_t r) {
     if (!frames[r].inside(g.at(n), 0)) return;
     if (!budget.take(kFindingCost)) return;
@@ -538,7 +539,7 @@ void check_ils_hold_short(const fsdata::Airport& a, std::vector<Finding>& found)
   }
   Budget budget = rule_budget(a);
   for (long n = 0; n < static_cast<long>(a.network.points.size()) && !budget.exhausted(); ++n) {
-    if (g.point(n).type != "ILS_HOLD_SHORT") continue;
+    if (std::string_view(g.point(n).type) != "ILS_HOLD_SHORT") continue;
     bool near = false, served = false;
     for (std::size_t r = 0; r < frames.size() && budget.spend(); ++r) {
       if (distance_to_segment(g.at(n), frames[r].start(), frames[r].end()) > kIlsHoldShortReach) continue;

@@ -3,6 +3,7 @@
 // (parking overlap, apron crossings, signs far from the network) use the
 // cell grid.
 #include <algorithm>
+#include <string_view>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -133,7 +134,7 @@ bool heavy_runway(const fsdata::Runway& r) {
 void parking_too_large(const Airport& a, std::vector<Finding>& found) {
   if (a.runways.empty() || std::any_of(a.runways.begin(), a.runways.end(), heavy_runway)) return;
   for (const fsdata::Parking& p : a.parkings) {
-    if (p.type != "GATE_HEAVY" && !(p.radius >= kHeavyRadius)) continue;
+    if (std::string_view(p.type) != "GATE_HEAVY" && !(p.radius >= kHeavyRadius)) continue;
     add(found, kParkingTooLarge, Severity::warning,
         text("parking %s (%s, radius %.1f m) is for aircraft no runway here can take", p.name.c_str(), p.type.c_str(),
              p.radius),
@@ -216,7 +217,7 @@ void parking_faces_away(const Airport& a, std::vector<Finding>& found) {
     if (spot == NetworkGraph::kNone || point == NetworkGraph::kNone || seen[static_cast<std::size_t>(spot)]) continue;
     seen[static_cast<std::size_t>(spot)] = true;
     const fsdata::Parking& p = g.parking(spot);
-    if (!p.push_back.empty() && p.push_back != "NONE") continue;
+    if (!p.push_back.empty() && std::string_view(p.push_back) != "NONE") continue;
     const Vec way = g.at(point) - g.at(spot);
     if (length(way) <= 0) continue;
     const double bearing = std::atan2(way.x, way.y) * 180.0 / std::numbers::pi;
@@ -361,7 +362,7 @@ void taxi_name_index(const Airport& a, std::vector<Finding>& found) {
   for (const fsdata::TaxiName& n : a.network.names) names.insert(n.index);
   for (std::size_t i = 0; i < a.network.paths.size(); ++i) {
     const fsdata::TaxiwayPath& p = a.network.paths[i];
-    if (p.type == "RUNWAY" || p.name < 0 || names.count(p.name)) continue;
+    if (std::string_view(p.type) == "RUNWAY" || p.name < 0 || names.count(p.name)) continue;
     add(found, kTaxiNameIndex, Severity::warning,
         text("taxiway path %zu names taxi name %ld; the airport has %zu", i, p.name, a.network.names.size()), a.at,
         {{"taxiway path", static_cast<long>(i), p.offset, {}}});
