@@ -4,6 +4,7 @@
 // cell grid.
 #include <algorithm>
 #include <string_view>
+#include <tuple>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -39,6 +40,9 @@ constexpr RuleInfo kParkingOverlap{"parking-overlap", Severity::error,
                                    "circles crossing (warning)",
                                    "error: distance < the larger radius; warning: < the sum of the radii"};
 
+// Up to this many spots are weighed pair by pair.
+constexpr std::size_t kParkingsWeighedByPairs = 32;
+
 double grid_radius(const fsdata::Parking& p) {
   return std::isfinite(p.radius) ? std::clamp(p.radius, 0.0, kMaxGridRadius) : 0.0;
 }
@@ -48,7 +52,8 @@ double grid_radius(const fsdata::Parking& p) {
 // once, with one of those it overlaps, so that neither the work nor the
 // findings grow with the square of a crowd.  The cell is twice the median
 // radius, and never under a quarter of the largest, so no spot covers more
-// than a few cells.
+// than a few cells.  A few spots are weighed pair by pair instead, each
+// with the spot the grid would find first.
 void parking_overlap(const Airport& a, std::vector<Finding>& found) {
   const std::size_t n = a.parkings.size();
   if (n < 2) return;
@@ -66,24 +71,43 @@ void parking_overlap(const Airport& a, std::vector<Finding>& found) {
     const double r = grid_radius(a.parkings[i]);
     lo[i] = grid.cell_of(centre[i] - Vec{r, r});
     hi[i] = grid.cell_of(centre[i] + Vec{r, r});
-    grid.add_box(lo[i], hi[i], static_cast<std::uint32_t>(i));
   }
+  const auto report = [&](std::size_t i, std::size_t j, double d) {
+    const fsdata::Parking &p = a.parkings[i], &q = a.parkings[j];
+    const Severity s = d < std::max(p.radius, q.radius) ? Severity::error : Severity::warning;
+    add(found, kParkingOverlap, s,
+        text("parking %s and %s overlap: %.1f m apart, radii %.1f m and %.1f m", p.name.c_str(), q.name.c_str(), d,
+             p.radius, q.radius),
+        q.centre, {parking_element(p), parking_element(q)});
+  };
+  if (n <= kParkingsWeighedByPairs) {
+    // Each spot with the one the grid would find first: of the earlier
+    // spots it overlaps whose cells meet its own, the one whose first shared
+    // cell comes first, row by row, then the first in the list.
+    for (std::size_t j = 1; j < n; ++j) {
+      std::optional<std::tuple<long, long, std::size_t, double>> first;  // row, column, spot, distance
+      for (std::size_t i = 0; i < j; ++i) {
+        if (lo[i].x > hi[j].x || lo[j].x > hi[i].x || lo[i].y > hi[j].y || lo[j].y > hi[i].y) continue;
+        const double d = length(centre[i] - centre[j]);
+        if (!(d < a.parkings[i].radius + a.parkings[j].radius)) continue;
+        const std::tuple<long, long, std::size_t, double> at{std::max(lo[i].y, lo[j].y), std::max(lo[i].x, lo[j].x), i, d};
+        if (!first || at < *first) first = at;
+      }
+      if (first) report(std::get<2>(*first), j, std::get<3>(*first));
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) grid.add_box(lo[i], hi[i], static_cast<std::uint32_t>(i));
   for (std::size_t j = 1; j < n; ++j) {
-    const fsdata::Parking& q = a.parkings[j];
     bool hit = false;
     for (long y = lo[j].y; !hit && y <= hi[j].y; ++y)
       for (long x = lo[j].x; !hit && x <= hi[j].x; ++x)
         grid.visit_cell({x, y}, [&](std::uint32_t i) {
           if (i >= j) return false;  // the earlier spots come first: this cell has no more
           if (x != std::max(lo[i].x, lo[j].x) || y != std::max(lo[i].y, lo[j].y)) return true;
-          const fsdata::Parking& p = a.parkings[i];
           const double d = length(centre[i] - centre[j]);
-          if (!(d < p.radius + q.radius)) return true;
-          const Severity s = d < std::max(p.radius, q.radius) ? Severity::error : Severity::warning;
-          add(found, kParkingOverlap, s,
-              text("parking %s and %s overlap: %.1f m apart, radii %.1f m and %.1f m", p.name.c_str(), q.name.c_str(),
-                   d, p.radius, q.radius),
-              q.centre, {parking_element(p), parking_element(q)});
+          if (!(d < a.parkings[i].radius + a.parkings[j].radius)) return true;
+          report(i, j, d);
           hit = true;
           return false;
         });

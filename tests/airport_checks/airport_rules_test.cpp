@@ -281,6 +281,36 @@ TEST(AirportRules, CrowdsAreReportedOncePerElement) {
   EXPECT_EQ(signs, 20000u);
 }
 
+// A few spots are weighed pair by pair, many on the grid: each spot is
+// reported with the same earlier one either way.  Spots of one radius
+// (the grid's cell is twice it, however many there are) crowd a small
+// apron at random; far beyond it, spots that overlap nothing make the
+// list long enough for the grid.
+TEST(AirportRules, FewSpotsOverlapAsOnTheGrid) {
+  std::uint32_t seed = 7;
+  const auto next = [&] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+  const auto overlaps = [](const Airport& a) {
+    std::vector<std::string> found;
+    for (const Finding& f : our_findings(a))
+      if (f.rule == "parking-overlap") found.push_back(f.text);
+    return found;
+  };
+  std::size_t reported = 0;
+  for (int round = 0; round < 200; ++round) {
+    Airport few = clean_airport();
+    few.parkings.clear();
+    const long n = 2 + static_cast<long>(next() % 31);
+    for (long i = 0; i < n; ++i)
+      few.parkings.push_back(parking(i, "GATE_A", i + 1, at(next() % 1500 / 10.0, 300 + next() % 1500 / 10.0), 20));
+    Airport many = few;
+    for (long i = 0; i < 40; ++i) many.parkings.push_back(parking(n + i, "GATE_Z", i + 1, at(2000, 100.0 * i), 20));
+    const std::vector<std::string> found = overlaps(few);
+    reported += found.size();
+    ASSERT_EQ(found, overlaps(many)) << "round " << round;
+  }
+  EXPECT_GT(reported, 500u);
+}
+
 // Values no decoder writes but a merged or hand-made airport may hold:
 // every rule ends, with no undefined behaviour (the sanitizer build runs it).
 TEST(AirportRules, ValuesOutOfAnyRangeEndCleanly) {
