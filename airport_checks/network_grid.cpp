@@ -87,7 +87,9 @@ SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<
   std::vector<CellSpan> span(boxes_.size());
   Extent extent;
   for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
-    span[i] = {cell_of(boxes_[i].lo), cell_of(boxes_[i].hi)};
+    const Box& b = boxes_[i];
+    const Cell first = cell_of(b.lo);
+    span[i] = {first, b.hi.x == b.lo.x && b.hi.y == b.lo.y ? first : cell_of(b.hi)};  // a point's one cell
     lo_.push_back(span[i].lo);
     if (!entered(i, span[i])) {
       span[i] = {{1, 1}, {0, 0}};  // no cells

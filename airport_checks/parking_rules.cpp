@@ -117,14 +117,24 @@ void parking_overlap(const Airport& a, std::vector<Finding>& found) {
 constexpr RuleInfo kParkingDuplicate{"parking-duplicate", Severity::warning,
                                      "two parking spots with the same name and number", ""};
 
+// Each spot whose name an earlier one has, with the first of them, in the
+// order of the list: the spots sorted by name (and place) find them.
 void parking_duplicate(const Airport& a, std::vector<Finding>& found) {
-  std::map<std::string, std::size_t> seen;
-  for (std::size_t i = 0; i < a.parkings.size(); ++i) {
-    const auto [at, fresh] = seen.emplace(a.parkings[i].name, i);
-    if (fresh) continue;
-    add(found, kParkingDuplicate, Severity::warning, text("two parking spots are named %s", a.parkings[i].name.c_str()),
-        a.parkings[i].centre, {parking_element(a.parkings[at->second]), parking_element(a.parkings[i])});
+  std::vector<std::size_t> order(a.parkings.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+    const int c = a.parkings[i].name.compare(a.parkings[j].name);
+    return c != 0 ? c < 0 : i < j;
+  });
+  std::vector<std::pair<std::size_t, std::size_t>> again;  // spot, the first of its name
+  for (std::size_t k = 1, first = 0; k < order.size(); ++k) {
+    if (a.parkings[order[k]].name != a.parkings[order[first]].name) first = k;
+    else again.emplace_back(order[k], order[first]);
   }
+  std::sort(again.begin(), again.end());
+  for (const auto& [i, first] : again)
+    add(found, kParkingDuplicate, Severity::warning, text("two parking spots are named %s", a.parkings[i].name.c_str()),
+        a.parkings[i].centre, {parking_element(a.parkings[first]), parking_element(a.parkings[i])});
 }
 
 constexpr double kSmallestAiRadius = 10.0;  // metres: below every AI aircraft
