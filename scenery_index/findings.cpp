@@ -1,6 +1,7 @@
 #include "scenery_index/findings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <atomic>
 #include <exception>
 #include <functional>
@@ -271,21 +272,30 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
   if (ids.size() >= kPreloadFrom) reader.preload(ids);
   // A batch at a time: merged from the database and written on this
   // thread, checked on every thread, so the airports in memory stay few.
+  // A batch holds this many airports to merge, and the lone ones between
+  // them (they have their findings): the threads share many airports.
   constexpr std::size_t kBatch = 256;
-  std::vector<std::optional<MergedAirport>> merged;
+  constexpr std::size_t kNone = SIZE_MAX;
+  std::vector<MergedAirport> merged;
+  std::vector<std::size_t> merged_at;  // each group's place in merged, or kNone
   std::vector<std::vector<airport_checks::Finding>> found;
-  for (std::size_t first = 0; first < changed.size(); first += kBatch) {
+  for (std::size_t first = 0, n = 0; first < changed.size(); first += n) {
     if (scope.cancel && scope.cancel->load()) return false;
-    const std::size_t n = std::min(kBatch, changed.size() - first);
+    n = 0;
+    for (std::size_t to_merge = 0; first + n < changed.size() && to_merge < kBatch; ++n)
+      to_merge += changed[first + n].lone ? 0 : 1;
     merged.clear();
+    merged_at.assign(n, kNone);
     for (std::size_t i = 0; i < n; ++i) {
       const Changed& c = changed[first + i];
-      merged.push_back(c.lone ? std::nullopt : merge_group(reader, *c.group, cfg));
+      if (c.lone) continue;
+      std::optional<MergedAirport> m = merge_group(reader, *c.group, cfg);
+      if (!m) continue;
+      merged_at[i] = merged.size();
+      merged.push_back(std::move(*m));
     }
-    found.assign(n, {});
-    for_each_on_threads(n, scope.threads, [&](std::size_t i) {
-      if (merged[i]) found[i] = check(merged[i]->airport);
-    });
+    found.assign(merged.size(), {});
+    for_each_on_threads(merged.size(), scope.threads, [&](std::size_t k) { found[k] = check(merged[k].airport); });
     for (std::size_t i = 0; i < n; ++i) {
       const Changed& c = changed[first + i];
       ++run.checked;
@@ -294,10 +304,12 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
         for (std::optional<PartSource>& source : c.lone->sources)
           if (source) source->place = with_offset(c.group->front().place, source->place.record_offset);
         writer.write(ident, c.inputs, c.lone->findings, c.lone->sources, c.known);
-      } else if (merged[i]) {
-        std::vector<std::optional<PartSource>> sources = element_sources(*merged[i], found[i]);
-        add_library_findings(*merged[i], found[i], sources);
-        writer.write(ident, c.inputs, found[i], sources, c.known);
+      } else if (merged_at[i] != kNone) {
+        const MergedAirport& m = merged[merged_at[i]];
+        std::vector<airport_checks::Finding>& f = found[merged_at[i]];
+        std::vector<std::optional<PartSource>> sources = element_sources(m, f);
+        add_library_findings(m, f, sources);
+        writer.write(ident, c.inputs, f, sources, c.known);
       } else {
         // Every definition hidden by an Exclude= line: nothing to check.
         writer.write(ident, c.inputs, {}, {}, c.known);
