@@ -99,19 +99,22 @@ std::map<std::string, std::string> stored_inputs(Database& db) {
   return out;
 }
 
-// Writes one merged airport's findings in place of those it had.  The
-// airports' rows and the findings' elements go many at a time (most of an
-// airport's rows are its merged_airports row alone); the findings one at a
-// time, as their elements name them by id.  finish() writes what is left.
+// Writes one merged airport's findings in place of those it had, many
+// rows at a time: the findings get their ids here, from one past the
+// largest, as the database would give them, so that their elements can
+// name them before they are written.  The rows go in the order their keys
+// ask (airports, findings, elements); finish() writes what is left.
 class FindingsWriter {
  public:
   explicit FindingsWriter(Database& db)
-      : db_(db),
-        drop_(db.prepare("DELETE FROM merged_airports WHERE ident = ?1")),
-        finding_(db.prepare("INSERT INTO findings (ident, rule, severity, text, lat_deg, lon_deg) "
-                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")),
+      : drop_(db.prepare("DELETE FROM merged_airports WHERE ident = ?1")),
         airports_(db, "merged_airports (ident, inputs, errors, warnings, notes)", 5),
-        elements_(db, "finding_elements (finding_id, kind, merged_index, element_index, record_offset, path)", 6) {}
+        findings_(db, "findings (finding_id, ident, rule, severity, text, lat_deg, lon_deg)", 7),
+        elements_(db, "finding_elements (finding_id, kind, merged_index, element_index, record_offset, path)", 6) {
+    Statement largest = db.prepare("SELECT coalesce(max(finding_id), 0) FROM findings");
+    largest.step();
+    next_id_ = largest.int64(0) + 1;
+  }
 
   void drop(const std::string& ident) {
     finish();
@@ -127,37 +130,42 @@ class FindingsWriter {
     std::int64_t counts[3] = {};
     for (const airport_checks::Finding& f : found) ++counts[static_cast<int>(f.severity)];
     airports_.bind(1, ident).bind(2, inputs).bind(3, counts[0]).bind(4, counts[1]).bind(5, counts[2]).end_row();
-    if (found.empty()) return;
-    airports_.flush();  // a finding names its airport's row
     std::size_t next = 0;
     for (const airport_checks::Finding& f : found) {
-      finding_.bind(1, ident).bind(2, f.rule).bind(3, std::string_view(airport_checks::severity_word(f.severity)));
-      finding_.bind(4, f.text).bind(5, f.at.lat).bind(6, f.at.lon).step();
-      finding_.reset();
-      const std::int64_t id = db_.last_insert_id();
+      const std::int64_t id = next_id_++;
+      finding_rows_.bind(1, id).bind(2, ident).bind(3, f.rule);
+      finding_rows_.bind(4, std::string_view(airport_checks::severity_word(f.severity)));
+      finding_rows_.bind(5, f.text).bind(6, f.at.lat).bind(7, f.at.lon).end_row();
       for (const airport_checks::Element& e : f.elements)
-        write_element(id, e, next < sources.size() ? sources[next++] : std::nullopt);
+        add_element(id, e, next < sources.size() ? sources[next++] : std::nullopt);
     }
+    if (finding_rows_.rows() + element_rows_.rows() >= kHeld) finish();
   }
 
   void finish() {
     airports_.flush();
-    elements_.flush();
+    findings_.write(finding_rows_);
+    finding_rows_.clear();
+    elements_.write(element_rows_);
+    element_rows_.clear();
   }
 
  private:
-  void write_element(std::int64_t finding, const airport_checks::Element& e, const std::optional<PartSource>& source) {
-    elements_.bind(1, finding).bind(2, e.kind).bind(3, std::int64_t{e.index});
-    elements_.bind(4, std::int64_t{source ? source->index : -1});
-    elements_.bind(5, source ? source->place.record_offset : static_cast<std::int64_t>(e.offset));
-    if (source) elements_.bind(6, source->place.path);
-    else elements_.bind_null(6);
-    elements_.end_row();
+  static constexpr std::size_t kHeld = 4096;  // rows of findings and elements held before they are written
+
+  void add_element(std::int64_t finding, const airport_checks::Element& e, const std::optional<PartSource>& source) {
+    element_rows_.bind(1, finding).bind(2, e.kind).bind(3, std::int64_t{e.index});
+    element_rows_.bind(4, std::int64_t{source ? source->index : -1});
+    element_rows_.bind(5, source ? source->place.record_offset : static_cast<std::int64_t>(e.offset));
+    if (source) element_rows_.bind(6, source->place.path);
+    else element_rows_.bind_null(6);
+    element_rows_.end_row();
   }
 
-  Database& db_;
-  Statement drop_, finding_;
-  RowBatch airports_, elements_;
+  Statement drop_;
+  RowBatch airports_, findings_, elements_;
+  RowValues finding_rows_{7}, element_rows_{6};
+  std::int64_t next_id_ = 1;
 };
 
 }  // namespace
