@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -26,35 +27,55 @@ AirportChecker default_checker() { return &airport_checks::check_airport; }
 
 namespace {
 
-// Calls work(i) for every i below n on up to `threads` threads, this one
-// among them.  A thread the system refuses leaves its share to the others;
-// the first exception a call throws is thrown here once all have ended.
-void for_each_on_threads(std::size_t n, unsigned threads, const std::function<void(std::size_t)>& work) {
-  std::atomic<std::size_t> next{0};
-  std::exception_ptr failed;
-  std::mutex failed_lock;
-  auto take = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < n;) {
+// Calls work(i) for every i below n on up to `threads` threads: the
+// helpers start at once, this thread joins them in finish() (it may do
+// something else first).  A thread the system refuses leaves its share to
+// the others; finish() throws the first exception a call threw, once all
+// have ended.  Helpers still running when it is dropped unfinished (an
+// exception on this thread) are waited for.
+class SharedWork {
+ public:
+  SharedWork(std::size_t n, unsigned threads, std::function<void(std::size_t)> work) : n_(n), work_(std::move(work)) {
+    for (unsigned t = 1; t < threads && t < n; ++t) {
       try {
-        work(i);
-      } catch (...) {
-        const std::lock_guard<std::mutex> hold(failed_lock);
-        if (!failed) failed = std::current_exception();
+        helpers_.emplace_back([this] { take(); });
+      } catch (const std::system_error&) {
+        break;
       }
     }
-  };
-  std::vector<std::thread> helpers;
-  for (unsigned t = 1; t < threads && t < n; ++t) {
-    try {
-      helpers.emplace_back(take);
-    } catch (const std::system_error&) {
-      break;
+  }
+  ~SharedWork() {
+    for (std::thread& h : helpers_) h.join();
+  }
+  SharedWork(const SharedWork&) = delete;
+  SharedWork& operator=(const SharedWork&) = delete;
+
+  void finish() {
+    take();
+    for (std::thread& h : helpers_) h.join();
+    helpers_.clear();
+    if (failed_) std::rethrow_exception(failed_);
+  }
+
+ private:
+  void take() {
+    for (std::size_t i; (i = next_.fetch_add(1)) < n_;) {
+      try {
+        work_(i);
+      } catch (...) {
+        const std::lock_guard<std::mutex> hold(failed_lock_);
+        if (!failed_) failed_ = std::current_exception();
+      }
     }
   }
-  take();
-  for (std::thread& h : helpers) h.join();
-  if (failed) std::rethrow_exception(failed);
-}
+
+  const std::size_t n_;
+  const std::function<void(std::size_t)> work_;
+  std::atomic<std::size_t> next_{0};
+  std::exception_ptr failed_;
+  std::mutex failed_lock_;
+  std::vector<std::thread> helpers_;
+};
 
 // What every merged airport's inputs share: the content level, the rules
 // and the Exclude= lines of the active areas.  A change to any of them
@@ -281,40 +302,44 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
   // A batch at a time: merged from the database and written on this
   // thread, checked on every thread, so the airports in memory stay few.
   // A batch holds this many airports to merge, and the lone ones between
-  // them (they have their findings): the threads share many airports.
-  constexpr std::size_t kBatch = 256;
+  // them (they have their findings).
+  constexpr std::size_t kBatch = 64;
   constexpr std::size_t kNone = SIZE_MAX;
-  std::vector<MergedAirport> merged;
-  std::vector<std::size_t> merged_at;  // each group's place in merged, or kNone
-  std::vector<std::vector<airport_checks::Finding>> found;
-  for (std::size_t first = 0, n = 0; first < changed.size(); first += n) {
-    if (scope.cancel && scope.cancel->load()) return false;
-    n = 0;
-    for (std::size_t to_merge = 0; first + n < changed.size() && to_merge < kBatch; ++n)
-      to_merge += changed[first + n].lone ? 0 : 1;
-    merged.clear();
-    merged_at.assign(n, kNone);
-    for (std::size_t i = 0; i < n; ++i) {
+  struct Batch {
+    std::size_t first = 0, n = 0;  // in changed
+    std::vector<MergedAirport> merged;
+    std::vector<std::size_t> merged_at;  // each group's place in merged, or kNone
+    std::vector<std::vector<airport_checks::Finding>> found;
+  };
+  const auto merge_batch = [&](std::size_t first) {
+    Batch b;
+    b.first = first;
+    for (std::size_t to_merge = 0; first + b.n < changed.size() && to_merge < kBatch; ++b.n)
+      to_merge += changed[first + b.n].lone ? 0 : 1;
+    b.merged_at.assign(b.n, kNone);
+    for (std::size_t i = 0; i < b.n; ++i) {
       const Changed& c = changed[first + i];
       if (c.lone) continue;
       std::optional<MergedAirport> m = merge_group(reader, *c.group, cfg);
       if (!m) continue;
-      merged_at[i] = merged.size();
-      merged.push_back(std::move(*m));
+      b.merged_at[i] = b.merged.size();
+      b.merged.push_back(std::move(*m));
     }
-    found.assign(merged.size(), {});
-    for_each_on_threads(merged.size(), scope.threads, [&](std::size_t k) { found[k] = check(merged[k].airport); });
-    for (std::size_t i = 0; i < n; ++i) {
-      const Changed& c = changed[first + i];
+    b.found.assign(b.merged.size(), {});
+    return b;
+  };
+  const auto write_batch = [&](Batch& b) {
+    for (std::size_t i = 0; i < b.n; ++i) {
+      const Changed& c = changed[b.first + i];
       ++run.checked;
       const std::string& ident = c.group->front().ident;
       if (c.lone) {
         for (std::optional<PartSource>& source : c.lone->sources)
           if (source) source->place = with_offset(c.group->front().place, source->place.record_offset);
         writer.write(ident, c.inputs, c.lone->findings, c.lone->sources, c.known);
-      } else if (merged_at[i] != kNone) {
-        const MergedAirport& m = merged[merged_at[i]];
-        std::vector<airport_checks::Finding>& f = found[merged_at[i]];
+      } else if (b.merged_at[i] != kNone) {
+        const MergedAirport& m = b.merged[b.merged_at[i]];
+        std::vector<airport_checks::Finding>& f = b.found[b.merged_at[i]];
         std::vector<std::optional<PartSource>> sources = element_sources(m, f);
         add_library_findings(m, f, sources);
         writer.write(ident, c.inputs, f, sources, c.known);
@@ -323,7 +348,25 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
         writer.write(ident, c.inputs, {}, {}, c.known);
       }
     }
+  };
+  // The helpers check a batch while this thread writes the one before and
+  // merges the one after.
+  const auto start_checks = [&](Batch& b) {
+    return std::make_unique<SharedWork>(b.merged.size(), scope.threads,
+                                        [&check, &b](std::size_t k) { b.found[k] = check(b.merged[k].airport); });
+  };
+  auto batch = std::make_unique<Batch>(merge_batch(0));
+  std::unique_ptr<SharedWork> checks = start_checks(*batch);
+  while (batch->n > 0) {
+    if (scope.cancel && scope.cancel->load()) return false;
+    auto next = std::make_unique<Batch>(merge_batch(batch->first + batch->n));
+    checks->finish();
+    std::unique_ptr<SharedWork> next_checks = start_checks(*next);
+    write_batch(*batch);
+    checks = std::move(next_checks);
+    batch = std::move(next);
   }
+  checks->finish();
   // What is left was checked before and is defined no more.
   for (const auto& [ident, inputs] : stored) {
     writer.drop(ident);
