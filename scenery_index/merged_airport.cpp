@@ -689,7 +689,7 @@ void DefinitionReader::preload(const std::unordered_set<std::int64_t>& ids) {
 namespace {
 
 // A mark with the attributes the database keeps of its kind.
-fsdata::Mark stored_mark(const fsdata::Mark& m) {
+fsdata::Mark stored_mark(fsdata::Mark&& m) {
   fsdata::Mark out;
   out.kind = m.kind;
   out.at = m.at;
@@ -697,19 +697,20 @@ fsdata::Mark stored_mark(const fsdata::Mark& m) {
   out.heading = m.heading;
   out.offset = m.offset;
   if (m.kind == fsdata::MarkKind::Start) {
-    out.type = m.type;
-    out.runway = out.label = m.runway;
+    out.type = std::move(m.type);
+    out.label = m.runway;
+    out.runway = std::move(m.runway);
     return out;
   }
-  out.ident = m.ident;
-  out.label = m.label;
-  out.runway = m.runway;
-  out.end = m.end;
+  out.ident = std::move(m.ident);
+  out.label = std::move(m.label);
+  out.runway = std::move(m.runway);
+  out.end = std::move(m.end);
   out.width = m.width;
   out.frequency = m.frequency;
   out.range = m.range;
   out.magvar = m.magvar;
-  out.name = m.name;
+  out.name = std::move(m.name);
   return out;
 }
 
@@ -721,10 +722,11 @@ bool kept_mark(fsdata::MarkKind kind) {
 
 fsdata::Airport as_stored(fsdata::Airport a) {
   std::vector<fsdata::Mark> marks;
-  for (const fsdata::Mark& m : a.marks)
-    if (m.kind == fsdata::MarkKind::Start) marks.push_back(stored_mark(m));
-  for (const fsdata::Mark& m : a.marks)
-    if (kept_mark(m.kind)) marks.push_back(stored_mark(m));
+  marks.reserve(a.marks.size());
+  for (fsdata::Mark& m : a.marks)
+    if (m.kind == fsdata::MarkKind::Start) marks.push_back(stored_mark(std::move(m)));
+  for (fsdata::Mark& m : a.marks)
+    if (kept_mark(m.kind)) marks.push_back(stored_mark(std::move(m)));
   a.marks = std::move(marks);
   for (fsdata::Parking& p : a.parkings) p.name = p.base_name + " " + std::to_string(p.number);
   for (std::size_t i = a.apron_offsets.size(); i < a.aprons.size(); ++i) a.apron_offsets.push_back(0);
