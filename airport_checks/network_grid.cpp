@@ -83,28 +83,26 @@ struct SpatialGrid::Extent {
 
 SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<CellSpan>& kept, bool all)
     : boxes_(std::move(boxes)), cell_(cell), per_cell_(exact_inverse(cell)), is_large_(boxes_.size(), false) {
-  lo_.reserve(boxes_.size());
-  std::vector<CellSpan> span(boxes_.size());
+  span_.resize(boxes_.size());
   Extent extent;
   for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
     const Box& b = boxes_[i];
     const Cell first = cell_of(b.lo);
-    span[i] = {first, b.hi.x == b.lo.x && b.hi.y == b.lo.y ? first : cell_of(b.hi)};  // a point's one cell
-    lo_.push_back(span[i].lo);
-    if (!entered(i, span[i])) {
-      span[i] = {{1, 1}, {0, 0}};  // no cells
+    span_[i] = {first, b.hi.x == b.lo.x && b.hi.y == b.lo.y ? first : cell_of(b.hi)};  // a point's one cell
+    if (!entered(i, span_[i])) {
+      span_[i] = {{1, 1}, {0, 0}};  // no cells
     } else if (all) {
-      extent.add(span[i].lo.x, span[i].lo.y, 0);
-      extent.add(span[i].hi.x, span[i].hi.y,
-                 static_cast<std::size_t>((std::int64_t{span[i].hi.x} - span[i].lo.x + 1) * (std::int64_t{span[i].hi.y} - span[i].lo.y + 1)));
+      extent.add(span_[i].lo.x, span_[i].lo.y, 0);
+      extent.add(span_[i].hi.x, span_[i].hi.y,
+                 static_cast<std::size_t>((std::int64_t{span_[i].hi.x} - span_[i].lo.x + 1) * (std::int64_t{span_[i].hi.y} - span_[i].lo.y + 1)));
     }
   }
   if (all) {
     lay_out(extent, [&](auto f, bool backwards) {
       for (std::uint32_t n = 0; n < boxes_.size(); ++n) {
         const std::uint32_t i = backwards ? static_cast<std::uint32_t>(boxes_.size()) - 1 - n : n;
-        for (std::int64_t x = span[i].lo.x; x <= span[i].hi.x; ++x)
-          for (std::int64_t y = span[i].lo.y; y <= span[i].hi.y; ++y) f(x, y, i);
+        for (std::int64_t x = span_[i].lo.x; x <= span_[i].hi.x; ++x)
+          for (std::int64_t y = span_[i].lo.y; y <= span_[i].hi.y; ++y) f(x, y, i);
       }
     });
     return;
@@ -117,8 +115,8 @@ SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<
   };
   std::vector<Kept> entries;
   for (std::uint32_t i = 0; i < boxes_.size(); ++i)
-    for (std::int64_t x = span[i].lo.x; x <= span[i].hi.x; ++x)
-      for (std::int64_t y = span[i].lo.y; y <= span[i].hi.y; ++y)
+    for (std::int64_t x = span_[i].lo.x; x <= span_[i].hi.x; ++x)
+      for (std::int64_t y = span_[i].lo.y; y <= span_[i].hi.y; ++y)
         if (keep.has(x, y)) {
           entries.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), i});
           extent.add(x, y, 1);
@@ -155,6 +153,7 @@ void SpatialGrid::lay_out(const Extent& extent, Each each_entry) {
     // in from the last item to the first, each before the last of its cell,
     // leave each cell's items in order and start_ at each cell's start.
     // The cells of two entries or more are listed on the way, for the pairs.
+    shared_.reserve(entries / 2);
     start_.assign(width * height + 1, 0);
     each_entry([&](std::int64_t x, std::int64_t y, std::uint32_t) { ++start_[place(x, y)]; }, false);
     std::uint32_t sum = 0;

@@ -161,7 +161,7 @@ class SpatialGrid {
   std::vector<Box> boxes_;
   double cell_;
   double per_cell_;
-  std::vector<Cell> lo_;                // each item's first cell
+  std::vector<CellSpan> span_;          // each item's cells; none for one kept apart
   std::vector<std::uint32_t> items_;    // the items of each cell, cell by cell, each cell's in order
   // Dense: start_[c] .. start_[c + 1] are the entries of cell c of the
   // rectangle origin_ + width_ x height_, column by column.  Sparse: the
@@ -212,7 +212,8 @@ void SpatialGrid::each_overlapping_pair(Budget& budget, F f, std::size_t most_pe
   bool spent = false;
   const auto pair = [&](Cell cell, std::uint32_t i, std::uint32_t j) {
     if (!overlap(boxes_[i], boxes_[j])) return;
-    if (std::max(lo_[i].x, lo_[j].x) != cell.x || std::max(lo_[i].y, lo_[j].y) != cell.y) return;
+    const Cell a = span_[i].lo, b = span_[j].lo;
+    if (std::max(a.x, b.x) != cell.x || std::max(a.y, b.y) != cell.y) return;
     f(i, j);
   };
   for (const Shared& shared : shared_) {
@@ -263,7 +264,7 @@ void SpatialGrid::each_in(const Box& query, Budget& budget, F f) const {
         if (!budget.spend()) return false;
         const std::uint32_t i = items_[e];
         if (!overlap(boxes_[i], query)) continue;
-        if (std::max(lo_[i].x, lo.x) == x && std::max(lo_[i].y, lo.y) == y) f(i);
+        if (std::max(span_[i].lo.x, lo.x) == x && std::max(span_[i].lo.y, lo.y) == y) f(i);
       }
       return true;
     });

@@ -184,6 +184,8 @@ std::optional<Vec> crossing(Vec a, Vec b, Vec c, Vec d) {
 std::pair<std::vector<std::size_t>, std::vector<Box>> open_links(const NetworkGraph& g, double (*grow)(double width)) {
   std::vector<std::size_t> links;
   std::vector<Box> boxes;
+  links.reserve(g.path_count());
+  boxes.reserve(g.path_count());
   for (std::size_t p = 0; p < g.path_count(); ++p) {
     if (!g.joined(p) || g.kind(p) == PathKind::closed) continue;
     links.push_back(p);
@@ -303,7 +305,12 @@ struct Part {
 
 std::vector<Part> linked_parts(const NetworkGraph& g) {
   const std::vector<std::size_t>& number = g.components();
-  std::vector<Part> parts(g.node_count());
+  // As many parts as the numbers of the linked nodes go up to (a point of
+  // no link has a number of its own, and no part here).
+  std::size_t count = 0;
+  for (long n = 0; n < static_cast<long>(g.node_count()); ++n)
+    if (g.valence(n) != 0) count = std::max(count, number[static_cast<std::size_t>(n)] + 1);
+  std::vector<Part> parts(count);
   for (long n = 0; n < static_cast<long>(g.node_count()); ++n) {
     if (g.valence(n) == 0) continue;
     Part& part = parts[number[static_cast<std::size_t>(n)]];

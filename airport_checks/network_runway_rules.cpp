@@ -305,6 +305,8 @@ void points_near_runways(const NetworkGraph& g, const std::vector<RunwayFrame>& 
                          Budget& budget, Want want, F f) {
   std::vector<long> nodes;
   std::vector<Box> boxes;
+  nodes.reserve(g.airport().network.points.size());
+  boxes.reserve(g.airport().network.points.size());
   for (long n = 0; n < static_cast<long>(g.airport().network.points.size()); ++n) {
     if (!want(n)) continue;
     nodes.push_back(n);

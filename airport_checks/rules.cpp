@@ -18,9 +18,10 @@ std::vector<const Rule*> all_rules() {
 }
 
 std::vector<Finding> check_airport(const fsdata::Airport& airport) {
+  static const std::vector<const Rule*> kRules = all_rules();  // made once, read by every thread
   std::vector<Finding> found;
   const NetworkScope one_graph(airport);  // the network rules share one graph of it
-  for (const Rule* rule : all_rules()) rule->check(airport, found);
+  for (const Rule* rule : kRules) rule->check(airport, found);
   std::stable_sort(found.begin(), found.end(),
                    [](const Finding& a, const Finding& b) { return a.severity < b.severity; });
   return found;
