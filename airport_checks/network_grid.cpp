@@ -4,10 +4,10 @@
 
 namespace airport_checks {
 
-SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell) : SpatialGrid(std::move(boxes), cell, {}, true) {}
+SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell) : SpatialGrid(std::move(boxes), cell, nullptr) {}
 
 SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<Box>& asked)
-    : SpatialGrid(std::move(boxes), cell, spans(asked, cell), false) {}
+    : SpatialGrid(std::move(boxes), cell, &asked) {}
 
 std::vector<SpatialGrid::CellSpan> SpatialGrid::spans(const std::vector<Box>& boxes, double cell) {
   const double per_cell = exact_inverse(cell);
@@ -81,8 +81,10 @@ struct SpatialGrid::Extent {
   }
 };
 
-SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<CellSpan>& kept, bool all)
+SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<Box>* asked)
     : boxes_(std::move(boxes)), cell_(cell), per_cell_(exact_inverse(cell)), is_large_(boxes_.size(), false) {
+  if (boxes_.empty()) return;  // nothing to lay out (many an airport has no point of a kind)
+  const bool all = asked == nullptr;
   span_.resize(boxes_.size());
   Extent extent;
   for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
@@ -108,6 +110,7 @@ SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<
     return;
   }
   // The entries of the kept cells, found once: most items have none.
+  const std::vector<CellSpan> kept = spans(*asked, cell);
   const KeptCells keep(kept);
   struct Kept {
     std::int32_t x, y;

@@ -122,8 +122,8 @@ class SpatialGrid {
   Cell cell_of(Vec p) const { return {coordinate(p.x), coordinate(p.y)}; }
   // The cells of each box, as a grid of `cell` metres holds them.
   static std::vector<CellSpan> spans(const std::vector<Box>& boxes, double cell);
-  // Keeps the entries of the cells of `kept` only, unless `all`.
-  SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<CellSpan>& kept, bool all);
+  // Keeps the entries of the cells of `asked` only, unless it is null.
+  SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<Box>* asked);
   // The cells of the kept spans, looked up quickly (network_grid.cpp).
   class KeptCells;
   // A cell's key: columns in order of x, each column's cells in order of y.
@@ -251,6 +251,14 @@ void SpatialGrid::each_overlapping_pair(Budget& budget, F f, std::size_t most_pe
 template <typename F>
 void SpatialGrid::each_in(const Box& query, Budget& budget, F f) const {
   const Cell lo = cell_of(query.lo), hi = cell_of(query.hi);
+  if (items_.empty() && large_.empty()) {
+    // Every cell empty: the question costs its cells, at once as column by
+    // column (a budget too small ends spent either way).
+    if (lo.x <= hi.x && lo.y <= hi.y)
+      budget.take(static_cast<std::size_t>(static_cast<std::uint64_t>(std::int64_t{hi.x} - lo.x + 1) *
+                                           static_cast<std::uint64_t>(std::int64_t{hi.y} - lo.y + 1)));
+    return;
+  }
   for (std::int64_t x = lo.x; x <= hi.x; ++x) {
     // Every cell costs a test and every entry in it another; the empty
     // ones are paid for a run at a time, a long runway's box being mostly

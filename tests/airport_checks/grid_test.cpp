@@ -87,6 +87,18 @@ TEST(SpatialGrid, AQuestionPaysForEveryCellOfItsBoxAndEveryEntryInThem) {
   }
 }
 
+TEST(SpatialGrid, AnEmptyGridChargesAQuestionAsOneWithItsItemsElsewhere) {
+  // A grid of nothing answers at once; one whose items lie far off walks
+  // the question's cells.  Both cost the same, whatever the budget.
+  const SpatialGrid empty({}, 64.0), elsewhere({box_around({50000, 50000}, 5)}, 64.0);
+  for (const Box& query : {box_of({-700, -300}, {900, 1500}), box_around({5, 5}, 0), box_of({10, 10}, {-10, -10})})
+    for (const std::size_t limit : {std::size_t{1000000}, std::size_t{700}, std::size_t{0}}) {
+      SCOPED_TRACE(limit);
+      EXPECT_EQ(answer(empty, query, limit), answer(elsewhere, query, limit));
+    }
+  EXPECT_EQ(answer(empty, box_of({0, 0}, {640, 127}), 1000000).second, 22u);  // 11 columns of 2 cells
+}
+
 TEST(SpatialGrid, ACellOfNoPowerOfTwoGivesTheSamePairs) {
   // 64 m cells multiply by the inverse, 60 m ones divide: both find every
   // overlapping pair once.
