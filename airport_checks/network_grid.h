@@ -250,7 +250,8 @@ void SpatialGrid::each_overlapping_pair(Budget& budget, F f, std::size_t most_pe
 
 template <typename F>
 void SpatialGrid::each_in(const Box& query, Budget& budget, F f) const {
-  const Cell lo = cell_of(query.lo), hi = cell_of(query.hi);
+  const bool point = query.hi.x == query.lo.x && query.hi.y == query.lo.y;  // most questions: one cell
+  const Cell lo = cell_of(query.lo), hi = point ? lo : cell_of(query.hi);
   if (items_.empty() && large_.empty()) {
     // Every cell empty: the question costs its cells, at once as column by
     // column (a budget too small ends spent either way).
