@@ -133,17 +133,21 @@ constexpr RuleInfo kDuplicatePath{"duplicate-path", Severity::warning,
 void check_duplicate_path(const fsdata::Airport& a, std::vector<Finding>& found) {
   const NetworkScope scope(a);
   const NetworkGraph& g = scope.graph();
-  std::vector<std::pair<std::pair<long, long>, std::size_t>> keyed;
-  keyed.reserve(g.path_count());
-  for (std::size_t p = 0; p < g.path_count(); ++p)
-    if (g.joined(p)) keyed.push_back({std::minmax(g.from(p), g.to(p)), p});
-  std::sort(keyed.begin(), keyed.end());  // by ends, then path: the first of each pair of ends first
-  for (std::size_t i = 1; i < keyed.size(); ++i) {
-    if (keyed[i].first != keyed[i - 1].first) continue;
-    const std::size_t p = keyed[i - 1].second, q = keyed[i].second;
-    add(found, kDuplicatePath, Severity::warning,
-        path_name(g, p) + " and " + path_name(g, q) + " both join " + g.name(g.from(q)) + " and " + g.name(g.to(q)),
-        g.position(g.from(q)), {g.path_element(p), g.path_element(q)});
+  // Node by node, the paths whose nearer end it is, by their other end
+  // and then in order: each path that repeats the ends of the one before.
+  std::vector<std::pair<long, std::size_t>> from_here;  // the other end, the path
+  for (long n = 0; n < static_cast<long>(g.node_count()); ++n) {
+    from_here.clear();
+    for (const std::size_t p : g.links(n))
+      if (std::min(g.from(p), g.to(p)) == n) from_here.emplace_back(std::max(g.from(p), g.to(p)), p);
+    std::sort(from_here.begin(), from_here.end());
+    for (std::size_t i = 1; i < from_here.size(); ++i) {
+      if (from_here[i].first != from_here[i - 1].first) continue;
+      const std::size_t p = from_here[i - 1].second, q = from_here[i].second;
+      add(found, kDuplicatePath, Severity::warning,
+          path_name(g, p) + " and " + path_name(g, q) + " both join " + g.name(g.from(q)) + " and " + g.name(g.to(q)),
+          g.position(g.from(q)), {g.path_element(p), g.path_element(q)});
+    }
   }
 }
 

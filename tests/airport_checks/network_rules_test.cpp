@@ -165,6 +165,23 @@ TEST(NetworkRules, AnIlsHoldShortBesideAnIlsRunway) {
   EXPECT_TRUE(fixture.check().empty()) << listing(fixture.check());
 }
 
+// Paths that repeat ends: each is reported with the one before it of the
+// same ends, the pairs of ends in order of their nodes, then of the paths.
+TEST(NetworkRules, RepeatedPathsInTheOrderOfTheirEnds) {
+  NetworkFixture f;  // paths 0 R0-R1, 1 R1-R2, 2 R1-H, 3 H-T, 4 the parking's
+  f.path("TAXI", F::T, F::H);    // 5: H-T again
+  f.path("TAXI", F::H, F::R1);   // 6: R1-H again
+  f.path("TAXI", F::H, F::T);    // 7: H-T a third time
+  f.path("TAXI", F::T, F::T);    // 8 and 9: T to itself, twice
+  f.path("TAXI", F::T, F::T);
+  f.path("RUNWAY", F::R2, F::R1, 40, "36");  // 10: R1-R2 again, after others of R1
+  std::vector<std::string> found;
+  for (const Finding& x : f.check())
+    if (x.rule == "duplicate-path")
+      found.push_back(std::to_string(x.elements[0].index) + " " + std::to_string(x.elements[1].index));
+  EXPECT_EQ(found, (std::vector<std::string>{"1 10", "2 6", "3 5", "5 7", "8 9"}));
+}
+
 // Every rule of the network is in the table with its id, severity and text.
 TEST(NetworkRules, EveryRuleIsListed) {
   for (const Rule& r : network_rules()) {
