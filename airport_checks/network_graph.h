@@ -79,9 +79,10 @@ class NetworkGraph {
   // first use for all the rules that share this graph.
   const std::vector<std::size_t>& components() const;
 
-  // The runways as rectangles, and the runway each path names (-1 for
-  // none), made on first use for all the rules that share this graph
-  // (network_support.cpp: runway_frames, named_runway).
+  // The runways as rectangles, and the runway each RUNWAY path names (-1
+  // for none, and for every other path), made on first use for all the
+  // rules that share this graph (network_support.cpp: runway_frames,
+  // named_runway).
   const std::vector<RunwayFrame>& runway_frames() const;
   long named_runway(std::size_t p) const;
 

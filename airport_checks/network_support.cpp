@@ -43,7 +43,8 @@ long NetworkGraph::named_runway(std::size_t p) const {
   if (named_runway_.size() != path_count()) {
     const std::vector<RunwayFrame>& frames = runway_frames();
     named_runway_.resize(path_count());
-    for (std::size_t q = 0; q < path_count(); ++q) named_runway_[q] = airport_checks::named_runway(frames, path(q));
+    for (std::size_t q = 0; q < path_count(); ++q)
+      named_runway_[q] = kind(q) == PathKind::runway ? airport_checks::named_runway(frames, path(q)) : -1;
   }
   return named_runway_[p];
 }

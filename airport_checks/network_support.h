@@ -88,8 +88,8 @@ struct RunwayFrame {
 inline const std::vector<RunwayFrame>& runway_frames(const NetworkGraph& g) { return g.runway_frames(); }
 // The runway a RUNWAY path names by its number and designator; -1 for none.
 long named_runway(const std::vector<RunwayFrame>& frames, const fsdata::TaxiwayPath& path);
-// The same for path `p` of the graph, against its runway_frames(), worked
-// out once for all its paths.
+// The same for RUNWAY path `p` of the graph (-1 for a path of another
+// kind), against its runway_frames(), worked out once for all its paths.
 inline long named_runway(const NetworkGraph& g, std::size_t p) { return g.named_runway(p); }
 Element runway_element(const fsdata::Airport& a, std::size_t r);
 
