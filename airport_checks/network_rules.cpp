@@ -2,6 +2,7 @@
 // crossings and what AI can reach.  Those of the runway paths and hold
 // shorts are in network_runway_rules.cpp.
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -397,6 +398,40 @@ void check_parking_path_kind(const fsdata::Airport& a, std::vector<Finding>& fou
   for (long n = points; n < static_cast<long>(g.node_count()); ++n) boxes.push_back(box_around(g.at(n), kParkingReach));
   const SpatialGrid grid(std::move(boxes), kGridCell);
   Budget budget = rule_budget(a);
+  // A node is asked about once for each path that ends there.  What the
+  // grid answers for it, and what that costs, is kept from the first time:
+  // asked again while the budget holds that and whatever it finds, the
+  // question is paid at once and its answer taken as it was.
+  struct Answer {
+    std::size_t cost = 0, first = 0, count = 0;
+    bool known = false;
+  };
+  std::vector<Answer> answers(g.node_count());
+  std::vector<long> near;  // the parkings within reach of each node asked, answer by answer
+  const auto parkings_near = [&](long end, auto found_one) {
+    Answer& answer = answers[static_cast<std::size_t>(end)];
+    const Box at = box_around(g.at(end), 0);
+    if (!answer.known) {
+      Budget probe(std::numeric_limits<std::size_t>::max() / 2);
+      answer.first = near.size();
+      grid.each_in(at, probe, [&](std::uint32_t i) {
+        const long parking = points + static_cast<long>(i);
+        if (length(g.at(parking) - g.at(end)) <= kParkingReach) near.push_back(parking);
+      });
+      answer.count = near.size() - answer.first;
+      answer.cost = probe.used();
+      answer.known = true;
+    }
+    if (budget.left() / (1 + kFindingCost) < answer.cost + answer.count) {
+      grid.each_in(at, budget, [&](std::uint32_t i) {
+        const long parking = points + static_cast<long>(i);
+        if (length(g.at(parking) - g.at(end)) <= kParkingReach) found_one(parking);
+      });
+      return;
+    }
+    budget.take(answer.cost);
+    for (std::size_t k = 0; k < answer.count; ++k) found_one(near[answer.first + k]);
+  };
   for (std::size_t p = 0; p < g.path_count() && !budget.exhausted(); ++p) {
     if (reversed_parking_path(g, p)) {
       const long parking = g.parking_node(g.path(p).start);
@@ -407,9 +442,7 @@ void check_parking_path_kind(const fsdata::Airport& a, std::vector<Finding>& fou
     }
     if (!g.joined(p) || g.kind(p) == PathKind::parking || g.kind(p) == PathKind::closed) continue;
     for (const long end : {g.from(p), g.to(p)}) {
-      grid.each_in(box_around(g.at(end), 0), budget, [&](std::uint32_t i) {
-        const long parking = points + static_cast<long>(i);
-        if (length(g.at(parking) - g.at(end)) > kParkingReach) return;
+      parkings_near(end, [&](long parking) {
         if (!budget.take(kFindingCost)) return;
         add(found, kParkingPathKind, Severity::error,
             path_name(g, p) + " reaches " + g.name(parking) + " at " + g.name(end) + ", not with a PARKING path",

@@ -182,6 +182,24 @@ TEST(NetworkRules, RepeatedPathsInTheOrderOfTheirEnds) {
   EXPECT_EQ(found, (std::vector<std::string>{"1 10", "2 6", "3 5", "5 7", "8 9"}));
 }
 
+// A gate that taxi links reach at a point of its own, from several
+// sides: each link is reported at that point, in the order of the paths,
+// however often the point is asked about.
+TEST(NetworkRules, AGateReachedByManyLinksIsReportedForEach) {
+  NetworkFixture f;  // paths 0 to 4 as built; the gate 0 at (150, 40)
+  const long at_gate = f.point(150, 40);
+  const long west = f.point(100, 40), east = f.point(200, 40);
+  f.path("TAXI", F::T, at_gate);  // 5
+  f.path("TAXI", west, at_gate);  // 6
+  f.path("TAXI", at_gate, east);  // 7
+  f.path("TAXI", west, F::T);     // 8: reaches no gate
+  f.path("TAXI", east, at_gate);  // 9
+  std::vector<std::string> found;
+  for (const Finding& x : f.check())
+    if (x.rule == "parking-path-kind") found.push_back(std::to_string(x.elements[0].index) + " " + x.elements[1].kind);
+  EXPECT_EQ(found, (std::vector<std::string>{"5 taxiway point", "6 taxiway point", "7 taxiway point", "9 taxiway point"}));
+}
+
 // Every rule of the network is in the table with its id, severity and text.
 TEST(NetworkRules, EveryRuleIsListed) {
   for (const Rule& r : network_rules()) {
