@@ -35,19 +35,21 @@ bool SpatialGrid::entered(std::uint32_t item, const CellSpan& s) {
 class SpatialGrid::KeptCells {
  public:
   explicit KeptCells(const std::vector<CellSpan>& spans) : spans_(spans) {
-    std::uint64_t cells = 0;
     for (const CellSpan& s : spans) {
       lo_x_ = std::min<std::int64_t>(lo_x_, s.lo.x), hi_x_ = std::max<std::int64_t>(hi_x_, s.hi.x);
       lo_y_ = std::min<std::int64_t>(lo_y_, s.lo.y), hi_y_ = std::max<std::int64_t>(hi_y_, s.hi.y);
-      cells += area(s.lo.x, s.hi.x, s.lo.y, s.hi.y);
+      cells_ += area(s.lo.x, s.hi.x, s.lo.y, s.hi.y);
     }
-    if (spans.size() <= kTestedSpans || cells > kMappedCells || area(lo_x_, hi_x_, lo_y_, hi_y_) > kMappedCells) return;
+    if (spans.size() <= kTestedSpans || cells_ > kMappedCells || area(lo_x_, hi_x_, lo_y_, hi_y_) > kMappedCells) return;
     height_ = hi_y_ - lo_y_ + 1;
     map_.assign(static_cast<std::size_t>(area(lo_x_, hi_x_, lo_y_, hi_y_)), 0);
     for (const CellSpan& s : spans)
       for (std::int64_t x = s.lo.x; x <= s.hi.x; ++x)
         for (std::int64_t y = s.lo.y; y <= s.hi.y; ++y) map_[place(x, y)] = 1;
   }
+  // The cells of the spans, counted once for each span that holds them:
+  // what questions about them all walk.
+  std::uint64_t cells() const { return cells_; }
   bool has(std::int64_t x, std::int64_t y) const {
     if (x < lo_x_ || x > hi_x_ || y < lo_y_ || y > hi_y_) return false;
     if (!map_.empty()) return map_[place(x, y)] != 0;
@@ -68,12 +70,19 @@ class SpatialGrid::KeptCells {
   const std::vector<CellSpan>& spans_;
   std::int64_t lo_x_ = INT64_MAX, hi_x_ = INT64_MIN, lo_y_ = INT64_MAX, hi_y_ = INT64_MIN;
   std::int64_t height_ = 0;
+  std::uint64_t cells_ = 0;
   std::vector<std::uint8_t> map_;  // by place, column by column; empty when the spans are tested
 };
+
+// A kept grid's rectangle of cells in use may be this many cells larger
+// than its entries alone allow.
+constexpr std::uint64_t kMaxAllowance = 1 << 20;
+constexpr std::size_t kCountedFrom = 32;  // entries
 
 // The rectangle of the cells in use and how many entries lie in it.
 struct SpatialGrid::Extent {
   std::size_t entries = 0;
+  std::uint64_t allowance = 0;  // cells a dense layout may have beside those the entries pay for
   std::int64_t lo_x = INT64_MAX, hi_x = INT64_MIN, lo_y = INT64_MAX, hi_y = INT64_MIN;
   void add(std::int64_t x, std::int64_t y, std::size_t n) {
     entries += n;
@@ -124,6 +133,10 @@ SpatialGrid::SpatialGrid(std::vector<Box> boxes, double cell, const std::vector<
           entries.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), i});
           extent.add(x, y, 1);
         }
+  // The questions walk the kept cells anyway: a rectangle of cells in use
+  // as large as those is counted into place too, when the entries are
+  // many enough that searching them would cost more.
+  if (entries.size() >= kCountedFrom) extent.allowance = std::min<std::uint64_t>(keep.cells(), kMaxAllowance);
   lay_out(extent, [&](auto f, bool backwards) {
     for (std::size_t n = 0; n < entries.size(); ++n) {
       const Kept& e = entries[backwards ? entries.size() - 1 - n : n];
@@ -142,7 +155,7 @@ void SpatialGrid::lay_out(const Extent& extent, Each each_entry) {
   // The places of the entries are 32 bits; no airport comes near.
   if (entries > UINT32_MAX) throw std::length_error("a grid of more than 2^32 entries");
   const std::int64_t lo_x = extent.lo_x, lo_y = extent.lo_y;
-  const std::uint64_t limit = 4 * static_cast<std::uint64_t>(entries) + 64;
+  const std::uint64_t limit = 4 * static_cast<std::uint64_t>(entries) + 64 + extent.allowance;
   const std::uint64_t width = static_cast<std::uint64_t>(extent.hi_x - lo_x) + 1;
   const std::uint64_t height = static_cast<std::uint64_t>(extent.hi_y - lo_y) + 1;
   items_.resize(entries);

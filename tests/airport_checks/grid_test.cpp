@@ -41,14 +41,26 @@ std::pair<std::vector<std::uint32_t>, std::size_t> answer(const SpatialGrid& gri
 TEST(SpatialGrid, KeptToItsQuestionsItAnswersThemAsTheWholeGrid) {
   const std::vector<Box> asked = {box_of({-500, -100}, {300, 60}), box_around({0, 0}, 0), box_of({-64, -64}, {64, 64}),
                                   box_around({1e12, -1e12}, 5)};
-  const SpatialGrid whole(mixed_boxes(), 64.0);
-  const SpatialGrid kept(mixed_boxes(), 64.0, asked);
+  // Also a crowd along the first question, enough entries for the kept
+  // cells to be counted into place rather than sorted.
+  std::vector<Box> boxes = mixed_boxes();
+  for (int i = 0; i < 60; ++i) boxes.push_back(box_around({-480.0 + 13 * i, -90.0 + 2.5 * i}, i % 4));
+  const SpatialGrid whole(boxes, 64.0);
+  const SpatialGrid kept(boxes, 64.0, asked);
   for (const Box& query : asked)
     for (const std::size_t limit : {std::size_t{1000000}, std::size_t{25}}) {
       SCOPED_TRACE(limit);
       EXPECT_EQ(answer(kept, query, limit), answer(whole, query, limit));
     }
   EXPECT_FALSE(answer(whole, asked[0], 1000000).first.empty());
+  // Points along the diagonal of one wide question: too spread for their
+  // count alone, counted into place for the cells the question walks.
+  std::vector<Box> diagonal;
+  for (int i = 0; i < 40; ++i) diagonal.push_back(box_around({-2900.0 + 145 * i, -2900.0 + 145 * i}, 0));
+  const Box wide = box_of({-3000, -3000}, {3000, 3000});
+  const SpatialGrid all_of_them(diagonal, 64.0), kept_to_it(diagonal, 64.0, {wide});
+  for (const std::size_t limit : {std::size_t{1000000}, std::size_t{5000}}) EXPECT_EQ(answer(kept_to_it, wide, limit), answer(all_of_them, wide, limit));
+  EXPECT_EQ(answer(kept_to_it, wide, 1000000).first.size(), 40u);
 }
 
 TEST(SpatialGrid, AQuestionPaysForEveryCellOfItsBoxAndEveryEntryInThem) {
