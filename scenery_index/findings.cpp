@@ -209,17 +209,15 @@ std::vector<std::optional<PartSource>> element_sources(const MergedAirport& merg
 
 }  // namespace
 
-LoneCheck check_alone(const AirportChecker& check, fsdata::Airport airport, bool keep) {
+LoneCheck check_alone(const AirportChecker& check, fsdata::Airport airport) {
   std::vector<Definition> one(1);
   std::vector<fsdata::Airport> airports;
   airports.push_back(as_stored(std::move(airport)));
-  MergedAirport merged = merge_definitions(std::move(one), std::move(airports));
+  const MergedAirport merged = merge_definitions(std::move(one), std::move(airports));
   LoneCheck out;
   out.findings = check(merged.airport);
   out.sources = element_sources(merged, out.findings);
   add_library_findings(merged, out.findings, out.sources);
-  // One definition merges into itself: the merged airport is it as stored.
-  if (keep) out.definition = std::move(merged.airport);
   return out;
 }
 
@@ -281,9 +279,9 @@ bool check_changed_airports(Database& db, const AirportChecker& check, CheckRun&
     const bool same = was_checked && known->second == inputs;
     if (was_checked) stored.erase(known);
     if (same) continue;
-    const auto lone = group.size() == 1 && !hidden_by_cfg(group.front(), cfg)
-                          ? scope.alone.find(group.front().airport_id)
-                          : scope.alone.end();
+    auto lone = group.size() == 1 && !hidden_by_cfg(group.front(), cfg) ? scope.alone.find(group.front().airport_id)
+                                                                          : scope.alone.end();
+    if (lone != scope.alone.end() && !lone->second.checked) lone = scope.alone.end();  // kept, not checked
     changed.push_back({&group, std::move(inputs), was_checked, lone == scope.alone.end() ? nullptr : &lone->second});
     if (changed.back().lone) continue;
     for (const Definition& d : group) {

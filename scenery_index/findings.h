@@ -45,15 +45,15 @@ struct LoneCheck {
   // are those of the definition, filled in when written); nothing for an
   // element that names no part.
   std::vector<std::optional<PartSource>> sources;
-  // The definition as the database keeps it (as_stored), when it was asked
-  // to be kept: its ident has other definitions, so the checks of its
-  // merged airport take it instead of reading it back.
+  // False for a definition whose ident has others: it is kept instead, as
+  // the database keeps it (as_stored), and not checked alone; the checks
+  // of its merged airport take it rather than reading it back.
+  bool checked = true;
   std::optional<fsdata::Airport> definition;
 };
 
-// Checks `airport` (as decoded) alone, keeping the definition when `keep`;
-// throws what `check` throws.
-LoneCheck check_alone(const AirportChecker& check, fsdata::Airport airport, bool keep = false);
+// Checks `airport` (as decoded) alone; throws what `check` throws.
+LoneCheck check_alone(const AirportChecker& check, fsdata::Airport airport);
 
 // What a scan may have changed, for the checks.
 struct CheckScope {

@@ -15,6 +15,7 @@
 #include "scenery_index/content.h"
 #include "scenery_index/decode.h"
 #include "scenery_index/decode_pool.h"
+#include "scenery_index/merged_airport.h"
 #include "scenery_index/schema.sql.h"
 #include "scenery_index/text_util.h"
 
@@ -102,7 +103,8 @@ class SeenIdents {
 
 // Decodes a file and gathers its rows on the thread that decodes it, so
 // that the scan's thread only writes them; with `seen`, also checks each
-// of its airports alone (check_alone) there, where the airport is at hand.
+// of its airports alone (check_alone) there, where the airport is at hand,
+// or keeps it as stored when its ident was seen before.
 // A check that fails leaves the file's airports to the checks after the
 // scan.  The document is let go there too.
 DecodedFile decode_for_scan(const fs::path& file, SeenIdents* seen) {
@@ -112,8 +114,14 @@ DecodedFile decode_for_scan(const fs::path& file, SeenIdents* seen) {
   try {
     if (seen)
       for (fsdata::Airport& a : d.document.airports) {
-        const bool keep = seen->seen_again(a.ident);
-        d.alone.push_back(check_alone(default_checker(), std::move(a), keep));
+        if (!seen->seen_again(a.ident)) {
+          d.alone.push_back(check_alone(default_checker(), std::move(a)));
+          continue;
+        }
+        LoneCheck kept;
+        kept.checked = false;
+        kept.definition = as_stored(std::move(a));
+        d.alone.push_back(std::move(kept));
       }
   } catch (...) {
     d.alone.clear();

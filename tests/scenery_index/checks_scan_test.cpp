@@ -241,5 +241,35 @@ TEST(ChecksScan, ADefinitionKeptFromTheScanChecksAsOneReadBack) {
   EXPECT_EQ(findings(), decoded);
 }
 
+// The demo in an inactive area decoded first, then in an active one: the
+// active definition, seen second, is kept rather than checked alone; alone
+// in its merged airport, it is checked there, with the findings it has in
+// a library of its own.
+TEST(ChecksScan, AKeptDefinitionAloneInItsAirportIsCheckedThere) {
+  TempFolder t;
+  std::ifstream demo(std::string(VEXOR_SOURCE_DIR) + "/samples/demo.bgl", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(demo), {});
+  t.write("off/scenery/demo.bgl", bytes);
+  t.write("on/scenery/demo.bgl", bytes);
+  const auto findings_of = [&](const Library& lib, const std::string& name) {
+    std::string error;
+    auto db = Database::open(t / name, "folders:test", {}, error);
+    EXPECT_TRUE(db) << error;
+    ScanOptions options;
+    options.threads = 1;  // the files decoded in their order
+    ScanSummary summary;
+    EXPECT_TRUE(scan_library(*db, lib, summary, error, options)) << error;
+    std::vector<std::string> rows;
+    Statement s = db->prepare("SELECT rule || ' ' || text FROM findings ORDER BY finding_id");
+    while (s.step()) rows.push_back(s.text(0));
+    return rows;
+  };
+  Library both = place_folders({t / "off", t / "on"});
+  both.areas[0].active = false;
+  const std::vector<std::string> alone = findings_of(place_folders({t / "on"}), "alone.sqlite");
+  ASSERT_FALSE(alone.empty());
+  EXPECT_EQ(findings_of(both, "both.sqlite"), alone);
+}
+
 }  // namespace
 }  // namespace scenery_index
