@@ -442,11 +442,12 @@ bool scan_library(Database& db, const Library& lib, ScanSummary& summary, std::s
     // others wait for.  With two, the scan's thread also decodes.
     const unsigned threads = thread_count(options.threads);
     const bool fed = threads >= 3;
+    const bool check_alone = !options.check && kChecks;
     SeenIdents seen;
-    if (!known.empty()) seen.add_stored(db);
-    SeenIdents* const check_alone = !options.check && kChecks ? &seen : nullptr;
+    if (check_alone && !to_read.empty() && !known.empty()) seen.add_stored(db);
+    SeenIdents* const seen_by = check_alone ? &seen : nullptr;
     DecodePool pool(fed ? threads - 1 : threads,
-                    [check_alone](const fs::path& file) { return decode_for_scan(file, check_alone); });
+                    [seen_by](const fs::path& file) { return decode_for_scan(file, seen_by); });
     HeaderFeed feed(to_read, pool);
     std::optional<ResultsAhead> ahead;
     if (fed) ahead.emplace(to_read.size(), [&feed](std::size_t i) { return feed.next(i); });
