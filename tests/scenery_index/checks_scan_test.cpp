@@ -188,11 +188,28 @@ TEST(ChecksScan, ARescanChecksOnlyWhatChanged) {
   EXPECT_EQ(lib.rows("SELECT ident FROM merged_airports"), (std::vector<std::string>{"KBBB"}));
 }
 
+// The demo BGL the project ships.
+std::string demo_bgl() {
+  std::ifstream demo(std::string(VEXOR_SOURCE_DIR) + "/samples/demo.bgl", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(demo), {});
+}
+
+// Every stored finding with its elements, a line each, in the order written.
+std::vector<std::string> stored_findings(Database& db) {
+  std::vector<std::string> rows;
+  Statement s = db.prepare(
+      "SELECT f.ident || ' ' || f.rule || ' ' || f.severity || ' ' || f.text || ' ' || f.lat_deg || ' ' || "
+      "f.lon_deg || ' ' || coalesce((SELECT group_concat(e.kind || ' ' || e.merged_index || ' ' || "
+      "e.element_index || ' ' || e.record_offset || ' ' || coalesce(e.path, '-'), '; ') FROM finding_elements e "
+      "WHERE e.finding_id = f.finding_id), '') FROM findings f ORDER BY f.finding_id");
+  while (s.step()) rows.push_back(s.text(0));
+  return rows;
+}
+
 // The demo's airport through the real rules: no error.
 TEST(ChecksScan, TheDemoHasNoError) {
   TempFolder t;
-  std::ifstream demo(std::string(VEXOR_SOURCE_DIR) + "/samples/demo.bgl", std::ios::binary);
-  t.write("demo/scenery/demo.bgl", std::string(std::istreambuf_iterator<char>(demo), {}));
+  t.write("demo/scenery/demo.bgl", demo_bgl());
   std::string error;
   auto db = Database::open(t / "lib.sqlite", "folders:test", {}, error);
   ASSERT_TRUE(db) << error;
@@ -206,39 +223,28 @@ TEST(ChecksScan, TheDemoHasNoError) {
 
 // The demo in two areas: the scan keeps the definition it decodes second
 // for the merged airport's checks, and reads the first back.  Checked
-// again from the database alone, the
-// merged airport gives the very same findings.  (Its stored inputs made
-// stale stand for a change of the rules.)
+// again from the database alone, the merged airport gives the very same
+// findings.  (Its stored inputs made stale stand for a change of the
+// rules.)
 TEST(ChecksScan, ADefinitionKeptFromTheScanChecksAsOneReadBack) {
   TempFolder t;
-  std::ifstream demo(std::string(VEXOR_SOURCE_DIR) + "/samples/demo.bgl", std::ios::binary);
-  const std::string bytes(std::istreambuf_iterator<char>(demo), {});
+  const std::string bytes = demo_bgl();
   t.write("stock/scenery/demo.bgl", bytes);
   t.write("addon/scenery/demo.bgl", bytes);
   std::string error;
   auto db = Database::open(t / "lib.sqlite", "folders:test", {}, error);
   ASSERT_TRUE(db) << error;
   const Library lib = place_folders({t / "stock", t / "addon"});
-  const auto findings = [&] {
-    std::vector<std::string> rows;
-    Statement s = db->prepare(
-        "SELECT f.ident || ' ' || f.rule || ' ' || f.severity || ' ' || f.text || ' ' || f.lat_deg || ' ' || "
-        "f.lon_deg || ' ' || coalesce((SELECT group_concat(e.kind || ' ' || e.merged_index || ' ' || "
-        "e.element_index || ' ' || e.record_offset || ' ' || coalesce(e.path, '-'), '; ') FROM finding_elements e "
-        "WHERE e.finding_id = f.finding_id), '') FROM findings f ORDER BY f.finding_id");
-    while (s.step()) rows.push_back(s.text(0));
-    return rows;
-  };
   ScanSummary summary;
   ASSERT_TRUE(scan_library(*db, lib, summary, error)) << error;
   EXPECT_EQ(summary.checked, 1u);
-  const std::vector<std::string> decoded = findings();
+  const std::vector<std::string> decoded = stored_findings(*db);
   ASSERT_FALSE(decoded.empty());
   db->exec("UPDATE library SET value = 'stale' WHERE key = 'checked_with'");
   db->exec("UPDATE merged_airports SET inputs = 'stale'");
   ASSERT_TRUE(scan_library(*db, lib, summary, error)) << error;
   EXPECT_EQ(summary.checked, 1u);
-  EXPECT_EQ(findings(), decoded);
+  EXPECT_EQ(stored_findings(*db), decoded);
 }
 
 // The demo in an inactive area decoded first, then in an active one: the
@@ -247,8 +253,7 @@ TEST(ChecksScan, ADefinitionKeptFromTheScanChecksAsOneReadBack) {
 // a library of its own.
 TEST(ChecksScan, AKeptDefinitionAloneInItsAirportIsCheckedThere) {
   TempFolder t;
-  std::ifstream demo(std::string(VEXOR_SOURCE_DIR) + "/samples/demo.bgl", std::ios::binary);
-  const std::string bytes(std::istreambuf_iterator<char>(demo), {});
+  const std::string bytes = demo_bgl();
   t.write("off/scenery/demo.bgl", bytes);
   t.write("on/scenery/demo.bgl", bytes);
   const auto findings_of = [&](const Library& lib, const std::string& name) {
@@ -259,10 +264,7 @@ TEST(ChecksScan, AKeptDefinitionAloneInItsAirportIsCheckedThere) {
     options.threads = 1;  // the files decoded in their order
     ScanSummary summary;
     EXPECT_TRUE(scan_library(*db, lib, summary, error, options)) << error;
-    std::vector<std::string> rows;
-    Statement s = db->prepare("SELECT rule || ' ' || text FROM findings ORDER BY finding_id");
-    while (s.step()) rows.push_back(s.text(0));
-    return rows;
+    return stored_findings(*db);
   };
   Library both = place_folders({t / "off", t / "on"});
   both.areas[0].active = false;
