@@ -1,8 +1,8 @@
 #include "scenery_index/findings.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -36,6 +36,9 @@ namespace {
 class SharedWork {
  public:
   SharedWork(std::size_t n, unsigned threads, std::function<void(std::size_t)> work) : n_(n), work_(std::move(work)) {
+    // Room first: a vector that grew while helpers run could fail and drop
+    // them unjoined.
+    helpers_.reserve(threads > 1 ? std::min<std::size_t>(threads - 1, n) : 0);
     for (unsigned t = 1; t < threads && t < n; ++t) {
       try {
         helpers_.emplace_back([this] { take(); });
